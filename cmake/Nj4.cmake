@@ -1,0 +1,29 @@
+# Helpers shared by every folder of the tree.
+
+# Adds each listed folder that has a CMakeLists.txt of its own.
+function(nj4_add_subdirectories)
+  foreach(dir IN LISTS ARGN)
+    if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt")
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()
+
+# nj4_add_gtest(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [ENV VAR=VALUE ...] [LABELS l])
+# One GoogleTest executable, its tests registered with CTest one by one.
+# Every test gets a fresh OSTRANDRIP_HOME so that no run sees another's files,
+# and runs offscreen so that Qt never needs a display.
+function(nj4_add_gtest name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
+  target_compile_definitions(${name} PRIVATE
+    NJ4_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
+    NJ4_SOURCE_DATA_DIR="${CMAKE_SOURCE_DIR}/data"
+    NJ4_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  set(env QT_QPA_PLATFORM=offscreen OSTRANDRIP_SWITCHES= PRINTER= LPDEST= ${T_ENV})
+  gtest_discover_tests(${name}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "${env}" LABELS "${T_LABELS}")
+endfunction()
