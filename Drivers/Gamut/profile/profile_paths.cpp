@@ -1,0 +1,40 @@
+#include "Drivers/Gamut/profile/profile_paths.h"
+
+#include <system_error>
+
+#include "Drivers/Gamut/profile/profile_ini.h"
+
+namespace nj4 {
+
+namespace {
+
+bool hasFolderPart(const std::string& name) { return name.find('/') != std::string::npos; }
+
+bool fileExists(const std::filesystem::path& p)
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(p, ec);
+}
+
+}  // namespace
+
+std::filesystem::path ResolveProfilePath(const std::string& name, const std::filesystem::path& hostProgramFolder)
+{
+    if (name.empty() || hasFolderPart(name))
+        return name;
+    const std::string full = (hostProgramFolder / "Profiles" / name).string();
+    return full.substr(0, kProfileNameCapacity);
+}
+
+std::filesystem::path InkTablePathForProfile(const std::filesystem::path& profile)
+{
+    const std::string named =
+        ReadProfileString(OpenProfileIni(profile), "Lookup Tables", "CIECAM97LUT", "");
+    if (!named.empty())
+        return hasFolderPart(named) ? std::filesystem::path(named) : profile.parent_path() / named;
+    std::filesystem::path lut = profile;
+    lut.replace_extension(".LUT");
+    return fileExists(lut) ? lut : std::filesystem::path();
+}
+
+}  // namespace nj4

@@ -1,0 +1,87 @@
+#include "Drivers/Gamut/profile/profile_search.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <system_error>
+
+#include "Drivers/Gamut/profile/profile_ini.h"
+
+namespace nj4 {
+
+namespace {
+
+constexpr const char* kSearchSection = "Search Info";
+constexpr const char* kPrintedSection = "PrintedSettings";
+constexpr int kResolutionTolerance = 20;
+
+std::string field(const platform::IniFile& ini, const char* section, const char* key, const std::string& def)
+{
+    return ReadProfileString(ini, section, key, def).substr(0, kSearchFieldLength);
+}
+
+bool isProfileFile(const std::filesystem::path& p)
+{
+    std::string ext = p.extension().string();
+    for (char& c : ext)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".icc";
+}
+
+}  // namespace
+
+ProfileSearchInfo ReadProfileSearchInfo(const std::filesystem::path& profile, const UcrSettings& current)
+{
+    const platform::IniFile ini = OpenProfileIni(profile);
+    ProfileSearchInfo s;
+    s.profileCategory = field(ini, kSearchSection, "Profile_Catagory", "");
+    s.genericProfile = ReadProfileInteger(ini, kSearchSection, "Generic_Profile", 1) != 0;
+    s.printerCategory = field(ini, kSearchSection, "PRN_Catagory", "");
+    s.inkSetName = field(ini, kSearchSection, "INK_Set", "");
+    s.inkCategory = field(ini, kSearchSection, "INK_Catagory", "");
+    s.mediaCategory = field(ini, kSearchSection, "MEDIA_Catagory", "");
+    s.outputCategory = field(ini, kSearchSection, "Output_Catagory", "CUSTOM");
+    s.xResolution = static_cast<std::int32_t>(ReadProfileInteger(ini, kPrintedSection, "XResolution", 1));
+    s.yResolution = s.xResolution;
+    s.ucrX1 = static_cast<float>(ReadProfileDouble(ini, kPrintedSection, "UCR_X1", current.X1));
+    s.ucrY1 = static_cast<float>(ReadProfileDouble(ini, kPrintedSection, "UCR_Y1", current.Y1));
+    s.ucrX2 = static_cast<float>(ReadProfileDouble(ini, kPrintedSection, "UCR_X2", current.X2));
+    s.ucrY2 = static_cast<float>(ReadProfileDouble(ini, kPrintedSection, "UCR_Y2", current.Y2));
+    s.ucrMaxInk = static_cast<std::int32_t>(ReadProfileInteger(ini, kPrintedSection, "UCR_MaxInk", current.MaxInk));
+    s.ucrMode = static_cast<std::int32_t>(ReadProfileInteger(ini, kPrintedSection, "UCR_MODE", current.Mode));
+    s.inkSet = static_cast<std::int32_t>(ReadProfileInteger(ini, kPrintedSection, "Inkset", 0));
+    return s;
+}
+
+int ProfileMatchScore(const ProfileSearchInfo& w, const ProfileSearchInfo& c)
+{
+    if (w.profileCategory != c.profileCategory || w.printerCategory != c.printerCategory)
+        return -1;
+    if (w.inkSet != c.inkSet)
+        return 0;
+    if (std::llabs(static_cast<long long>(w.xResolution) - c.xResolution) >= kResolutionTolerance)
+        return 1;
+    if (w.inkCategory != c.inkCategory)
+        return 2;
+    if (w.mediaCategory != c.mediaCategory)
+        return 3;
+    if (w.outputCategory != c.outputCategory)
+        return 4;
+    return 5;
+}
+
+BestProfile FindBestProfile(const ProfileSearchInfo& wanted, const std::filesystem::path& profilesFolder,
+                            const UcrSettings& current)
+{
+    BestProfile best;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(profilesFolder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!isProfileFile(it->path()) || !it->is_regular_file(ec))
+            continue;
+        const int score = ProfileMatchScore(wanted, ReadProfileSearchInfo(it->path(), current));
+        if (best.path.empty() || score > best.score)
+            best = {it->path(), score};
+    }
+    return best;
+}
+
+}  // namespace nj4

@@ -1,0 +1,44 @@
+#include "Drivers/Gamut/profile/profile_state.h"
+
+#include <system_error>
+
+#include "Drivers/Gamut/profile/profile_paths.h"
+
+namespace nj4 {
+
+void LoadProfile(ProfileState& profile, ColourCore& core, const std::string& name, bool withLookupTable,
+                 double gamma, const std::filesystem::path& hostProgramFolder)
+{
+    FreeInkTable(core.inks);
+    const std::filesystem::path file = ResolveProfilePath(name, hostProgramFolder);
+    profile.file = file;
+    LoadProfileGma(core, file);
+    LoadProfileCurves(profile.curves, file, gamma);
+    if (withLookupTable) {
+        const std::filesystem::path table = InkTablePathForProfile(file);
+        std::error_code ec;
+        if (!table.empty() && std::filesystem::exists(table, ec)) {
+            try {
+                LoadInkTable(core.inks, table);
+            } catch (const std::exception&) {
+                FreeInkTable(core.inks);  // a table that does not load leaves none
+            }
+        }
+    }
+    profile.ProfileLoaded = true;
+}
+
+void UnloadProfile(ProfileState& profile, ColourCore& core)
+{
+    FreeInkTable(core.inks);
+    profile.curves = ProfileCurves{};
+    profile.ProfileLoaded = false;
+}
+
+void ApplyGmaSettings(ColourCore& core, const GmaSettings& settings)
+{
+    core.gma.working = settings;
+    AdjustSourceGamut(core.gma, core.gamut);
+}
+
+}  // namespace nj4
