@@ -1,0 +1,119 @@
+#include "Drivers/printengine/TPrintEngine_Generic.h"
+
+#include "Drivers/halftone/LevelTables.h"
+
+namespace nj4 {
+
+namespace {
+
+constexpr std::int32_t P = kRolePrimary;
+constexpr std::int32_t S = kRoleSplitSource;
+constexpr std::int32_t T = kRoleSplitTarget;
+
+constexpr std::array<InkSetInfo, kInkSetCount> kInkSets{{
+    {4, 1, {P, P, P, P, 0, 0, 0, 0}},
+    {6, 1, {P, P, P, P, P, P, 0, 0}},
+    {6, 2, {P, S, S, P, T, T, 0, 0}},
+    {8, 2, {P, S, S, P, P, P, T, T}},
+    {8, 3, {P, S, S, P, T, T, T, T}},
+    {8, 1, {P, P, P, P, P, P, P, P}},
+}};
+
+constexpr int kCyan = 1, kMagenta = 2;
+
+}  // namespace
+
+const InkSetInfo* FindInkSet(std::int32_t inkSet) {
+    if (inkSet < 0 || inkSet >= kInkSetCount) return nullptr;
+    return &kInkSets[static_cast<std::size_t>(inkSet)];
+}
+
+TPrintEngine_Generic::TPrintEngine_Generic(HalftoneState& halftone, SinkOpener opener)
+    : TPrintEngine(halftone, std::move(opener)) {
+    InkSet = 0;
+    InkCount = 4;
+    PassCount = 4;
+    DotStyle = 0;
+    DotMode = 1;
+    XResolution = 720;
+    YResolution = 720;
+    OutWidth = 0;
+    OutHeight = 0;
+    TPrintEngine_Generic::SetInkSet(0);
+}
+
+void TPrintEngine_Generic::SetInkSet(std::int32_t inkSet) {
+    InkSet = inkSet;
+    if (const InkSetInfo* info = FindInkSet(inkSet)) InkCount = info->InkCount;
+}
+
+void TPrintEngine_Generic::SetupChannels() {
+    if (ChannelRowsPtr == nullptr) throw std::logic_error("SetupChannels needs the channel rows (AllocChannelRows)");
+    const InkSetInfo* info = FindInkSet(InkSet);
+    const std::int32_t base = BaseLevels();
+    BuildLevelTables(halftone_, HalftoneMode != kHalftoneErrorDiffusion, base, base * (info ? info->SplitFactor : 1));
+    if (!info) return;
+    for (int i = 0; i < kInkChannels; ++i)
+        ChannelRowsPtr->ChannelFlags[i] = info->Roles[i] != 0 ? (DotMode | info->Roles[i]) : 0;
+}
+
+namespace {
+
+void HalftoneChannel(HalftoneState& s, HalftoneRoutine routine, ChannelRows& rows, int i) {
+    auto& sc = rows.Screens[i];
+    sc.AccX = static_cast<std::int32_t>(static_cast<std::uint32_t>(sc.AccX) + static_cast<std::uint32_t>(sc.StepSin));
+    sc.AccY = static_cast<std::int32_t>(static_cast<std::uint32_t>(sc.AccY) + static_cast<std::uint32_t>(sc.StepCos));
+    s.PhaseX = static_cast<std::uint32_t>(sc.AccX);
+    s.PhaseY = static_cast<std::uint32_t>(sc.AccY);
+    routine(s, rows.Rows[i], rows.ErrorRows[i], rows.Width, sc.StepSin, sc.StepCos, rows.Direction);
+}
+
+// Split targets may only be written where the job allocated them.
+bool HasRows(const ChannelRows& rows, std::initializer_list<int> channels) {
+    for (int c : channels)
+        if (c >= rows.ChannelCount || rows.Rows[c] == nullptr) return false;
+    return true;
+}
+
+}  // namespace
+
+void TPrintEngine_Generic::PrintChannelRows(ChannelRows& rows) {
+    const std::int32_t count = std::min<std::int32_t>(rows.ChannelCount, kInkChannels);
+    UsePrimaryTables(halftone_);
+    for (int i = 0; i < count; ++i) {
+        if (!(rows.ChannelFlags[i] & kRolePrimary)) continue;
+        const ChannelScreen& own = halftone_.ChannelScreens[i];
+        if (HalftoneMode == kHalftonePerChannelScreens && own.Data) UseMatrix(halftone_, own.Data.get(), own.Width, own.Height);
+        HalftoneChannel(halftone_, HalftoneRoutineFn, rows, i);
+    }
+    UseSplitTables(halftone_);
+    for (int i = 0; i < count; ++i)
+        if (rows.ChannelFlags[i] & kRoleSplitSource) HalftoneChannel(halftone_, HalftoneRoutineFn, rows, i);
+
+    const std::int32_t last = rows.Width - 1;
+    auto& r = rows.Rows;
+    switch (InkSet) {
+        case 2:
+            if (HasRows(rows, {1, 2, 4, 5})) {
+                SplitTwoInks(r[kCyan], r[4], last, DotMode);
+                SplitTwoInks(r[kMagenta], r[5], last, DotMode);
+            }
+            break;
+        case 3:
+            if (HasRows(rows, {1, 2, 6, 7})) {
+                SplitTwoInks(r[kCyan], r[6], last, DotMode);
+                SplitTwoInks(r[kMagenta], r[7], last, DotMode);
+            }
+            break;
+        case 4:
+            if (HasRows(rows, {1, 2, 4, 5, 6, 7})) {
+                SplitThreeInks(r[kCyan], r[4], r[6], last, DotMode);
+                SplitThreeInks(r[kMagenta], r[5], r[7], last, DotMode);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace nj4
