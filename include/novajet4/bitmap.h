@@ -22,6 +22,8 @@ typedef nj4_bitmap* HBITMAP_NJ4;
  * or memory runs out. Pixels start zeroed. */
 nj4_bitmap* nj4_bitmap_create(int32_t width, int32_t height, int32_t bitsPerPixel);
 void nj4_bitmap_free(nj4_bitmap* bitmap);
+/* A copy converted to bitsPerPixel (0 = the source's); 24 -> 32 adds a zero
+ * fourth byte, 32 -> 24 drops it. Null as for create. */
 nj4_bitmap* nj4_bitmap_copy(const nj4_bitmap* bitmap, int32_t bitsPerPixel);
 
 int32_t nj4_bitmap_width(const nj4_bitmap* bitmap);

@@ -1,0 +1,88 @@
+// The printer list and the choice of a raw job's backend.
+#include "platform/spooler.h"
+
+#include "spooler_backends.h"
+
+#include <cups/cups.h>
+
+#include <cerrno>
+
+namespace nj4::platform {
+namespace {
+
+constexpr int kConnectTimeoutMs = 5000;
+
+}  // namespace
+
+std::vector<PrinterEntry> listPrinters()
+{
+    std::vector<PrinterEntry> printers;
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                kConnectTimeoutMs, nullptr);
+    if (!http)
+        return printers;
+    cups_dest_t* dests = nullptr;
+    const int count = cupsGetDests2(http, &dests);
+    // The default follows PRINTER / LPDEST and lpoptions, as for lp.
+    const cups_dest_t* def = cupsGetDest(nullptr, nullptr, count, dests);
+    for (int i = 0; i < count; ++i) {
+        const cups_dest_t& d = dests[i];
+        if (d.instance)
+            continue;  // instances share their queue's device
+        PrinterEntry e;
+        e.queue = d.name;
+        if (const char* uri = cupsGetOption("device-uri", d.num_options, d.options))
+            e.deviceUri = uri;
+        e.isDefault = def ? (def->instance == nullptr && e.queue == def->name) : d.is_default != 0;
+        printers.push_back(std::move(e));
+    }
+    cupsFreeDests(count, dests);
+    httpClose(http);
+    return printers;
+}
+
+int defaultPrinterIndex(const std::vector<PrinterEntry>& printers)
+{
+    for (std::size_t i = 0; i < printers.size(); ++i)
+        if (printers[i].isDefault)
+            return int(i);
+    return -1;
+}
+
+OpenResult openRawJob(int printerIndex, const std::string& docName, const std::string& outputFile)
+{
+    OpenResult result;
+    // Output to a file with the default queue needs no queue at all; an
+    // explicit index must still name a queue of the list.
+    if (!outputFile.empty() && printerIndex == -1) {
+        result.deviceName = outputFile;
+        detail::openFileJob(outputFile, result);
+        return result;
+    }
+    const auto printers = listPrinters();
+    const int index = printerIndex == -1 ? defaultPrinterIndex(printers) : printerIndex;
+    if (index < 0 || index >= int(printers.size())) {
+        result.errorCode = ENOENT;
+        result.message = printerIndex == -1 ? "There is no default print queue"
+                                            : "There is no print queue number " + std::to_string(printerIndex);
+        return result;
+    }
+    const PrinterEntry& printer = printers[std::size_t(index)];
+    result.deviceName = printer.queue;
+    result.portName = printer.deviceUri;
+    if (outputFile.empty())
+        detail::openCupsJob(printer.queue, docName, result);
+    else
+        detail::openFileJob(outputFile, result);
+    return result;
+}
+
+OpenResult openRawJobOnQueue(const std::string& queue, const std::string& docName)
+{
+    OpenResult result;
+    result.deviceName = queue;
+    detail::openCupsJob(queue, docName, result);
+    return result;
+}
+
+}  // namespace nj4::platform

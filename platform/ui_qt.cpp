@@ -1,0 +1,203 @@
+// Qt provider of the user-interaction service, and the lazily created
+// QApplication for hosts that have none.
+#include "ui_qt.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <map>
+
+namespace nj4::platform {
+namespace {
+
+struct ButtonMapping {
+    Button button;
+    QMessageBox::StandardButton qt;
+};
+// "All" has no standard button of its own; it gets a custom one.
+constexpr ButtonMapping kStandardButtons[] = {
+    {Button::Yes, QMessageBox::Yes},     {Button::No, QMessageBox::No},
+    {Button::Ok, QMessageBox::Ok},       {Button::Cancel, QMessageBox::Cancel},
+    {Button::Abort, QMessageBox::Abort}, {Button::Retry, QMessageBox::Retry},
+    {Button::Ignore, QMessageBox::Ignore},
+};
+
+QMessageBox::Icon iconFor(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::Warning: return QMessageBox::Warning;
+    case MessageKind::Error: return QMessageBox::Critical;
+    case MessageKind::Information: return QMessageBox::Information;
+    case MessageKind::Confirmation: return QMessageBox::Question;
+    case MessageKind::Custom: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QString lines(const std::string& text)
+{
+    QString s = QString::fromStdString(text);
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return s;
+}
+
+bool envSet(const char* name)
+{
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+// An X connection through libxcb, loaded at run time so that the library
+// needs no X development files. The probe connection stays open until the
+// QApplication exists: an Xvfb without clients resets itself in between.
+class XProbe {
+public:
+    XProbe()
+    {
+        lib_ = ::dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
+        if (!lib_)
+            return;
+        connect_ = reinterpret_cast<Connect>(::dlsym(lib_, "xcb_connect"));
+        hasError_ = reinterpret_cast<HasError>(::dlsym(lib_, "xcb_connection_has_error"));
+        disconnect_ = reinterpret_cast<Disconnect>(::dlsym(lib_, "xcb_disconnect"));
+        if (connect_ && hasError_ && disconnect_)
+            connection_ = connect_(nullptr, nullptr);
+    }
+    ~XProbe()
+    {
+        if (connection_)
+            disconnect_(connection_);
+        if (lib_)
+            ::dlclose(lib_);
+    }
+    XProbe(const XProbe&) = delete;
+    XProbe& operator=(const XProbe&) = delete;
+    bool ok() const { return connection_ && hasError_(connection_) == 0; }
+
+private:
+    using Connect = void* (*)(const char*, int*);
+    using HasError = int (*)(void*);
+    using Disconnect = void (*)(void*);
+    void* lib_ = nullptr;
+    Connect connect_ = nullptr;
+    HasError hasError_ = nullptr;
+    Disconnect disconnect_ = nullptr;
+    void* connection_ = nullptr;
+};
+
+bool platformNamed() { return envSet("QT_QPA_PLATFORM") || envSet("WAYLAND_DISPLAY"); }
+
+bool haveQApplication() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+
+void createApplication()
+{
+    // QApplication keeps references to argc and argv: both must outlive it.
+    static int argc = 1;
+    static char arg0[] = "novajet4";
+    static char* argv[] = {arg0, nullptr};
+    new QApplication(argc, argv);  // never deleted: it lives until the process ends
+}
+
+}  // namespace
+
+Button QtUi::messageBox(MessageKind kind, const std::string& text, Buttons buttons, Button defaultButton)
+{
+    if (buttons == 0)
+        buttons = Buttons(Button::Ok);
+    QMessageBox box(iconFor(kind), QGuiApplication::applicationDisplayName(), lines(text));
+    std::map<QAbstractButton*, Button> answers;
+    for (const auto& m : kStandardButtons)
+        if (buttons & Buttons(m.button))
+            answers[box.addButton(m.qt)] = m.button;
+    if (buttons & Buttons(Button::All))
+        answers[box.addButton(QObject::tr("&All"), QMessageBox::AcceptRole)] = Button::All;
+    const Button preferred = defaultButton != Button::None && (buttons & Buttons(defaultButton))
+                                 ? defaultButton
+                                 : firstButton(buttons);
+    for (const auto& [qtButton, b] : answers)
+        if (b == preferred)
+            box.setDefaultButton(qobject_cast<QPushButton*>(qtButton));
+    box.exec();
+    const auto it = answers.find(box.clickedButton());
+    // Closing the box with Escape or its title bar gives Cancel when it is
+    // offered, else the default.
+    if (it != answers.end())
+        return it->second;
+    return (buttons & Buttons(Button::Cancel)) ? Button::Cancel : preferred;
+}
+
+std::optional<std::string> QtUi::inputBox(const std::string& caption, const std::string& prompt,
+                                          const std::string& initial)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(QApplication::activeWindow(), QString::fromStdString(caption),
+                                               lines(prompt), QLineEdit::Normal, QString::fromStdString(initial),
+                                               &ok);
+    if (!ok)
+        return std::nullopt;
+    return text.toStdString();
+}
+
+std::optional<std::string> QtUi::fileDialog(const FileDialogRequest& request)
+{
+    const QString title = QString::fromStdString(request.title);
+    const QString path = QString::fromStdString(request.initialPath);
+    const QString filter = QString::fromStdString(request.filter);
+    QWidget* parent = QApplication::activeWindow();
+    const QString chosen = request.save ? QFileDialog::getSaveFileName(parent, title, path, filter)
+                                        : QFileDialog::getOpenFileName(parent, title, path, filter);
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return chosen.toStdString();
+}
+
+void QtUi::beep() { QApplication::beep(); }
+
+void QtUi::processMessages() { QCoreApplication::processEvents(); }
+
+void QtUi::setBusyCursor(bool busy)
+{
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else if (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+bool displayAvailable()
+{
+    if (haveQApplication() || platformNamed())
+        return true;
+    if (!envSet("DISPLAY"))
+        return false;
+    return XProbe().ok();
+}
+
+bool installQtUiIfDisplay()
+{
+    if (!haveQApplication()) {
+        if (QCoreApplication::instance())
+            return false;  // a console application without widgets
+        if (platformNamed()) {
+            createApplication();
+        } else {
+            if (!envSet("DISPLAY"))
+                return false;
+            XProbe probe;
+            if (!probe.ok())
+                return false;
+            createApplication();
+        }
+    }
+    setUi(std::make_shared<QtUi>());
+    return true;
+}
+
+}  // namespace nj4::platform

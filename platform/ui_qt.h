@@ -1,0 +1,33 @@
+// The Qt provider of the user-interaction service: real message boxes, input
+// boxes and file dialogs.
+#pragma once
+
+#include "platform/ui.h"
+
+namespace nj4::platform {
+
+class QtUi : public UserInteraction {
+public:
+    Button messageBox(MessageKind kind, const std::string& text, Buttons buttons,
+                      Button defaultButton = Button::None) override;
+    std::optional<std::string> inputBox(const std::string& caption, const std::string& prompt,
+                                        const std::string& initial) override;
+    std::optional<std::string> fileDialog(const FileDialogRequest& request) override;
+    void beep() override;
+    void processMessages() override;
+    void setBusyCursor(bool busy) override;
+    bool hasWindows() const override { return true; }
+};
+
+// True when Qt can show windows in this process: a QApplication exists, or
+// QT_QPA_PLATFORM / WAYLAND_DISPLAY is set, or DISPLAY names an X server that
+// accepts a connection. Never aborts the process.
+bool displayAvailable();
+
+// Installs a QtUi as the process-wide provider when windows can be shown,
+// creating the QApplication on demand (it then lives until the process
+// ends). Returns false, leaving the current provider, when there is no
+// display.
+bool installQtUiIfDisplay();
+
+}  // namespace nj4::platform
