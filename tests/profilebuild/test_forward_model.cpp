@@ -1,0 +1,79 @@
+#include "forward_model.h"
+#include "model_check.h"
+
+#include <gtest/gtest.h>
+
+#include "synthetic_printer.h"
+#include "temp_home.h"
+
+using namespace nj4::profilebuild;
+
+namespace {
+
+const std::vector<Patch>& chartPatches() {
+    static const auto set = parseMeasurements(nj4::test::syntheticChart({0, 20, 45, 70, 100}), "synthetic");
+    return set.patches;
+}
+
+Vec3 truthLab(const InkFractions& inks) { return xyzToLab(nj4::test::syntheticXyz(inks), kD50White); }
+
+}  // namespace
+
+TEST(ForwardModel, InterpolatesAndExtrapolatesASmoothPrinter) {
+    auto model = ForwardModel::fit(chartPatches());
+    // Between the chart's levels, and at the corners of ink space the chart
+    // only reaches along the grey axis.
+    const std::vector<InkFractions> probes = {
+        {0.1, 0.3, 0.6, 0.0}, {0.55, 0.05, 0.85, 0.0}, {0.3, 0.3, 0.3, 0.6},
+        {1.0, 0.0, 0.0, 1.0}, {0.0, 1.0, 1.0, 0.5},    {0.2, 0.9, 0.0, 0.3}};
+    for (const auto& p : probes) {
+        double dE = deltaE2000(model.lab(p), truthLab(p));
+        EXPECT_LT(dE, p[3] == 0.0 ? 1.0 : 3.0) << p[0] << " " << p[1] << " " << p[2] << " " << p[3];
+    }
+    EXPECT_LT(deltaE2000(model.lab({0, 0, 0, 0}), truthLab({0, 0, 0, 0})), 0.1);
+    Vec3 paper = model.paperWhite();
+    EXPECT_DOUBLE_EQ(paper[1], 1.0);
+    EXPECT_NEAR(model.printXyz({0, 0, 0, 0})[1], 1.0, 0.005);
+}
+
+TEST(ForwardModel, HeldOutPatchesOfTheSyntheticChartStayClose) {
+    // Every seventh: with five levels per ink, every fifth would be one whole face of the cube.
+    auto split = holdOut(chartPatches(), 7);
+    auto report = checkModel(ForwardModel::fit(split.training), split.heldOut);
+    // A sparse chart of a strongly non-linear printer: loose bounds that a
+    // fit gone wrong (errors of tens) cannot meet.
+    EXPECT_LT(report.dE2000.mean, 1.6);
+    EXPECT_LT(report.dE2000.max, 4.0);
+}
+
+TEST(ForwardModel, RefusesTooFewPatchesAndAChartWithoutPaper) {
+    std::vector<Patch> few(chartPatches().begin(), chartPatches().begin() + ForwardModel::kMinPatches - 1);
+    EXPECT_THROW(ForwardModel::fit(few), std::runtime_error);
+    std::vector<Patch> noPaper(chartPatches().begin() + 1, chartPatches().end());
+    EXPECT_THROW(ForwardModel::fit(noPaper), std::runtime_error);
+}
+
+TEST(ForwardModel, SavedModelLoadsIdenticalAndDamagedFilesAreRefused) {
+    nj4::test::TempDir dir;
+    auto model = ForwardModel::fit(chartPatches());
+    model.save(dir / "m.fwd");
+    auto loaded = ForwardModel::load(dir / "m.fwd");
+    for (const InkFractions& p : {InkFractions{0.1, 0.2, 0.3, 0.4}, InkFractions{1, 1, 1, 1}})
+        EXPECT_EQ(loaded.lab(p), model.lab(p));
+    std::filesystem::resize_file(dir / "m.fwd", std::filesystem::file_size(dir / "m.fwd") - 1);
+    EXPECT_THROW(ForwardModel::load(dir / "m.fwd"), std::runtime_error);
+}
+
+TEST(ModelCheck, StatisticsAndTheHoldOutSplit) {
+    ErrorStats s = errorStats({5, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20});
+    EXPECT_DOUBLE_EQ(s.mean, 10.5);
+    EXPECT_DOUBLE_EQ(s.p95, 19);
+    EXPECT_DOUBLE_EQ(s.max, 20);
+    std::vector<Patch> ten(10);
+    for (int i = 0; i < 10; ++i) ten[i].id = std::to_string(i + 1);
+    auto split = holdOut(ten, 5);
+    ASSERT_EQ(split.heldOut.size(), 2u);
+    EXPECT_EQ(split.heldOut[0].id, "5");
+    EXPECT_EQ(split.heldOut[1].id, "10");
+    EXPECT_EQ(split.training.size(), 8u);
+}

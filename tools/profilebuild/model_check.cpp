@@ -1,0 +1,47 @@
+#include "model_check.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nj4::profilebuild {
+
+ErrorStats errorStats(std::vector<double> values) {
+    ErrorStats s;
+    if (values.empty()) return s;
+    std::sort(values.begin(), values.end());
+    double sum = 0;
+    for (double v : values) sum += v;
+    s.mean = sum / double(values.size());
+    s.max = values.back();
+    // Nearest-rank 95th percentile.
+    std::size_t rank = static_cast<std::size_t>(std::ceil(0.95 * double(values.size())));
+    s.p95 = values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
+    return s;
+}
+
+CheckReport checkModel(const ForwardModel& model, const std::vector<Patch>& patches) {
+    CheckReport report;
+    std::vector<double> e76, e00;
+    for (const auto& p : patches) {
+        InkFractions inks{p.ink[0] / 100.0, p.ink[1] / 100.0, p.ink[2] / 100.0, p.ink[3] / 100.0};
+        Vec3 modelled = model.lab(inks);
+        PatchError e{p.id, p.lab, modelled, deltaE76(p.lab, modelled), deltaE2000(p.lab, modelled)};
+        e76.push_back(e.dE76);
+        e00.push_back(e.dE2000);
+        report.patches.push_back(e);
+    }
+    report.dE76 = errorStats(e76);
+    report.dE2000 = errorStats(e00);
+    return report;
+}
+
+Split holdOut(const std::vector<Patch>& patches, int every) {
+    Split split;
+    for (std::size_t i = 0; i < patches.size(); ++i) {
+        bool held = every > 0 && (i + 1) % static_cast<std::size_t>(every) == 0;
+        (held ? split.heldOut : split.training).push_back(patches[i]);
+    }
+    return split;
+}
+
+}  // namespace nj4::profilebuild

@@ -1,0 +1,38 @@
+// How well a printer model reproduces measurements: per patch the measured
+// and modelled L*a*b* with their CIE76 and CIEDE2000 differences, and the
+// mean, 95th percentile and maximum of both.
+#pragma once
+
+#include "forward_model.h"
+
+#include <string>
+#include <vector>
+
+namespace nj4::profilebuild {
+
+struct PatchError {
+    std::string id;
+    Vec3 measured, modelled;
+    double dE76, dE2000;
+};
+
+struct ErrorStats {
+    double mean = 0, p95 = 0, max = 0;
+};
+
+struct CheckReport {
+    std::vector<PatchError> patches;
+    ErrorStats dE76, dE2000;
+};
+
+CheckReport checkModel(const ForwardModel& model, const std::vector<Patch>& patches);
+ErrorStats errorStats(std::vector<double> values);
+
+// The split used to judge a model on patches it has not seen: every
+// `every`-th patch, starting with the `every`-th, is held out.
+struct Split {
+    std::vector<Patch> training, heldOut;
+};
+Split holdOut(const std::vector<Patch>& patches, int every);
+
+}  // namespace nj4::profilebuild
