@@ -214,6 +214,7 @@ std::vector<std::uint8_t> FineDither2() {
 }
 
 void Emit(std::ofstream& out, const char* symbol, const std::vector<std::uint8_t>& rec) {
+    out << "extern const unsigned char " << symbol << "[" << rec.size() << "];\n";
     out << "alignas(16) const unsigned char " << symbol << "[" << rec.size() << "] = {";
     for (std::size_t i = 0; i < rec.size(); ++i) {
         if (i % 24 == 0) out << "\n";

@@ -1,0 +1,173 @@
+// Error diffusion, the threshold screen and the ink splits.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numeric>
+#include <vector>
+
+#include "Drivers/halftone/HalftoneRows.h"
+#include "Drivers/halftone/LevelTables.h"
+
+namespace nj4 {
+namespace {
+
+struct DiffusionFixture : ::testing::Test {
+    HalftoneState s;
+    void SetUp() override {
+        SetNoise(s, 0);
+        BuildLevelTables(s, false, 1, 2);
+        UsePrimaryTables(s);
+    }
+};
+
+// Worked by hand from the algorithm: width 3, value 100, one level, no noise.
+TEST_F(DiffusionFixture, WorkedRowBothDirections) {
+    struct Case { int direction; std::vector<int> errors; };
+    for (const Case& c : {Case{+1, {300, 167, -299, 149, 0}}, Case{-1, {0, 149, -299, 167, 300}}}) {
+        std::vector<std::uint8_t> row{100, 100, 100, 0, 0, 0, 0, 0, 0, 0, 0};
+        std::vector<std::int32_t> errors(11, 0);
+        const std::uint32_t seed = s.Seed;
+        ErrorDiffuseRow(s, row.data(), errors.data(), 3, 0, 0, c.direction);
+        EXPECT_EQ(std::vector<int>(row.begin(), row.begin() + 3), (std::vector<int>{1, 0, 1})) << c.direction;
+        EXPECT_EQ(std::vector<int>(errors.begin(), errors.begin() + 5), c.errors) << c.direction;
+        HalftoneState t;
+        t.Seed = seed;
+        RandomDraw(t, 256);
+        EXPECT_EQ(s.Seed, t.Seed);  // one draw per call
+    }
+}
+
+TEST_F(DiffusionFixture, FullInkRowLeavesErrorsAlone) {
+    std::vector<std::uint8_t> row(40 + 8, 0);
+    // Carried errors too small to move a value off 0 (|t| < 1).
+    std::vector<std::int32_t> errors(40 + 8, 0);
+    for (int i = 0; i < 40; ++i) errors[i] = i % 31 - 23;
+    const auto before = errors;
+    ErrorDiffuseRow(s, row.data(), errors.data(), 40, 0, 0, 1);
+    for (int p = 0; p < 40; ++p) EXPECT_EQ(row[p], 1) << p;
+    EXPECT_EQ(errors, before);
+}
+
+TEST_F(DiffusionFixture, BlankRowNeverDotsWithNoiseTwoAndMissingRowsAreIgnored) {
+    SetNoise(s, 2);
+    std::vector<std::uint8_t> row(300 + 8, 255);
+    std::vector<std::int32_t> errors(300 + 8, 0);
+    for (int pass = 0; pass < 4; ++pass) {
+        std::fill(row.begin(), row.begin() + 300, 255);
+        ErrorDiffuseRow(s, row.data(), errors.data(), 300, 0, 0, pass % 2 ? 1 : -1);
+        for (int p = 0; p < 300; ++p) ASSERT_EQ(row[p], 0) << p;
+    }
+    std::vector<std::uint8_t> untouched{7, 8, 9};
+    const std::uint32_t seed = s.Seed;
+    ErrorDiffuseRow(s, untouched.data(), nullptr, 3, 0, 0, 1);
+    EXPECT_EQ(untouched, (std::vector<std::uint8_t>{7, 8, 9}));
+    EXPECT_EQ(s.Seed, seed);
+}
+
+TEST_F(DiffusionFixture, MeanCoverageFollowsTheInput) {
+    constexpr int kWidth = 500, kRows = 60;
+    std::vector<std::uint8_t> row(kWidth + 8);
+    std::vector<std::int32_t> errors(kWidth + 8, 0);
+    for (int value : {32, 128, 192}) {
+        long dots = 0;
+        for (int r = 0; r < kRows; ++r) {
+            std::fill(row.begin(), row.begin() + kWidth, value);
+            ErrorDiffuseRow(s, row.data(), errors.data(), kWidth, 0, 0, r % 2 ? 1 : -1);
+            for (int p = 0; p < kWidth; ++p) dots += row[p];
+        }
+        const double coverage = double(dots) / (kWidth * kRows);
+        EXPECT_NEAR(coverage, 1.0 - value / 255.0, 0.02) << value;
+    }
+}
+
+TEST(ScreenModulo, ExactForEverySixteenBitValue) {
+    for (std::uint32_t d = 1; d <= 256; ++d)
+        for (std::uint32_t x = 0; x < 65536; ++x) ASSERT_EQ(ScreenModulo(x, d), x % d) << x << " mod " << d;
+}
+
+// Reference screen straight from the definition (per-pixel modulo, branches).
+std::vector<std::uint8_t> ReferenceScreen(const HalftoneState& s, std::uint32_t r, std::vector<std::uint8_t> row,
+                                          std::int32_t sinStep, std::int32_t cosStep) {
+    std::uint32_t x = s.PhaseX, y = s.PhaseY + static_cast<std::uint32_t>(row.size()) * std::uint32_t(sinStep);
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        const int g = row[i];
+        const int level = s.Current->Levels[g];
+        x += std::uint32_t(cosStep);
+        y -= std::uint32_t(sinStep);
+        const int threshold = s.CurrentMatrix[((x >> 16) % std::uint32_t(s.MatrixWidth)) * 256 +
+                                              (y >> 16) % std::uint32_t(s.MatrixHeight)];
+        int out;
+        if (s.Current->Values[g] > 253) out = 0;
+        else if (s.Current->Values[g] + s.NoiseTable[(r + 1 + i) % 256] > threshold) out = level - 1;
+        else out = level;
+        row[i] = static_cast<std::uint8_t>(out);
+    }
+    return row;
+}
+
+TEST(ScreenRow, MatchesTheDefinitionForRotatedOddSizedMatrices) {
+    HalftoneState s;
+    SetNoise(s, 9);
+    std::vector<std::uint8_t> matrix(65536);
+    for (std::size_t i = 0; i < matrix.size(); ++i) matrix[i] = static_cast<std::uint8_t>((i * 2654435761u) >> 13);
+    struct Case { int width, height, levels, sinStep, cosStep; std::uint32_t phaseX, phaseY; };
+    for (const Case& c : {Case{16, 16, 1, 0, 65536, 0, 0}, Case{120, 120, 3, 46341, 46341, 0xFFFF0000u, 7},
+                          Case{7, 250, 1, 65536, 0, 12345, 0xFFFFFFFFu}, Case{256, 1, 3, 22725, 61583, 0, 99}}) {
+        UseMatrix(s, matrix.data(), c.width, c.height);
+        BuildLevelTables(s, true, c.levels, 2 * c.levels);
+        UsePrimaryTables(s);
+        s.PhaseX = c.phaseX;
+        s.PhaseY = c.phaseY;
+        std::vector<std::uint8_t> row(777);
+        for (std::size_t i = 0; i < row.size(); ++i) row[i] = static_cast<std::uint8_t>(i * 7 + 3);
+        HalftoneState probe;
+        probe.Seed = s.Seed;
+        const std::uint32_t r = RandomDraw(probe, 256);
+        const auto expected = ReferenceScreen(s, r, row, c.sinStep, c.cosStep);
+        ScreenRow(s, row.data(), nullptr, static_cast<int>(row.size()), c.sinStep, c.cosStep, -1);
+        EXPECT_EQ(row, expected) << c.width << "x" << c.height;
+        EXPECT_EQ(s.Seed, probe.Seed);
+    }
+}
+
+TEST(ScreenRow, NoDotsForBlankInputAtAnyNoise) {
+    HalftoneState s;
+    for (int noise : {0, 2, 128, 256}) {
+        SetNoise(s, noise);
+        for (int levels : {1, 3}) {
+            BuildLevelTables(s, true, levels, levels);
+            std::vector<std::uint8_t> row(100, 255);
+            ScreenRow(s, row.data(), nullptr, 100, 0, 65536, 1);
+            for (auto v : row) ASSERT_EQ(v, 0) << noise;
+            std::fill(row.begin(), row.end(), 254);
+            ScreenRow(s, row.data(), nullptr, 100, 0, 65536, 1);
+            for (auto v : row) ASSERT_EQ(v, 0) << noise;
+        }
+    }
+}
+
+TEST(InkSplits, EveryLevelInBothDotModes) {
+    struct Two { int dotMode, in, dark, light; };
+    for (const Two& c : {Two{1, 0, 0, 0}, {1, 1, 0, 1}, {1, 2, 1, 0}, {2, 0, 0, 0}, {2, 1, 0, 1}, {2, 3, 0, 3},
+                         {2, 4, 1, 0}, {2, 5, 2, 0}, {2, 6, 3, 0}}) {
+        std::uint8_t dark = c.in, light = 99;
+        SplitTwoInks(&dark, &light, 0, c.dotMode);
+        EXPECT_EQ(std::pair(int(dark), int(light)), std::pair(c.dark, c.light)) << c.dotMode << "/" << c.in;
+    }
+    struct Three { int dotMode, in, dark, middle, light; };
+    for (const Three& c : {Three{1, 0, 0, 0, 0}, {1, 1, 0, 0, 1}, {1, 2, 0, 1, 0}, {1, 3, 1, 0, 0}, {2, 2, 0, 0, 2},
+                           {2, 3, 0, 0, 3}, {2, 4, 0, 1, 0}, {2, 6, 0, 3, 0}, {2, 7, 1, 0, 0}, {2, 9, 3, 0, 0}}) {
+        std::uint8_t dark = c.in, middle = 99, light = 99;
+        SplitThreeInks(&dark, &middle, &light, 0, c.dotMode);
+        EXPECT_EQ((std::array<int, 3>{dark, middle, light}), (std::array<int, 3>{c.dark, c.middle, c.light}))
+            << c.dotMode << "/" << c.in;
+    }
+    // lastIndex bounds the split.
+    std::vector<std::uint8_t> dark{2, 2, 2}, light{9, 9, 9};
+    SplitTwoInks(dark.data(), light.data(), 1, 1);
+    EXPECT_EQ(dark, (std::vector<std::uint8_t>{1, 1, 2}));
+    EXPECT_EQ(light, (std::vector<std::uint8_t>{0, 0, 9}));
+}
+
+}  // namespace
+}  // namespace nj4
