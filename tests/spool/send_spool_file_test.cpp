@@ -1,0 +1,272 @@
+#include "send_spool_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <set>
+
+#include "platform/system.h"
+#include "platform/ui.h"
+#include "spool_print_job.h"
+#include "temp_home.h"
+
+namespace nj4::spool {
+namespace {
+
+using platform::Button;
+using platform::MessageKind;
+
+// What a fake queue job received; chosen writes fail.
+struct SinkRecord {
+    std::set<int> failWrites;
+    std::vector<std::size_t> writes;
+    std::vector<std::uint8_t> bytes;
+    int closes = 0, abandons = 0;
+};
+
+class FakeSink : public platform::RawJobSink {
+public:
+    explicit FakeSink(SinkRecord& record) : r_(record) {}
+    std::size_t write(const void* data, std::size_t count) override {
+        const bool fail = r_.failWrites.count(int(r_.writes.size())) > 0;
+        r_.writes.push_back(count);
+        if (fail) {
+            failed_ = true;
+            return 0;
+        }
+        const auto* p = static_cast<const std::uint8_t*>(data);
+        r_.bytes.insert(r_.bytes.end(), p, p + count);
+        return count;
+    }
+    bool close() override {
+        ++r_.closes;
+        return true;
+    }
+    void abandon() override { ++r_.abandons; }
+    bool failed() const override { return failed_; }
+    std::string describe() const override { return "queue fake"; }
+
+private:
+    SinkRecord& r_;
+    bool failed_ = false;
+};
+
+// Records what the window would show and plays the user's part.
+struct RecordingView : SpoolView {
+    std::vector<SpoolProgress> shown;
+    int pumps = 0;
+    std::function<void(SpoolControls&, int pump)> user;
+    void spoolChanged(const SpoolProgress& p) override { shown.push_back(p); }
+    void spoolFinished(const SpoolProgress& p) override { shown.push_back(p); }
+    void processMessages(SpoolControls& controls) override {
+        ++pumps;
+        if (user) user(controls, pumps);
+    }
+};
+
+class SendSpoolFileTest : public ::testing::Test {
+protected:
+    SendSpoolFileTest() : services(ui) {
+        services.view = &view;
+        services.listPrinters = [] {
+            return std::vector<platform::PrinterEntry>{{"draft", "file:///dev/null", false},
+                                                       {"nj4", "socket://127.0.0.1:9100", true}};
+        };
+        services.openQueue = [this](int index, const std::string& doc) {
+            openedIndex = index;
+            openedDocument = doc;
+            platform::OpenResult r;
+            if (openError != 0) {
+                r.errorCode = openError;
+                return r;
+            }
+            record = SinkRecord();
+            record.failWrites = failWrites;
+            r.sink = std::make_unique<FakeSink>(record);
+            return r;
+        };
+        services.lastError = [] { return ENOSPC; };
+    }
+
+    std::string file(std::size_t size) {
+        const auto path = dir / "job.prn";
+        std::ofstream out(path, std::ios::binary);
+        for (std::size_t i = 0; i < size; ++i) out.put(char(i * 7 + i / 251));
+        content.clear();
+        for (std::size_t i = 0; i < size; ++i) content.push_back(std::uint8_t(i * 7 + i / 251));
+        return path.string();
+    }
+    std::vector<std::string> messages() const {
+        std::vector<std::string> texts;
+        for (const auto& q : ui.questions()) texts.push_back(q.text);
+        return texts;
+    }
+
+    test::TempDir dir;
+    platform::ScriptedUi ui;
+    RecordingView view;
+    SpoolServices services;
+    std::set<int> failWrites;
+    int openError = 0;
+    SinkRecord record;
+    SinkRecord* sink = &record;
+    int openedIndex = -99;
+    std::string openedDocument;
+    std::vector<std::uint8_t> content;
+};
+
+TEST_F(SendSpoolFileTest, SendsTheFileInBlocksOf16384Bytes) {
+    const std::string name = file(16385);
+    ASSERT_EQ(SendSpoolFile(name, 0, services), 1);
+    EXPECT_EQ(sink->writes, (std::vector<std::size_t>{16384, 1}));
+    EXPECT_EQ(sink->bytes, content);
+    EXPECT_EQ(sink->closes, 1);
+    EXPECT_EQ(openedIndex, 0);
+    EXPECT_EQ(openedDocument, "OstrandRIP");
+    EXPECT_TRUE(ui.questions().empty());
+
+    // The window's values along the way: first block 99 %, then 100 %.
+    std::vector<int> percents;
+    for (const auto& p : view.shown)
+        if (!p.dataSentText.empty()) percents.push_back(p.percent);
+    EXPECT_EQ(percents, (std::vector<int>{0, 99, 100, 100}));
+    const SpoolProgress& last = view.shown.back();
+    EXPECT_EQ(last.queueEntry, "draft on file:///dev/null");
+    EXPECT_EQ(last.fileName, "job.prn");
+    EXPECT_EQ(last.fileSizeText, "0.02 Mb");
+    EXPECT_EQ(last.dataSentText, "0.02 Mb");
+    EXPECT_FALSE(last.abortVisible);
+}
+
+TEST_F(SendSpoolFileTest, EmptyFileGivesAnEmptyJob) {
+    ASSERT_EQ(SendSpoolFile(file(0), -1, services), 1);
+    EXPECT_TRUE(sink->writes.empty());
+    EXPECT_EQ(sink->closes, 1);
+    EXPECT_EQ(openedIndex, -1);
+    EXPECT_EQ(view.shown.back().queueEntry, "nj4 on socket://127.0.0.1:9100");  // the default queue
+}
+
+TEST_F(SendSpoolFileTest, QueueThatCannotBeOpened) {
+    openError = ECONNREFUSED;
+    EXPECT_EQ(SendSpoolFile(file(10), 3, services), 0);
+    ASSERT_EQ(ui.questions().size(), 1u);
+    EXPECT_EQ(ui.questions()[0].kind, MessageKind::Error);
+    EXPECT_EQ(ui.questions()[0].text, "Unable to Print!\r\r" + platform::systemErrorText(ECONNREFUSED));
+    EXPECT_EQ(view.shown.back().queueEntry, "");  // no queue 3 in the list
+}
+
+TEST_F(SendSpoolFileTest, MissingOrUnreadableFileEndsTheDocumentWithResultZero) {
+    const std::pair<std::string, int> cases[] = {
+        {(dir / "missing.prn").string(), ENOENT},
+        {dir.path().string(), EISDIR},
+    };
+    for (const auto& [name, code] : cases) {
+        ui.clear();
+        EXPECT_EQ(SendSpoolFile(name, 0, services), 0) << name;
+        ASSERT_EQ(messages(), std::vector<std::string>{platform::systemErrorText(code)}) << name;
+        EXPECT_TRUE(sink->writes.empty());
+        EXPECT_EQ(sink->closes, 1) << "document ended, queue closed";
+    }
+}
+
+TEST_F(SendSpoolFileTest, FailedBlockAsksAndRetryGoesOnWithoutResending) {
+    failWrites = {0};
+    ui.pushAnswer(Button::Retry);
+    ASSERT_EQ(SendSpoolFile(file(16384 * 2 + 5), 0, services), 1);
+    EXPECT_EQ(sink->writes, (std::vector<std::size_t>{16384, 16384, 5}));
+    EXPECT_EQ(sink->bytes, std::vector<std::uint8_t>(content.begin() + 16384, content.end()));
+    ASSERT_EQ(ui.questions().size(), 1u);
+    EXPECT_EQ(ui.questions()[0].text,
+              "There was a problem with the current print job.\rDo you wish to continue?");
+    EXPECT_EQ(ui.questions()[0].buttons, Button::Abort | Button::Retry);
+    EXPECT_EQ(view.shown.back().sent, 16389u);  // what the queue took
+}
+
+TEST_F(SendSpoolFileTest, FailedBlockAnsweredAbortEndsTheTransferWithResultOne) {
+    failWrites = {1};
+    ui.pushAnswer(Button::Abort);
+    ASSERT_EQ(SendSpoolFile(file(16384 * 3), 0, services), 1);
+    EXPECT_EQ(sink->writes.size(), 2u);
+    EXPECT_EQ(messages().back(), "Printing Error:" + platform::systemErrorText(ENOSPC));
+    EXPECT_EQ(sink->closes, 1);
+}
+
+TEST_F(SendSpoolFileTest, AbortEndsAfterTheCurrentBlockUnlessAnsweredNo) {
+    for (Button answer : {Button::Yes, Button::No}) {
+        ui.clear();
+        view.pumps = 0;
+        ui.pushAnswer(answer);
+        view.user = [this](SpoolControls& c, int pump) {
+            if (pump == 2) c.abortClicked(ui);  // after the first block went out
+        };
+        ASSERT_EQ(SendSpoolFile(file(16384 * 3), 0, services), 1);
+        EXPECT_EQ(sink->writes.size(), answer == Button::Yes ? 1u : 3u);
+        EXPECT_EQ(messages(), std::vector<std::string>{"Abort Printing?"});
+        EXPECT_EQ(sink->closes, 1);
+    }
+}
+
+TEST_F(SendSpoolFileTest, PauseHoldsTheTransferInTheMessageLoop) {
+    int pumpsWhilePaused = 0;
+    view.user = [&](SpoolControls& c, int pump) {
+        if (pump == 1) c.setPaused(true);
+        if (c.paused() && ++pumpsWhilePaused == 4) c.setPaused(false);
+    };
+    ASSERT_EQ(SendSpoolFile(file(20000), 0, services), 1);
+    EXPECT_EQ(pumpsWhilePaused, 4);
+    EXPECT_EQ(sink->bytes, content);
+}
+
+TEST(SpoolControls, ClosingDuringATransferIsRefusedAndAsksToAbort) {
+    platform::ScriptedUi ui;
+    SpoolControls controls;
+    EXPECT_FALSE(controls.closeRequested(ui, true));
+    ASSERT_EQ(ui.questions().size(), 2u);
+    EXPECT_EQ(ui.questions()[0].text, "canclose");
+    EXPECT_EQ(ui.questions()[1].text, "Abort Printing?");
+    EXPECT_TRUE(controls.aborted());
+    EXPECT_TRUE(controls.closeRequested(ui, false));
+}
+
+// A host runtime string: reference count, length, characters, zero byte.
+struct HostString {
+    explicit HostString(const std::string& s, std::int32_t refs = 1) : buffer(8 + s.size() + 1) {
+        const auto length = std::int32_t(s.size());
+        std::memcpy(buffer.data(), &refs, 4);
+        std::memcpy(buffer.data() + 4, &length, 4);
+        std::memcpy(buffer.data() + 8, s.data(), s.size());
+    }
+    const char* chars() const { return buffer.data() + 8; }
+    std::int32_t refs() const {
+        std::int32_t r;
+        std::memcpy(&r, buffer.data(), 4);
+        return r;
+    }
+    std::vector<char> buffer;
+};
+
+TEST_F(SendSpoolFileTest, SpoolPrintJobReadsTheHostStringAndHoldsAReference) {
+    HostString name(file(100));
+    std::int32_t refsDuringCall = 0;
+    auto open = services.openQueue;
+    services.openQueue = [&](int index, const std::string& doc) {
+        refsDuringCall = name.refs();
+        return open(index, doc);
+    };
+    EXPECT_EQ(SpoolPrintJob(name.chars(), 1, services), 1);
+    EXPECT_EQ(refsDuringCall, 2);
+    EXPECT_EQ(name.refs(), 1);
+    EXPECT_EQ(openedIndex, 1);
+    EXPECT_EQ(sink->bytes, content);
+
+    HostString constant(file(3), -1);  // a constant string is never counted
+    EXPECT_EQ(SpoolPrintJob(constant.chars(), 1, services), 1);
+    EXPECT_EQ(constant.refs(), -1);
+
+    EXPECT_EQ(SpoolPrintJob(nullptr, 1, services), 0);  // empty name: no file
+}
+
+}  // namespace
+}  // namespace nj4::spool
