@@ -9,7 +9,9 @@
 
 #include "platform/system.h"
 #include "platform/ui.h"
+#include "interrupt_watch.h"
 #include "spool_print_job.h"
+#include "terminal_spool_view.h"
 #include "temp_home.h"
 
 namespace nj4::spool {
@@ -228,6 +230,30 @@ TEST(SpoolControls, ClosingDuringATransferIsRefusedAndAsksToAbort) {
     EXPECT_EQ(ui.questions()[1].text, "Abort Printing?");
     EXPECT_TRUE(controls.aborted());
     EXPECT_TRUE(controls.closeRequested(ui, false));
+}
+
+TEST_F(SendSpoolFileTest, CtrlCOnTheTerminalAsksAndEndsTheTransfer) {
+    std::FILE* out = std::tmpfile();
+    {
+        status::TerminalProgress progress(out, status::ProgressMode::Plain);
+        TerminalSpoolView terminal(progress, &ui, [] { return 0u; });
+        services.view = &terminal;
+        status::InterruptWatch watch;
+        status::InterruptWatch::raiseInterrupt();  // as if Ctrl-C came before the first block
+        ASSERT_EQ(SendSpoolFile(file(16384 * 2), 0, services), 1);
+    }
+    EXPECT_EQ(messages(), std::vector<std::string>{"Abort Printing?"});
+    EXPECT_EQ(sink->writes.size(), 1u);  // the current block still goes out
+    EXPECT_EQ(sink->closes, 1);
+
+    std::string text(256, '\0');
+    std::rewind(out);
+    text.resize(std::fread(text.data(), 1, text.size(), out));
+    std::fclose(out);
+    EXPECT_EQ(text,
+              "Spooling job.prn to draft on file:///dev/null\n"
+              "Spooling job.prn to draft on file:///dev/null    0%  0.00 Mb of 0.03 Mb\n"
+              "Spooling job.prn to draft on file:///dev/null   50%  0.02 Mb of 0.03 Mb\n");
 }
 
 // A host runtime string: reference count, length, characters, zero byte.
