@@ -16,9 +16,9 @@ std::int32_t PackRow(std::uint8_t* row, std::int32_t lastIndex, std::int32_t dot
 // PackBitsBound(lastIndex + 1) bytes.
 std::int32_t PackBitsRow(const std::uint8_t* source, std::uint8_t* destination, std::int32_t lastIndex);
 
-// Worst case of PackBitsRow for n source bytes: n * 128 / 127 + 1 (plus the
-// one header byte the first packet may add for tiny n).
-constexpr std::size_t PackBitsBound(std::size_t n) { return n * 128 / 127 + 2; }
+// Worst case of PackBitsRow for n source bytes (at least one byte is always
+// compressed): n * 128 / 127 + 1.
+constexpr std::size_t PackBitsBound(std::size_t n) { return (n > 0 ? n : 1) * 128 / 127 + 1; }
 
 // Decodes PackBits packets of source[0..size) into out (capacity outSize).
 // Returns the number of bytes produced, or -1 when a packet runs past the

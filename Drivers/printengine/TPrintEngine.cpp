@@ -59,11 +59,9 @@ void TPrintEngine::AllocChannelRows(std::int32_t channelCount, std::int32_t dotM
             rows->ErrorRows[i] = rows->ErrorStore[i].data();
         }
     }
-    // The worst case of PackBits over the packed row; never below what a
-    // one- or two-byte packed row can compress to.
-    const std::int32_t packed = PackedBytes(width, dotMode);
-    const std::int32_t size = std::max<std::int32_t>(packed * 128 / 127 + 1,
-                                                     static_cast<std::int32_t>(PackBitsBound(std::max(packed, 2))));
+    // The worst case of PackBits over the packed row (a row of width 0 still
+    // packs one byte).
+    const auto size = static_cast<std::int32_t>(PackBitsBound(static_cast<std::size_t>(PackedBytes(width, dotMode))));
     rows->PackStore.assign(static_cast<std::size_t>(size), 0);
     rows->PackBuffer = rows->PackStore.data();
     rows->PackBufferSize = size;

@@ -1,0 +1,77 @@
+// The spooler side of the engine: open, write, close over a sink.
+#include <gtest/gtest.h>
+
+#include "Drivers/printengine/TPrintEngine_Multi.h"
+#include "memory_sink.h"
+
+namespace nj4 {
+namespace {
+
+TEST(RawChannel, OpenWriteCloseAndCounts) {
+    HalftoneState hs;
+    test::MemoryOpener mem;
+    mem.log->shortBy = 1;
+    TPrintEngine_Multi engine(hs, mem.opener());
+    ASSERT_TRUE(engine.OpenJob(-1, "doc", "/tmp/out.prn"));
+    EXPECT_EQ(*mem.calls, std::vector<std::string>{"-1|doc|/tmp/out.prn"});
+    EXPECT_EQ(engine.IsOpen, 1);
+    EXPECT_EQ(engine.WriteError, 0);
+    EXPECT_EQ(engine.DeviceName, "memory-queue");
+    engine.WriteData("abcd");
+    engine.WriteData("ef");
+    EXPECT_EQ(engine.BytesWritten, 4);  // what the sink reported, not what was offered
+    EXPECT_EQ(engine.WriteError, 0);    // a short write is no error
+    EXPECT_TRUE(engine.CloseJob());
+    EXPECT_TRUE(mem.log->closed);
+    EXPECT_EQ(engine.IsOpen, 0);
+    EXPECT_TRUE(engine.CloseJob());  // again: harmless
+}
+
+TEST(RawChannel, WriteErrorLatches) {
+    HalftoneState hs;
+    test::MemoryOpener mem;
+    mem.log->failWrites = {1};
+    TPrintEngine_Multi engine(hs, mem.opener());
+    ASSERT_TRUE(engine.OpenJob(0, "doc", ""));
+    engine.WriteData("one");
+    EXPECT_EQ(engine.WriteError, 0);
+    engine.WriteData("two");
+    engine.WriteData("three");
+    EXPECT_EQ(engine.WriteError, 1);
+    EXPECT_EQ(engine.BytesWritten, 8);
+    EXPECT_EQ(mem.log->writes.size(), 3u);  // writing goes on
+    EXPECT_EQ(mem.log->bytes, "onethree");
+    ASSERT_TRUE(engine.OpenJob(0, "doc", ""));  // a new job starts clean
+    EXPECT_EQ(engine.WriteError, 0);
+    EXPECT_EQ(engine.BytesWritten, 0);
+}
+
+TEST(RawChannel, FailedOpenLeavesErrorSetAndWritesFail) {
+    HalftoneState hs;
+    test::MemoryOpener mem;
+    mem.refuse = true;
+    TPrintEngine_Multi engine(hs, mem.opener());
+    EXPECT_FALSE(engine.OpenJob(5, "doc", ""));
+    EXPECT_EQ(engine.IsOpen, 0);
+    EXPECT_EQ(engine.WriteError, 1);
+    engine.WriteData("x");
+    EXPECT_EQ(engine.BytesWritten, 0);
+    EXPECT_TRUE(engine.CloseJob());
+}
+
+TEST(RawChannel, EmptyJobAndAbandon) {
+    HalftoneState hs;
+    test::MemoryOpener mem;
+    TPrintEngine_Multi engine(hs, mem.opener());
+    ASSERT_TRUE(engine.OpenJob(-1, "doc", ""));
+    engine.CloseJob();
+    EXPECT_TRUE(mem.log->closed);
+    EXPECT_TRUE(mem.log->writes.empty());
+    ASSERT_TRUE(engine.OpenJobOnSink(std::make_unique<test::MemorySink>(mem.log)));
+    engine.AbandonJob();
+    EXPECT_TRUE(mem.log->abandoned);
+    EXPECT_EQ(engine.IsOpen, 0);
+}
+
+}  // namespace
+}  // namespace nj4
