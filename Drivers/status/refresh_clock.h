@@ -19,11 +19,13 @@ public:
     // True when a refresh is due at `now`; the next one is then due
     // kIntervalMs later.
     bool take(std::uint32_t now) {
-        if (!forced_ && static_cast<std::int32_t>(now - next_) < 0) return false;
+        if (!due(now)) return false;
         forced_ = false;
         next_ = now + kIntervalMs;
         return true;
     }
+    // Whether take(now) would succeed, without taking it.
+    bool due(std::uint32_t now) const { return forced_ || static_cast<std::int32_t>(now - next_) >= 0; }
     // The next take() succeeds whatever the time.
     void force() { forced_ = true; }
     // The next refresh is due at `when`.

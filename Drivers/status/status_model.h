@@ -46,6 +46,9 @@ public:
     // in.status = 1 while the job runs without a write error. Returns
     // whether it refreshed.
     bool RefreshStatus(StatusInputs& in, std::uint32_t now);
+    // Whether RefreshStatus would refresh at `now` (a cheap check before
+    // filling the inputs).
+    bool refreshDue(std::uint32_t now) const { return open_ && clock_.due(now); }
     // The next RefreshStatus runs whatever the time.
     void forceRefresh() { clock_.force(); }
 

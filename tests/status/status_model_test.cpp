@@ -48,8 +48,10 @@ protected:
 TEST_F(StatusModelTest, RefreshesAtMostEvery250Milliseconds) {
     open(1000);
     EXPECT_TRUE(model.RefreshStatus(in, 1000));
+    EXPECT_FALSE(model.refreshDue(1100));
     EXPECT_FALSE(model.RefreshStatus(in, 1100));
     EXPECT_FALSE(model.RefreshStatus(in, 1249));
+    EXPECT_TRUE(model.refreshDue(1250));
     EXPECT_TRUE(model.RefreshStatus(in, 1250));
     model.forceRefresh();
     EXPECT_TRUE(model.RefreshStatus(in, 1251));
