@@ -51,6 +51,12 @@ int shownInk(int selectedInk, int separationInks) {
     return selectedInk < 0 || selectedInk >= separationInks ? kInkBlack : selectedInk;
 }
 
+std::array<int, 9> graphGridRows(int graphHeight) {
+    std::array<int, 9> rows{};
+    for (int i = 1; i <= 9; ++i) rows[i - 1] = i * graphHeight / 10;
+    return rows;
+}
+
 Rgb graphPen(int channel) { return kGraphPens[channel]; }
 
 void CoverageView::reset(int previewWidth, int previewHeight) {

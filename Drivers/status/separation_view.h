@@ -32,6 +32,9 @@ struct GraphSegment {
     friend bool operator==(const GraphSegment&, const GraphSegment&) = default;
 };
 
+// Rows of the nine grid lines of a fresh coverage graph (i x height / 10).
+std::array<int, 9> graphGridRows(int graphHeight);
+
 // Pen colour of a channel's coverage line.
 Rgb graphPen(int channel);
 

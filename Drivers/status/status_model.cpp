@@ -8,7 +8,15 @@ namespace nj4::status {
 namespace {
 constexpr int kDefaultGraphWidth = 300;
 constexpr int kDefaultGraphHeight = 150;
+constexpr int kDetailsHeight = 530;
+constexpr int kCompactHeight = 131;
+constexpr int kBottomGap = 8;
 }  // namespace
+
+WindowPlacement statusWindowPlacement(bool detailsDown, int windowWidth, int screenWidth, int maximisedHeight) {
+    const int height = detailsDown ? kDetailsHeight : kCompactHeight;
+    return {screenWidth - windowWidth, maximisedHeight - height - kBottomGap, height};
+}
 
 std::array<bool, 4> extraInkButtonsEnabled(std::int32_t inkSet) {
     switch (inkSet) {

@@ -28,6 +28,15 @@ inline constexpr const char* kAbortQuestion = "Abort Printing?";
 // Which of "Orange", "Green", "Red", "Blue" can be chosen for an ink set.
 std::array<bool, 4> extraInkButtonsEnabled(std::int32_t inkSet);
 
+// Where the status window goes: 530 pixels high with "Details.." down, 131
+// with it up, at the right edge of the screen and 8 pixels above the bottom
+// of the work area (the height of a maximised window).
+struct WindowPlacement {
+    int left = 0, top = 0, height = 0;
+    friend bool operator==(const WindowPlacement&, const WindowPlacement&) = default;
+};
+WindowPlacement statusWindowPlacement(bool detailsDown, int windowWidth, int screenWidth, int maximisedHeight);
+
 class StatusModel {
 public:
     void setView(StatusView* view) { view_ = view; }

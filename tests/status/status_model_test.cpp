@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "answering_ui.h"
+#include "queue_entry.h"
 
 namespace nj4::status {
 namespace {
@@ -156,6 +157,30 @@ TEST(ExtraInkButtons, FollowTheInkSet) {
         {6, {true, true, true, true}},
     };
     for (const auto& [inkSet, enabled] : cases) EXPECT_EQ(extraInkButtonsEnabled(inkSet), enabled) << inkSet;
+}
+
+}  // namespace
+}  // namespace nj4::status
+
+namespace nj4::status {
+namespace {
+
+TEST(QueueEntry, NameIsTheTextBeforeOn) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"nj4 on socket://127.0.0.1:9100", "nj4"},
+        {"Generic / Textonly on lpt1", "Generic / Textonly"},
+        {"plotter", "plotter"},          // no " on ": the whole entry
+        {"onion online", "onion online"},
+        {"", ""},
+    };
+    for (const auto& [entry, name] : cases) EXPECT_EQ(queueNameFromEntry(entry), name) << entry;
+    EXPECT_EQ(queueNotAvailableText("plotter"), "Queue for Printer plotter is not available");
+}
+
+TEST(StatusWindow, PlacementAndGraphGrid) {
+    EXPECT_EQ(statusWindowPlacement(true, 400, 1920, 1040), (WindowPlacement{1520, 502, 530}));
+    EXPECT_EQ(statusWindowPlacement(false, 400, 1920, 1040), (WindowPlacement{1520, 901, 131}));
+    EXPECT_EQ(graphGridRows(155), (std::array<int, 9>{15, 31, 46, 62, 77, 93, 108, 124, 139}));
 }
 
 }  // namespace
