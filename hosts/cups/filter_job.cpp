@@ -1,0 +1,226 @@
+#include "filter_job.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "page_geometry.h"
+#include "plugin_data_edit.h"
+#include "profile_choice.h"
+#include "raster_rows.h"
+
+namespace nj4::cups {
+
+namespace {
+
+constexpr std::int32_t kRgbPlanes = 1;       // input type: RGB planes
+constexpr std::int32_t kLoadProfileGma = 25;  // Choose_Plugin_Data: the profile's default GMA
+constexpr std::int32_t kStatusClosed = 1;
+
+void message(const FilterSetup& s, const char* prefix, const std::string& text) {
+    std::fprintf(s.messages, "%s: %s\n", prefix, text.c_str());
+    std::fflush(s.messages);
+}
+
+bool cancelled(const FilterSetup& s) { return s.cancelled && *s.cancelled; }
+
+struct CountedName {
+    std::uint8_t bytes[NJ4_COUNTED_STRING_SIZE] = {};
+    explicit CountedName(const std::string& text) {
+        const std::size_t n = std::min(text.size(), std::size_t(NJ4_COUNTED_STRING_SIZE - 1));
+        bytes[0] = std::uint8_t(n);
+        std::memcpy(bytes + 1, text.data(), n);
+    }
+};
+
+// Copies the finished printer file to the output; false with errno kept.
+bool copyToOutput(const std::filesystem::path& file, int outputFd) {
+    const int in = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    std::vector<char> buffer(1 << 16);
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::read(in, buffer.data(), buffer.size());
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        for (ssize_t done = 0; ok && done < n;) {
+            const ssize_t w = ::write(outputFd, buffer.data() + done, std::size_t(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) ok = false;
+            else done += w;
+        }
+        if (!ok) break;
+    }
+    const int saved = errno;
+    ::close(in);
+    errno = saved;
+    return ok;
+}
+
+// The settings of one page, handed to the driver before its job starts.
+PluginData pageSettings(const EntryPoints& p, const FilterSetup& s, const RasterPage& page,
+                        const std::filesystem::path& printerFile) {
+    PluginData data{};
+    if (p.getPluginData(&data) != NJ4_PLUGIN_DATA_SIZE)
+        throw std::runtime_error("The driver's settings record has an unexpected size");
+    applyPrintOptions(data, s.options, mediaForPage(page.widthPoints, page.lengthPoints), page.dpiX, page.dpiY);
+    const std::optional<ChosenProfile> profile = chooseProfile(s.options.profile, data, s.hostFolder);
+    if (profile) {
+        applyProfile(data, profile->path, profile->ucr);
+        message(s, "INFO", "Printer profile " + profile->path);
+    } else {
+        clearProfile(data);
+    }
+    setCountedString(data.OutputFile, printerFile.string());
+    p.setPluginData(&data, sizeof data);
+    if (profile) p.choosePluginData(kLoadProfileGma);
+    return data;
+}
+
+class PageJob {
+public:
+    PageJob(const EntryPoints& p, const FilterSetup& s, RasterInput& in, const RasterPage& page, int number)
+        : p_(p), s_(s), in_(in), page_(page), number_(number) {}
+
+    JobResult run();
+
+private:
+    bool printRows(const RasterFormat& format, const OutputRaster& out);
+    bool fail(const std::string& text) {
+        message(s_, "ERROR", text);
+        return false;
+    }
+
+    const EntryPoints& p_;
+    const FilterSetup& s_;
+    RasterInput& in_;
+    const RasterPage& page_;
+    const int number_;
+    bool stopped_ = false;  // the driver's status or a cancel ended the page
+};
+
+JobResult PageJob::run() {
+    const RasterFormat format = rasterFormat(page_.colorSpace, page_.bitsPerColor, page_.colorOrder);
+    if (page_.width <= 0 || page_.height <= 0 ||
+        page_.bytesPerLine < std::uint64_t(page_.width) * std::uint64_t(format.bytesPerPixel))
+        throw std::invalid_argument("The raster page header is inconsistent (" + std::to_string(page_.width) +
+                                    " pixels, " + std::to_string(page_.bytesPerLine) + " bytes per line)");
+    const std::filesystem::path printerFile = s_.workFolder / ("page" + std::to_string(number_) + ".prn");
+    const PluginData data = pageSettings(p_, s_, page_, printerFile);
+    const OutputRaster out =
+        outputRaster(page_.width, page_.height, page_.dpiX, page_.dpiY, data.XResolution, data.YResolution);
+    message(s_, "INFO", "Printing page " + std::to_string(number_) + ": " + std::to_string(out.width) + " x " +
+                            std::to_string(out.height) + " dots at " + std::to_string(data.XResolution) + " x " +
+                            std::to_string(data.YResolution) + " dpi");
+
+    const CountedName name(s_.title);
+    p_.loadProfile();
+    bool ok = p_.preparePrintJob(page_.width, page_.height, out.width, out.height, kRgbPlanes, name.bytes) == 0 ||
+              fail("The driver could not prepare the job (separation tables, profile or memory)");
+    if (ok) {
+        ok = p_.openPrinter() == 0 || fail("The driver could not open its output file " + printerFile.string());
+        ok = ok && (p_.startDoc(name.bytes) == 0 || fail("The driver could not write the job header"));
+        if (ok) {
+            p_.startPage(1);
+            ok = printRows(format, out);
+            if (!stopped_) p_.endPage();
+        }
+        p_.endDoc();
+    }
+    p_.closePrinter();
+    p_.finalizePrintJob();
+
+    JobResult result = cancelled(s_) ? JobResult::Cancelled : ok ? JobResult::Printed : JobResult::Failed;
+    if (result == JobResult::Printed && !copyToOutput(printerFile, s_.outputFd)) {
+        message(s_, "ERROR", "Cannot send the printer stream: " + std::string(std::strerror(errno)));
+        result = JobResult::Failed;
+    }
+    std::error_code ec;
+    std::filesystem::remove(printerFile, ec);
+    if (result == JobResult::Printed) std::fprintf(s_.messages, "PAGE: %d 1\n", number_);
+    return result;
+}
+
+bool PageJob::printRows(const RasterFormat& format, const OutputRaster& out) {
+    RowPlanes planes(page_.width);
+    std::vector<std::uint8_t> row;
+    std::int32_t rowsRead = 0;
+    std::int32_t fed = -1;
+    for (std::int32_t n = 0; n < out.height; ++n) {
+        const std::int32_t s = sourceRowFor(n, page_.height, out.height);
+        if (s != fed) {
+            while (rowsRead <= s) {
+                if (!in_.readRow(row)) return fail("The raster page ended after " + std::to_string(rowsRead) + " rows");
+                ++rowsRead;
+            }
+            planes.fill(format, row.data());
+            if (p_.printRow(planes.plane(kBluePlane), planes.plane(kGreenPlane), planes.plane(kRedPlane),
+                            planes.plane(kFourthPlane), page_.width, out.width, -1) != 0)
+                return fail("The driver could not separate source row " + std::to_string(s));
+            fed = s;
+        }
+        if (p_.printRow(planes.plane(kBluePlane), planes.plane(kGreenPlane), planes.plane(kRedPlane),
+                        planes.plane(kFourthPlane), page_.width, out.width, n) != 0)
+            return fail("The driver could not write row " + std::to_string(n) + " of the page");
+        if (cancelled(s_) || p_.status() == kStatusClosed) {
+            stopped_ = true;
+            return true;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+const char* EntryPoints::missing() const {
+    const std::pair<const void*, const char*> all[] = {
+        {reinterpret_cast<const void*>(getPluginData), "Get_Plugin_Data"},
+        {reinterpret_cast<const void*>(setPluginData), "Set_Plugin_Data"},
+        {reinterpret_cast<const void*>(choosePluginData), "Choose_Plugin_Data"},
+        {reinterpret_cast<const void*>(loadProfile), "Plugin_Load_Profile"},
+        {reinterpret_cast<const void*>(preparePrintJob), "Prepare_PrintJob"},
+        {reinterpret_cast<const void*>(finalizePrintJob), "Finalize_PrintJob"},
+        {reinterpret_cast<const void*>(openPrinter), "Plugin_OpenPrinter"},
+        {reinterpret_cast<const void*>(startDoc), "Plugin_StartDoc"},
+        {reinterpret_cast<const void*>(startPage), "Plugin_StartPage"},
+        {reinterpret_cast<const void*>(endPage), "Plugin_EndPage"},
+        {reinterpret_cast<const void*>(endDoc), "Plugin_EndDoc"},
+        {reinterpret_cast<const void*>(closePrinter), "Plugin_ClosePrinter"},
+        {reinterpret_cast<const void*>(printRow), "Plugin_PrintRow"},
+        {reinterpret_cast<const void*>(status), "Plugin_Status"},
+    };
+    for (const auto& [fn, name] : all)
+        if (!fn) return name;
+    return nullptr;
+}
+
+JobResult runFilterJob(const EntryPoints& plugin, const FilterSetup& setup, RasterInput& input) {
+    RasterPage page;
+    int number = 0;
+    try {
+        while (!cancelled(setup) && input.nextPage(page)) {
+            const JobResult r = PageJob(plugin, setup, input, page, ++number).run();
+            if (r != JobResult::Printed) return r;
+        }
+    } catch (const std::exception& e) {
+        message(setup, "ERROR", e.what());
+        return JobResult::Failed;
+    }
+    if (cancelled(setup)) return JobResult::Cancelled;
+    if (number == 0) {
+        message(setup, "ERROR", "The job holds no raster page");
+        return JobResult::Failed;
+    }
+    return JobResult::Printed;
+}
+
+}  // namespace nj4::cups

@@ -1,0 +1,49 @@
+#include "page_geometry.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+namespace nj4::cups {
+
+namespace {
+constexpr double kMmPerPoint = 25.4 / 72.0;
+constexpr double kRollMatchMm = 1.0;
+}  // namespace
+
+PageMedia mediaForPage(double widthPoints, double lengthPoints) {
+    PageMedia media;
+    media.widthMm = float(widthPoints * kMmPerPoint);
+    media.lengthMm = float(lengthPoints * kMmPerPoint);
+    media.roll = false;
+    for (int i = 0; i < 6; ++i) {
+        if (std::fabs(media.widthMm - kRollWidthsMm[i]) <= kRollMatchMm) {
+            media.roll = true;
+            media.rollWidthIndex = i;
+        }
+    }
+    return media;
+}
+
+OutputRaster outputRaster(std::int32_t width, std::int32_t height, std::int32_t sourceDpiX,
+                          std::int32_t sourceDpiY, std::int32_t xResolution, std::int32_t yResolution) {
+    if (sourceDpiX <= 0 || sourceDpiY <= 0 || xResolution <= 0 || yResolution <= 0)
+        throw std::invalid_argument("The page or the driver has no resolution (" +
+                                    std::to_string(sourceDpiX) + "x" + std::to_string(sourceDpiY) +
+                                    " dpi page, " + std::to_string(xResolution) + "x" +
+                                    std::to_string(yResolution) + " dpi driver)");
+    OutputRaster out;
+    out.width = std::int32_t(std::int64_t(width) * xResolution / sourceDpiX);
+    out.height = std::int32_t(std::int64_t(height) * yResolution / sourceDpiY);
+    if (out.width <= 0 || out.height <= 0)
+        throw std::invalid_argument("The page is empty at " + std::to_string(xResolution) + "x" +
+                                    std::to_string(yResolution) + " dpi");
+    return out;
+}
+
+std::int32_t sourceRowFor(std::int32_t outRow, std::int32_t sourceHeight, std::int32_t outHeight) {
+    if (outHeight <= 1) return 0;
+    return std::int32_t(std::int64_t(sourceHeight - 1) * outRow / (outHeight - 1));
+}
+
+}  // namespace nj4::cups

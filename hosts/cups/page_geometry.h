@@ -1,0 +1,39 @@
+// Where a CUPS raster page goes on the NovaJet: the media it names and the
+// output raster the driver prints for it.
+#pragma once
+
+#include <cstdint>
+
+namespace nj4::cups {
+
+// Printable widths of the 24, 36, 42, 50, 54 and 60 inch rolls, millimetres.
+inline constexpr float kRollWidthsMm[6] = {588, 892, 1045, 1248, 1350, 1502};
+
+struct PageMedia {
+    bool roll = true;
+    int rollWidthIndex = 2;
+    float widthMm = 0;   // the page size in millimetres
+    float lengthMm = 0;
+};
+
+// A page whose width is a roll width (to a millimetre) is printed on that
+// roll; any other page is sheet media of the page's size.
+PageMedia mediaForPage(double widthPoints, double lengthPoints);
+
+struct OutputRaster {
+    std::int32_t width = 0;   // dots per row
+    std::int32_t height = 0;  // rows
+};
+
+// The source picture of `width` x `height` pixels at `sourceDpi` printed at
+// the driver's resolution, as the driver's own bitmap loop sizes it (integer
+// division). Throws std::invalid_argument when a resolution is not positive
+// or the result is empty.
+OutputRaster outputRaster(std::int32_t width, std::int32_t height, std::int32_t sourceDpiX,
+                          std::int32_t sourceDpiY, std::int32_t xResolution, std::int32_t yResolution);
+
+// The source row that feeds output row `outRow`: (H - 1) * n / (outH - 1),
+// row 0 when the output has one row.
+std::int32_t sourceRowFor(std::int32_t outRow, std::int32_t sourceHeight, std::int32_t outHeight);
+
+}  // namespace nj4::cups

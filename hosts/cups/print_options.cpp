@@ -1,0 +1,116 @@
+#include "print_options.h"
+
+#include <array>
+#include <charconv>
+#include <stdexcept>
+#include <string_view>
+
+namespace nj4::cups {
+
+namespace {
+
+constexpr std::array<const char*, kInkSetCount> kInkSetNames = {
+    "CMYK", "CMYK_OrGr", "CMYK_LCLM", "CMYK_OrGr_LCLM", "CMYK_LCLM_MCMM", "CMYK_OrGrRB",
+    "?", "?", "?", "?", "MONO"};
+constexpr std::array<const char*, 6> kDotStyleNames = {"N", "K4", "K5", "V1", "V2", "V3"};
+constexpr std::array<const char*, 4> kPrintModes = {"DRAFT", "NORMAL", "HIRES", "CUSTOM"};
+// The PPD's name for CUSTOM: PPD readers reserve the choice name "Custom".
+constexpr std::string_view kPpdCustomMode = "CustomMode";
+constexpr int kMaxDitherMethod = 5;
+constexpr int kMaxNoise = 128;
+constexpr int kMaxPasses = 16;
+// The PPD choice that leaves a value to the print mode.
+constexpr std::string_view kFromPrintMode = "Mode";
+constexpr std::string_view kCustomPrefix = "Custom.";
+
+[[noreturn]] void reject(const std::string& option, const std::string& value) {
+    throw std::invalid_argument("Unsupported value \"" + value + "\" for option " + option);
+}
+
+const std::string* find(const OptionMap& options, const char* name) {
+    auto it = options.find(name);
+    return it == options.end() ? nullptr : &it->second;
+}
+
+int parseInt(const std::string& option, const std::string& value, int low, int high) {
+    int n = 0;
+    auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+    if (ec != std::errc() || end != value.data() + value.size() || n < low || n > high)
+        reject(option, value);
+    return n;
+}
+
+bool parseBool(const std::string& option, const std::string& value) {
+    static constexpr std::array<std::string_view, 4> yes = {"True", "true", "yes", "on"};
+    static constexpr std::array<std::string_view, 4> no = {"False", "false", "no", "off"};
+    for (auto y : yes)
+        if (value == y) return true;
+    for (auto n : no)
+        if (value == n) return false;
+    reject(option, value);
+}
+
+// Index of `value` in `names`, else its decimal number when that is in range.
+template <std::size_t N>
+int parseNamed(const std::string& option, const std::string& value,
+               const std::array<const char*, N>& names) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (value == names[i] && value != "?") return int(i);
+    return parseInt(option, value, 0, int(N) - 1);
+}
+
+ProfileChoice parseProfile(const std::string& value) {
+    if (value == "None") return {ProfileChoice::Kind::None, {}};
+    if (value == "Closest") return {ProfileChoice::Kind::Closest, {}};
+    std::string_view name = value;
+    if (name.substr(0, kCustomPrefix.size()) == kCustomPrefix) name.remove_prefix(kCustomPrefix.size());
+    if (name.empty()) reject("ProfileName", value);
+    return {ProfileChoice::Kind::File, std::string(name)};
+}
+
+}  // namespace
+
+const char* inkSetName(int inkSet) {
+    return inkSet >= 0 && inkSet < kInkSetCount ? kInkSetNames[std::size_t(inkSet)] : "?";
+}
+
+PrintOptions parsePrintOptions(const OptionMap& options) {
+    PrintOptions o;
+    if (auto v = find(options, "PrintMode"); v && *v == kPpdCustomMode) {
+        o.printMode = "CUSTOM";
+    } else if (v) {
+        bool known = false;
+        for (auto m : kPrintModes) known = known || *v == m;
+        if (!known) reject("PrintMode", *v);
+        o.printMode = *v;
+    }
+    if (auto v = find(options, "DitherMethod")) o.ditherMethod = parseInt("DitherMethod", *v, 0, kMaxDitherMethod);
+    if (auto v = find(options, "Noise")) o.noise = parseInt("Noise", *v, 0, kMaxNoise);
+    if (auto v = find(options, "InkSet")) o.inkSet = parseNamed("InkSet", *v, kInkSetNames);
+    if (auto v = find(options, "DotStyle"); v && *v != kFromPrintMode)
+        o.dotStyle = parseNamed("DotStyle", *v, kDotStyleNames);
+    if (auto v = find(options, "Passes"); v && *v != kFromPrintMode)
+        o.passes = parseInt("Passes", *v, 1, kMaxPasses);
+    if (auto v = find(options, "Unidirectional")) o.unidirectional = parseBool("Unidirectional", *v);
+    if (auto v = find(options, "ProfileName")) o.profile = parseProfile(*v);
+    if (auto v = find(options, "UseDefaultSeparation"))
+        o.useDefaultSeparation = parseBool("UseDefaultSeparation", *v);
+    if (auto v = find(options, "ForceGmaOff")) o.forceGmaOff = parseBool("ForceGmaOff", *v);
+    if (auto v = find(options, "NoTableCache")) o.noTableCache = parseBool("NoTableCache", *v);
+    return o;
+}
+
+std::string switchesFor(const PrintOptions& options, const std::string& inherited) {
+    std::string list = inherited;
+    auto add = [&list](bool on, const char* name) {
+        if (!on) return;
+        if (!list.empty()) list += ',';
+        list += name;
+    };
+    add(options.useDefaultSeparation, "default-profile");
+    add(options.forceGmaOff, "disable-gma");
+    add(options.noTableCache, "disable-cached-lut");
+    return list;
+}
+
+}  // namespace nj4::cups

@@ -1,0 +1,65 @@
+#include "profile_choice.h"
+
+#include <stdexcept>
+
+#include "Drivers/Gamut/profile/profile_paths.h"
+#include "Drivers/Gamut/profile/profile_search.h"
+
+namespace nj4::cups {
+
+namespace {
+
+constexpr const char* kProfileCategory = "CLR";
+constexpr const char* kPrinterCategory = "Novajet_4";
+constexpr const char* kProfilesFolder = "Profiles";
+
+UcrSettings ucrOf(const PluginData& data) {
+    UcrSettings ucr;
+    ucr.X1 = data.UcrSettings.X1;
+    ucr.Y1 = data.UcrSettings.Y1;
+    ucr.X2 = data.UcrSettings.X2;
+    ucr.Y2 = data.UcrSettings.Y2;
+    ucr.MaxInk = data.UcrSettings.MaxInk;
+    ucr.Mode = data.UcrSettings.Mode;
+    return ucr;
+}
+
+ChosenProfile chosen(const std::filesystem::path& path, const UcrSettings& current) {
+    const ProfileSearchInfo info = ReadProfileSearchInfo(path, current);
+    return {path.string(), {info.ucrX1, info.ucrY1, info.ucrX2, info.ucrY2, info.ucrMaxInk, info.ucrMode}};
+}
+
+}  // namespace
+
+std::optional<ChosenProfile> chooseProfile(const ProfileChoice& choice, const PluginData& data,
+                                           const std::filesystem::path& hostFolder) {
+    const UcrSettings current = ucrOf(data);
+    switch (choice.kind) {
+        case ProfileChoice::Kind::None: return std::nullopt;
+        case ProfileChoice::Kind::File: {
+            const std::filesystem::path path = ResolveProfilePath(choice.fileName, hostFolder);
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(path, ec))
+                throw std::invalid_argument("Printer profile not found: " + path.string());
+            return chosen(path, current);
+        }
+        case ProfileChoice::Kind::Closest: break;
+    }
+    // The wanted record: the current profile's own, for this printer, ink set
+    // and resolution.
+    const std::string currentName = profileName(data);
+    ProfileSearchInfo wanted = currentName.empty()
+                                   ? ProfileSearchInfo{}
+                                   : ReadProfileSearchInfo(ResolveProfilePath(currentName, hostFolder), current);
+    wanted.profileCategory = kProfileCategory;
+    wanted.printerCategory = kPrinterCategory;
+    wanted.inkSet = data.InkSet;
+    wanted.inkSetName = std::string(inkSetName(wanted.inkSet)).substr(0, kSearchFieldLength);
+    wanted.xResolution = data.XResolution;
+    wanted.yResolution = data.YResolution;
+    const BestProfile best = FindBestProfile(wanted, hostFolder / kProfilesFolder, current);
+    if (best.path.empty()) return std::nullopt;
+    return chosen(best.path, current);
+}
+
+}  // namespace nj4::cups
