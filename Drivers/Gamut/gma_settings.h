@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <type_traits>
 
 namespace nj4::platform {
 class IniFile;
@@ -78,6 +79,7 @@ static_assert(offsetof(GmaSettings, brightness) == 88);
 static_assert(offsetof(GmaSettings, gamma) == 96);
 static_assert(offsetof(GmaSettings, anchors) == 104);
 static_assert(offsetof(GmaSettings, disabled) == 1544);
+static_assert(std::is_trivially_copyable_v<GmaSettings>);  // copied byte for byte
 
 // Intent names by code 0..5 ("Default", "Accurate", ...); "" outside.
 const char* GmaIntentName(int intent);
