@@ -9,23 +9,31 @@
 
 namespace nj4::spool {
 
-std::int32_t SpoolPrintJob(const char* hostFileName, std::int32_t queueIndex, SpoolServices& services) {
+std::int32_t SpoolPrintJob(const std::string& fileName, std::int32_t queueIndex, SpoolServices& services) {
     try {
-        HostStringRef name(hostFileName);
-        return SendSpoolFile(name.text(), queueIndex, services);
+        return SendSpoolFile(fileName, queueIndex, services);
     } catch (const std::exception& e) {
         try {
             services.ui.messageBox(platform::MessageKind::Error, std::string(kUnableToPrint) + e.what(),
                                    platform::Buttons(platform::Button::Ok));
         } catch (...) {
         }
-        return 0;
+    } catch (...) {
+    }
+    return 0;
+}
+
+std::int32_t SpoolPrintJobFromHostString(const char* hostFileName, std::int32_t queueIndex,
+                                         SpoolServices& services) {
+    try {
+        HostStringRef name(hostFileName);
+        return SpoolPrintJob(name.text(), queueIndex, services);
     } catch (...) {
         return 0;
     }
 }
 
-std::int32_t SpoolPrintJobOnTerminal(const char* hostFileName, std::int32_t queueIndex,
+std::int32_t SpoolPrintJobOnTerminal(const std::string& fileName, std::int32_t queueIndex,
                                      platform::UserInteraction& ui, status::ProgressMode mode) {
     try {
         status::InterruptWatch interrupts;
@@ -33,7 +41,7 @@ std::int32_t SpoolPrintJobOnTerminal(const char* hostFileName, std::int32_t queu
         TerminalSpoolView view(progress, &ui);
         SpoolServices services(ui);
         services.view = &view;
-        return SpoolPrintJob(hostFileName, queueIndex, services);
+        return SpoolPrintJob(fileName, queueIndex, services);
     } catch (...) {
         return 0;
     }

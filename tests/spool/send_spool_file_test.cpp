@@ -281,17 +281,17 @@ TEST_F(SendSpoolFileTest, SpoolPrintJobReadsTheHostStringAndHoldsAReference) {
         refsDuringCall = name.refs();
         return open(index, doc);
     };
-    EXPECT_EQ(SpoolPrintJob(name.chars(), 1, services), 1);
+    EXPECT_EQ(SpoolPrintJobFromHostString(name.chars(), 1, services), 1);
     EXPECT_EQ(refsDuringCall, 2);
     EXPECT_EQ(name.refs(), 1);
     EXPECT_EQ(openedIndex, 1);
     EXPECT_EQ(sink->bytes, content);
 
     HostString constant(file(3), -1);  // a constant string is never counted
-    EXPECT_EQ(SpoolPrintJob(constant.chars(), 1, services), 1);
+    EXPECT_EQ(SpoolPrintJobFromHostString(constant.chars(), 1, services), 1);
     EXPECT_EQ(constant.refs(), -1);
 
-    EXPECT_EQ(SpoolPrintJob(nullptr, 1, services), 0);  // empty name: no file
+    EXPECT_EQ(SpoolPrintJobFromHostString(nullptr, 1, services), 0);  // empty name: no file
 }
 
 }  // namespace
