@@ -51,6 +51,7 @@ public:
             failed_ = true;
             return 0;
         }
+        written_ += count;
         return count;
     }
 
@@ -59,6 +60,15 @@ public:
         if (!http_)
             return false;
         const ipp_status_t status = cupsFinishDocument(http_, queue_.c_str());
+        if (written_ == 0) {
+            // The scheduler refuses a document without bytes and would keep
+            // the job pending; an empty raw job has nothing for the device,
+            // so it is cancelled and counts as done.
+            cupsCancelJob2(http_, queue_.c_str(), job_, 0);
+            httpClose(http_);
+            http_ = nullptr;
+            return !failed_;
+        }
         httpClose(http_);
         http_ = nullptr;
         return status == IPP_STATUS_OK && !failed_;
@@ -85,6 +95,7 @@ private:
     http_t* http_;
     std::string queue_;
     int job_;
+    std::size_t written_ = 0;
     bool failed_ = false;
 };
 

@@ -38,6 +38,12 @@ public:
     // `defaultButton` None means the first button of `buttons`.
     virtual Button messageBox(MessageKind kind, const std::string& text, Buttons buttons,
                               Button defaultButton = Button::None) = 0;
+    // A box with one button.
+    Button messageBox(MessageKind kind, const std::string& text, Button button,
+                      Button defaultButton = Button::None)
+    {
+        return messageBox(kind, text, Buttons(button), defaultButton);
+    }
     // nullopt when cancelled.
     virtual std::optional<std::string> inputBox(const std::string& caption, const std::string& prompt,
                                                 const std::string& initial) = 0;
@@ -59,6 +65,7 @@ const char* kindName(MessageKind k);
 // setAnswer() for texts that start with a given prefix.
 class HeadlessUi : public UserInteraction {
 public:
+    using UserInteraction::messageBox;
     Button messageBox(MessageKind kind, const std::string& text, Buttons buttons,
                       Button defaultButton = Button::None) override;
     std::optional<std::string> inputBox(const std::string& caption, const std::string& prompt,
@@ -76,6 +83,7 @@ private:
 // a record of every question.
 class ScriptedUi : public UserInteraction {
 public:
+    using UserInteraction::messageBox;
     struct Question {
         std::string what;  // "message", "input", "file"
         MessageKind kind = MessageKind::Information;

@@ -8,6 +8,7 @@ namespace nj4::platform {
 
 class QtUi : public UserInteraction {
 public:
+    using UserInteraction::messageBox;
     Button messageBox(MessageKind kind, const std::string& text, Buttons buttons,
                       Button defaultButton = Button::None) override;
     std::optional<std::string> inputBox(const std::string& caption, const std::string& prompt,
