@@ -1,0 +1,43 @@
+// What the job entry points tell the status display: open, refresh (at
+// most every 250 ms unless forced), preview rows, close. A confirmed abort
+// comes back as Status 1 in the job record.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "novajet4/plugin.h"
+
+namespace nj4 {
+
+class JobStatus {
+public:
+    virtual ~JobStatus() = default;
+    virtual void Open(const PluginSettings& settings, std::int32_t separationInks) = 0;
+    virtual bool IsOpen() const = 0;
+    // May set settings.Status to 1 after a confirmed abort.
+    virtual void Refresh(PluginSettings& settings, bool writeError) = 0;
+    virtual void ForceRefresh() = 0;
+    virtual void ClearPreview() = 0;
+    virtual void DrawPreviewRow(std::int32_t row) = 0;
+    virtual void Close() = 0;
+};
+
+// No window: remembers only whether it is open.
+class NoStatusWindow : public JobStatus {
+public:
+    void Open(const PluginSettings&, std::int32_t) override { open_ = true; }
+    bool IsOpen() const override { return open_; }
+    void Refresh(PluginSettings&, bool) override {}
+    void ForceRefresh() override {}
+    void ClearPreview() override {}
+    void DrawPreviewRow(std::int32_t) override {}
+    void Close() override { open_ = false; }
+
+private:
+    bool open_ = false;
+};
+
+std::unique_ptr<JobStatus> MakeJobStatus();
+
+}  // namespace nj4
