@@ -1,0 +1,232 @@
+#include "Drivers/separation/separation_rows.h"
+
+#include <algorithm>
+#include <array>
+
+#include "Drivers/halftone/ChannelRows.h"
+#include "Drivers/separation/direct_inks.h"
+
+namespace nj4 {
+
+namespace {
+
+constexpr int kQuantShift = 2;  // 256 values onto grid points 0..63
+constexpr int kCarryMask = 3;   // the two bits the quantisation drops
+
+void fillRows(std::array<std::vector<std::uint8_t>, kSeparationChannels>& rows, std::size_t bytes)
+{
+    for (auto& row : rows)
+        row.assign(bytes, kNoInkByte);
+}
+
+void previewSize(std::int32_t w, std::int32_t h, std::int32_t& pw, std::int32_t& ph)
+{
+    pw = ph = 0;
+    if (w <= 0 || h <= 0)
+        return;
+    const std::int64_t fitted = std::int64_t(w) * kPreviewMaxHeight / h;
+    if (fitted > kPreviewMaxWidth) {
+        pw = kPreviewMaxWidth;
+        ph = static_cast<std::int32_t>(std::int64_t(h) * kPreviewMaxWidth / w);
+    } else {
+        pw = static_cast<std::int32_t>(fitted);
+        ph = kPreviewMaxHeight;
+    }
+}
+
+// x * (from - 1) / (to - 1) for x = 0..to-1, stepped without division.
+template <typename Fn>
+void forEachNearest(std::int32_t from, std::int32_t to, Fn&& fn)
+{
+    if (to == 1) {
+        fn(0, 0);
+        return;
+    }
+    const std::int64_t num = std::max(from - 1, 0);
+    const std::int64_t den = to - 1;
+    std::int64_t q = 0;
+    std::int64_t r = 0;
+    for (std::int32_t x = 0; x < to; ++x) {
+        fn(x, static_cast<std::int32_t>(q));
+        r += num;
+        if (r >= den) {
+            q += r / den;
+            r %= den;
+        }
+    }
+}
+
+// The table lookup with the carries, for a fixed number of channels.
+template <int N>
+void separateThroughTables(SeparationState& s, const std::uint8_t* a1, const std::uint8_t* a2,
+                           const std::uint8_t* a3, int weight, std::int32_t count)
+{
+    std::array<const std::uint8_t*, N> table;
+    std::array<std::uint8_t*, N> out;
+    for (int n = 0; n < N; ++n) {
+        table[n] = s.SeparationTable[n].data();
+        out[n] = s.SeparationRows[n].data();
+    }
+    int c1 = 0;
+    int c2 = 0;
+    int c3 = 0;
+    for (std::int32_t x = 0; x < count; ++x) {
+        const int s1 = std::min(a1[x] + weight * c1, 255);
+        const int s2 = std::min(a2[x] + weight * c2, 255);
+        const int s3 = std::min(a3[x] + weight * c3, 255);
+        c1 = s1 & kCarryMask;
+        c2 = s2 & kCarryMask;
+        c3 = s3 & kCarryMask;
+        const std::size_t index = GridIndex(s1 >> kQuantShift, s2 >> kQuantShift, s3 >> kQuantShift);
+        for (int n = 0; n < N; ++n)
+            out[n][x] = table[n][index];
+    }
+}
+
+void separateThroughTables(SeparationState& s, const std::uint8_t* a1, const std::uint8_t* a2,
+                           const std::uint8_t* a3, int weight, std::int32_t count)
+{
+    switch (s.SeparationInks) {
+    case 4: separateThroughTables<4>(s, a1, a2, a3, weight, count); break;
+    case 6: separateThroughTables<6>(s, a1, a2, a3, weight, count); break;
+    case 8: separateThroughTables<8>(s, a1, a2, a3, weight, count); break;
+    default:
+        for (int n = 0; n < s.SeparationInks; ++n)
+            std::fill_n(s.SeparationRows[n].begin(), count, kNoInkByte);
+        break;
+    }
+}
+
+// Writes the eight channel values of one pixel as the direct-ink path does:
+// 4, 6 or 8 channels, any other count sets every row to 255.
+void storeChannels(SeparationState& s, std::int32_t x, const std::array<int, 8>& v)
+{
+    const int inks = s.SeparationInks;
+    const bool known = inks == 4 || inks == 6 || inks == 8;
+    for (int n = 0; n < inks && n < kSeparationChannels; ++n)
+        s.SeparationRows[n][x] = known ? static_cast<std::uint8_t>(v[n]) : kNoInkByte;
+}
+
+bool tablesReady(const SeparationState& s)
+{
+    for (int n = 0; n < s.SeparationInks && n < kSeparationChannels; ++n) {
+        if (s.SeparationTable[n].size() != kTableBytes)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void PrepareSeparationRows(SeparationState& s, std::int32_t sourceWidth, std::int32_t sourceHeight,
+                           std::int32_t inkCount)
+{
+    FreeSeparationRows(s);
+    s.SourceWidth = std::max(sourceWidth, 0);
+    s.SourceHeight = std::max(sourceHeight, 0);
+    s.SeparationInks = std::clamp(inkCount, 0, kSeparationChannels);
+    fillRows(s.SeparationRows, std::size_t(s.SourceWidth) + kRowSpareBytes);
+    previewSize(s.SourceWidth, s.SourceHeight, s.PreviewWidth, s.PreviewHeight);
+    fillRows(s.PreviewPlanes, std::size_t(s.PreviewWidth) * s.PreviewHeight + kRowSpareBytes);
+    s.PreviewRow = -1;
+}
+
+void FreeSeparationRows(SeparationState& s)
+{
+    for (auto& row : s.SeparationRows)
+        std::vector<std::uint8_t>().swap(row);
+    for (auto& plane : s.PreviewPlanes)
+        std::vector<std::uint8_t>().swap(plane);
+    s.SourceWidth = s.SourceHeight = s.SeparationInks = 0;
+    s.PreviewWidth = s.PreviewHeight = 0;
+    s.PreviewRow = -1;
+}
+
+void SeparateRow(SeparationState& s, const std::uint8_t* plane1, const std::uint8_t* plane2,
+                 const std::uint8_t* plane3, const std::uint8_t* codePlane, std::int32_t count)
+{
+    count = std::clamp(count, 0, s.SourceWidth);
+    if (count == 0 || s.SeparationRows[0].empty())
+        return;
+    if (s.InputType == kInputDirectInk) {
+        std::array<int, 8> v{};
+        for (std::int32_t x = 0; x < count; ++x) {
+            int p1 = plane1[x], p2 = plane2[x], p3 = plane3[x], p4 = codePlane ? codePlane[x] : 0;
+            int o5 = 0, o6 = 0, o7 = 0, o8 = 0;
+            SeparateDirectInks(s.inks, p1, p2, p3, p4, o5, o6, o7, o8);
+            v = {p4, p1, p2, p3, o5, o6, o7, o8};
+            storeChannels(s, x, v);
+        }
+        return;
+    }
+    if (!tablesReady(s)) {
+        for (int n = 0; n < s.SeparationInks; ++n)
+            std::fill_n(s.SeparationRows[n].begin(), count, kNoInkByte);
+        return;
+    }
+    if (s.InputType == kInputLab)
+        separateThroughTables(s, plane1, plane2, plane3, 0, count);
+    else
+        separateThroughTables(s, plane3, plane2, plane1, 1, count);  // the host's planes are B, G, R
+}
+
+void SeparateInkBitmapRow(SeparationState& s, const std::uint8_t* pixels1, const std::uint8_t* pixels2,
+                          std::int32_t count)
+{
+    count = std::clamp(count, 0, s.SourceWidth);
+    if (s.SeparationRows[0].empty())
+        return;
+    for (std::int32_t x = 0; x < count; ++x) {
+        const std::uint8_t* a = pixels1 + 3 * x;
+        const std::uint8_t* b = pixels2 + 3 * x;
+        int K = a[0], C = a[1], M = a[2], Y = b[0], e4 = b[1], e5 = b[2], e6 = 0, e7 = 0;
+        s.inks.generateBlack(C, M, Y, K);
+        s.inks.limitTotalInk(C, M, Y, K, e4, e5);
+        for (int* v : {&C, &M, &Y, &K, &e4, &e5, &e6, &e7})
+            *v = kNoInkByte - *v;
+        s.inks.applyInkCurves(C, M, Y, K, e4, e5, e6, e7);
+        storeChannels(s, x, {K, C, M, Y, e4, e5, e6, e7});
+    }
+}
+
+void ScaleRowToEngine(const SeparationState& s, ChannelRows& rows)
+{
+    const std::int32_t width = rows.Width;
+    for (std::int32_t n = 0; n < rows.ChannelCount && n < kSeparationChannels; ++n) {
+        if (rows.Rows[n])
+            std::fill_n(rows.Rows[n], width, kNoInkByte);
+    }
+    const int inks = s.SeparationInks;
+    if ((inks != 4 && inks != 6 && inks != 8) || width <= 0 || s.SourceWidth <= 0)
+        return;
+    for (int n = 0; n < inks && n < rows.ChannelCount; ++n) {
+        std::uint8_t* out = rows.Rows[n];
+        const std::uint8_t* in = s.SeparationRows[n].data();
+        if (!out)
+            continue;
+        forEachNearest(s.SourceWidth, width, [&](std::int32_t x, std::int32_t from) { out[x] = in[from]; });
+    }
+}
+
+bool UpdatePreviewRow(SeparationState& s, std::int32_t r)
+{
+    const std::int64_t pw = s.PreviewWidth;
+    if (r < 0 || pw * s.PreviewHeight < (std::int64_t(r) + 1) * pw || s.PreviewPlanes[0].empty())
+        return false;
+    for (int n = 0; n < s.SeparationInks; ++n) {
+        Curve inverse = IdentityCurve();
+        if (s.inks.curves().loaded) {
+            const Curve& curve = s.inks.curves().ink[n];
+            for (int v = 0; v < 256; ++v)
+                inverse[curve[v]] = static_cast<std::uint8_t>(v);
+        }
+        std::uint8_t* out = s.PreviewPlanes[n].data() + std::size_t(r) * pw;
+        const std::uint8_t* in = s.SeparationRows[n].data();
+        forEachNearest(s.SourceWidth, s.PreviewWidth,
+                       [&](std::int32_t e, std::int32_t from) { out[e] = inverse[in[from]]; });
+    }
+    s.PreviewRow = r;
+    return true;
+}
+
+}  // namespace nj4

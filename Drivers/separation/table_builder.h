@@ -1,0 +1,83 @@
+// Building (or loading from the cache) the per-channel separation tables of a
+// job: 65 x 65 x 65 grid points over RGB or Lab, each run through the colour
+// chain and the ink processing once.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "Drivers/Gamut/gamut_transform.h"
+#include "Drivers/Gamut/profile/profile_state.h"
+#include "Drivers/separation/driver_switches.h"
+#include "Drivers/separation/separation_state.h"
+#include "Drivers/separation/table_cache.h"
+#include "Drivers/separation/table_progress.h"
+
+namespace nj4 {
+
+namespace platform { class UserInteraction; }
+
+inline constexpr const char* kNoProfileWarning = "No Profile selected!\rYou will not obtain correct results.";
+inline constexpr const char* kThreadsVariable = "OSTRANDRIP_THREADS";
+
+// Channel bytes 0..7 of one grid point (0 full ink, 255 none).
+using GridInks = std::array<std::uint8_t, kSeparationChannels>;
+
+// ColorToInks of (c1, c2, c3) as RGB or Lab, then black generation, the ink
+// limit, the inversion and the ink curves; channels 6 and 7 stay 255.
+GridInks ProfileGridPoint(const ColourCore& core, const InkConverter& inks, double c1, double c2, double c3,
+                          bool labInput);
+// SeparateDirectInks of the three amounts and the code.
+GridInks DirectGridPoint(const InkConverter& inks, int c1, int c2, int c3, int code);
+// Tables 0..3 always, 4 and 5 with six channels or more, 6 and 7 with eight.
+void StoreGridPoint(SeparationState& s, int inkCount, std::size_t index, const GridInks& inks);
+
+// What a job hands the table build besides the shared states.
+struct TableJob {
+    std::string profileName;                 // the profile name as the settings record holds it
+    UcrSettings ucr;                         // the job's black-generation block
+    DriverSwitches switches;
+    std::filesystem::path hostProgramFolder; // where the "Profiles" folder is
+    std::filesystem::path cacheFolder;       // empty: DefaultTableCacheFolder()
+    std::filesystem::path tempDir;           // "TempDir" for the free-space test; empty: the system's
+    FreeSpaceQuery freeSpace;                // empty: the platform's
+    platform::UserInteraction* ui = nullptr; // null: the process-wide service
+    TableBuildProgress* progress = nullptr;  // null: a terminal progress line
+    int threads = 0;                         // 0: OSTRANDRIP_THREADS, else every core
+};
+
+struct TableBuildResult {
+    bool warned = false;        // the no-profile warning was shown
+    bool fromCache = false;     // the tables came from the cache file
+    bool built = false;         // the tables were computed
+    bool cacheWritten = false;
+    std::filesystem::path cacheFile;  // empty with "Disable Cached LUT" or for direct inks
+    std::string cacheError;           // why the cache could not be written, if it could not
+};
+
+// The cache checksum of a job: the profile name, the GMA record, the
+// black-generation block, the channel count and the data type, then the
+// "Default Profile" switch and the size and modification time of the profile
+// file and of its ink table, so that tables built for other inputs are never
+// reused.
+std::uint32_t TableCacheChecksum(const std::string& profileName, const GmaSettings& gma, const UcrSettings& ucr,
+                                 int inkCount, int dataType, bool useDefaultSeparation,
+                                 const std::filesystem::path& resolvedProfile);
+
+// Builds or loads the tables for dataType and inkCount (no tables for data
+// types above 2). Loads the profile with its ink table for the build and
+// reloads it without afterwards, also when the build fails. With "Disable GMA"
+// the job's GMA record gets its disabled flag set. Exceptions of the build
+// reach the caller; a cache that cannot be written does not stop the job.
+TableBuildResult PrepareSeparationTables(SeparationState& s, ProfileState& profile, ColourCore& core,
+                                         const TableJob& job, GmaSettings& jobGma, int dataType, int inkCount);
+
+void FreeSeparationTables(SeparationState& s);
+
+// Worker threads for a build: OSTRANDRIP_THREADS when it is a positive
+// number, else the machine's cores.
+int TableBuildThreads();
+
+}  // namespace nj4

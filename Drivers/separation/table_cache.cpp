@@ -1,0 +1,138 @@
+#include "Drivers/separation/table_cache.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <stdexcept>
+#include <system_error>
+#include <unistd.h>
+
+#include "platform/system.h"
+
+namespace nj4 {
+
+namespace {
+
+constexpr std::uint32_t kChecksumFactor = 131;
+
+std::runtime_error cacheError(const std::filesystem::path& file, const std::string& what, int err)
+{
+    return std::runtime_error("Could not write the separation cache file " + file.string() + ": " + what + " (" +
+                              std::strerror(err) + ")");
+}
+
+// Writes all bytes; false on a failure, errno set.
+bool writeAll(int fd, const std::uint8_t* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool readAll(int fd, std::uint8_t* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::read(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::uint32_t TableChecksum(std::span<const std::uint8_t> bytes, std::uint32_t seed)
+{
+    for (const std::uint8_t b : bytes)
+        seed = b + seed * kChecksumFactor;
+    return seed;
+}
+
+std::uint32_t TableChecksum(const std::string& text, std::uint32_t seed)
+{
+    return TableChecksum(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), seed);
+}
+
+std::filesystem::path TableCacheName(std::uint32_t checksum, const std::filesystem::path& cacheFolder)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "~OS#%08X.tmp", checksum);
+    return cacheFolder / name;
+}
+
+std::filesystem::path DefaultTableCacheFolder() { return platform::tempFolder() / "OstrandRip"; }
+
+bool CacheSpaceAvailable(const std::filesystem::path& tempDir, const FreeSpaceQuery& freeSpace)
+{
+    const std::optional<std::uint64_t> free = freeSpace ? freeSpace(tempDir) : platform::freeSpace(tempDir);
+    return free && *free > kCacheMinimumFreeBytes;
+}
+
+bool ReadTableCache(const std::filesystem::path& file, SeparationState& s, int inkCount)
+{
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec || size != kTableBytes * std::size_t(inkCount))
+        return false;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    std::array<SeparationTableBytes, kSeparationChannels> read;
+    bool ok = true;
+    for (int n = 0; n < inkCount && ok; ++n) {
+        read[n].resize(kTableBytes);
+        ok = readAll(fd, read[n].data(), kTableBytes);
+    }
+    ::close(fd);
+    if (!ok)
+        return false;
+    for (int n = 0; n < inkCount; ++n)
+        s.SeparationTable[n] = std::move(read[n]);
+    return true;
+}
+
+void WriteTableCache(const std::filesystem::path& file, const SeparationState& s, int inkCount)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    std::string pattern = (file.parent_path() / (file.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0)
+        throw cacheError(file, "cannot create a temporary file", errno);
+    const std::filesystem::path temp = pattern;
+    bool ok = true;
+    for (int n = 0; n < inkCount && ok; ++n)
+        ok = s.SeparationTable[n].size() == kTableBytes && writeAll(fd, s.SeparationTable[n].data(), kTableBytes);
+    const int writeErr = ok ? 0 : (errno ? errno : EIO);
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        std::filesystem::remove(temp, ec);
+        throw cacheError(file, "write failed", errno);
+    }
+    if (!ok) {
+        std::filesystem::remove(temp, ec);
+        throw cacheError(file, "write failed", writeErr);
+    }
+    ::chmod(temp.c_str(), 0644);
+    if (std::rename(temp.c_str(), file.c_str()) != 0) {
+        const int err = errno;
+        std::filesystem::remove(temp, ec);
+        throw cacheError(file, "rename failed", err);
+    }
+}
+
+}  // namespace nj4

@@ -1,0 +1,41 @@
+// The separation table cache: a file per distinct set of table inputs in the
+// temporary folder, named from a checksum of those inputs.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "Drivers/separation/separation_state.h"
+
+namespace nj4 {
+
+// seed = byte + seed * 131 for each byte, wrapping in 32 bits.
+std::uint32_t TableChecksum(std::span<const std::uint8_t> bytes, std::uint32_t seed);
+std::uint32_t TableChecksum(const std::string& text, std::uint32_t seed);
+
+// <cacheFolder>/~OS#XXXXXXXX.tmp with the checksum in upper-case hex.
+std::filesystem::path TableCacheName(std::uint32_t checksum, const std::filesystem::path& cacheFolder);
+
+// The system temporary folder's "OstrandRip" sub-folder.
+std::filesystem::path DefaultTableCacheFolder();
+
+using FreeSpaceQuery = std::function<std::optional<std::uint64_t>(const std::filesystem::path&)>;
+inline constexpr std::uint64_t kCacheMinimumFreeBytes = 500ull * 1048576ull;
+
+// True when the file system of `tempDir` has more than 500 MiB free.
+bool CacheSpaceAvailable(const std::filesystem::path& tempDir, const FreeSpaceQuery& freeSpace);
+
+// Reads inkCount tables in channel order when the file holds exactly
+// inkCount * 274,625 bytes; false (tables untouched) otherwise.
+bool ReadTableCache(const std::filesystem::path& file, SeparationState& s, int inkCount);
+
+// Writes the tables under a temporary name in the same folder and renames it
+// over `file`, creating the folder when missing. Throws std::runtime_error
+// naming the file and the reason; no partial file is left behind.
+void WriteTableCache(const std::filesystem::path& file, const SeparationState& s, int inkCount);
+
+}  // namespace nj4

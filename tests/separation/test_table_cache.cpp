@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "Drivers/separation/table_cache.h"
+#include "temp_home.h"
+
+namespace nj4 {
+namespace {
+
+SeparationState withTables(int inks, std::uint8_t seed)
+{
+    SeparationState s;
+    for (int n = 0; n < inks; ++n) {
+        s.SeparationTable[n].resize(kTableBytes);
+        for (std::size_t i = 0; i < kTableBytes; ++i)
+            s.SeparationTable[n][i] = static_cast<std::uint8_t>(i * 31 + n + seed);
+    }
+    return s;
+}
+
+std::size_t filesIn(const std::filesystem::path& dir)
+{
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir))
+        ++n;
+    return n;
+}
+
+TEST(TableChecksum, OfAbcAndTheCacheName)
+{
+    EXPECT_EQ(TableChecksum("abc", 0), 1677554u);
+    EXPECT_EQ(TableCacheName(1677554u, "/tmp/x"), std::filesystem::path("/tmp/x/~OS#001998F2.tmp"));
+    EXPECT_EQ(TableCacheName(0xABCDEF12u, "d").filename(), "~OS#ABCDEF12.tmp");
+    const std::uint8_t high[] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    EXPECT_EQ(TableChecksum(high, 0xFFFFFFFFu), [] {
+        std::uint32_t h = 0xFFFFFFFFu;
+        for (int i = 0; i < 5; ++i)
+            h = 0xFFu + h * 131u;
+        return h;
+    }()) << "wraps in 32 bits";
+}
+
+TEST(CacheSpaceAvailable, NeedsMoreThan500MiB)
+{
+    const auto free = [](std::optional<std::uint64_t> v) { return [v](const std::filesystem::path&) { return v; }; };
+    EXPECT_FALSE(CacheSpaceAvailable("/", free(kCacheMinimumFreeBytes)));
+    EXPECT_TRUE(CacheSpaceAvailable("/", free(kCacheMinimumFreeBytes + 1)));
+    EXPECT_FALSE(CacheSpaceAvailable("/", free(std::nullopt)));
+}
+
+TEST(TableCacheFile, RoundTripsAndRefusesAnotherSize)
+{
+    test::TempDir dir;
+    const auto file = TableCacheName(42, dir / "OstrandRip");
+    const SeparationState written = withTables(6, 3);
+    WriteTableCache(file, written, 6);
+    EXPECT_EQ(std::filesystem::file_size(file), 6 * kTableBytes);
+    EXPECT_EQ(filesIn(dir / "OstrandRip"), 1u) << "no temporary file is left";
+
+    SeparationState read;
+    ASSERT_TRUE(ReadTableCache(file, read, 6));
+    for (int n = 0; n < 6; ++n)
+        EXPECT_EQ(read.SeparationTable[n], written.SeparationTable[n]) << n;
+
+    SeparationState other = withTables(4, 9);
+    EXPECT_FALSE(ReadTableCache(file, other, 4)) << "a file for another channel count";
+    EXPECT_EQ(other.SeparationTable[0], withTables(4, 9).SeparationTable[0]) << "tables untouched";
+    std::filesystem::resize_file(file, 6 * kTableBytes - 1);
+    EXPECT_FALSE(ReadTableCache(file, read, 6));
+    EXPECT_FALSE(ReadTableCache(dir / "missing.tmp", read, 6));
+}
+
+TEST(TableCacheFile, AWriteThatFailsLeavesNothingAndSaysWhy)
+{
+    test::TempDir dir;
+    std::ofstream(dir / "blocker") << "a file where the folder should be";
+    const auto file = TableCacheName(1, dir / "blocker");
+    try {
+        WriteTableCache(file, withTables(4, 0), 4);
+        FAIL() << "expected an error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(filesIn(dir.path()), 1u);
+}
+
+}  // namespace
+}  // namespace nj4
