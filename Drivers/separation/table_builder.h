@@ -10,7 +10,7 @@
 
 #include "Drivers/Gamut/gamut_transform.h"
 #include "Drivers/Gamut/profile/profile_state.h"
-#include "Drivers/separation/driver_switches.h"
+#include "Drivers/separation/separation_switches.h"
 #include "Drivers/separation/separation_state.h"
 #include "Drivers/separation/table_cache.h"
 #include "Drivers/separation/table_progress.h"
@@ -38,7 +38,7 @@ void StoreGridPoint(SeparationState& s, int inkCount, std::size_t index, const G
 struct TableJob {
     std::string profileName;                 // the profile name as the settings record holds it
     UcrSettings ucr;                         // the job's black-generation block
-    DriverSwitches switches;
+    SeparationSwitches switches;
     std::filesystem::path hostProgramFolder; // where the "Profiles" folder is
     std::filesystem::path cacheFolder;       // empty: DefaultTableCacheFolder()
     std::filesystem::path tempDir;           // "TempDir" for the free-space test; empty: the system's

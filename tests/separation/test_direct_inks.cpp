@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Drivers/separation/direct_inks.h"
-#include "Drivers/separation/driver_switches.h"
+#include "Drivers/separation/separation_switches.h"
 #include "Drivers/separation/spot_inks.h"
 
 namespace nj4 {
@@ -9,7 +9,7 @@ namespace {
 
 TEST(ParseSwitches, ReadsTheListAndIgnoresTheRest)
 {
-    struct Case { const char* text; DriverSwitches expected; std::size_t unknown; };
+    struct Case { const char* text; SeparationSwitches expected; std::size_t unknown; };
     const Case cases[] = {
         {nullptr, {}, 0},
         {"", {}, 0},
@@ -20,7 +20,7 @@ TEST(ParseSwitches, ReadsTheListAndIgnoresTheRest)
     };
     for (const Case& c : cases) {
         const ParsedSwitches p = parseSwitches(c.text);
-        const DriverSwitches& s = p.switches;
+        const SeparationSwitches& s = p.switches;
         EXPECT_EQ(std::tie(s.UseDefaultSeparation, s.ForceGmaOff, s.NoTableCache, s.DebugPrintMode),
                   std::tie(c.expected.UseDefaultSeparation, c.expected.ForceGmaOff, c.expected.NoTableCache,
                            c.expected.DebugPrintMode))

@@ -9,7 +9,7 @@
 
 namespace nj4 {
 
-struct DriverSwitches {
+struct SeparationSwitches {
     bool UseDefaultSeparation = false;
     bool ForceGmaOff = false;
     bool NoTableCache = false;
@@ -19,7 +19,7 @@ struct DriverSwitches {
 inline constexpr const char* kSwitchesVariable = "OSTRANDRIP_SWITCHES";
 
 struct ParsedSwitches {
-    DriverSwitches switches;
+    SeparationSwitches switches;
     std::vector<std::string> unknown;  // items that were not understood (ignored)
 };
 

@@ -1,4 +1,4 @@
-#include "Drivers/separation/driver_switches.h"
+#include "Drivers/separation/separation_switches.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -45,7 +45,7 @@ ParsedSwitches parseSwitches(const char* text)
             comma = all.size();
         const std::string item = trimmed(all.substr(start, comma - start));
         start = comma + 1;
-        DriverSwitches& s = parsed.switches;
+        SeparationSwitches& s = parsed.switches;
         if (item.empty())
             continue;
         if (item == "default-profile")
