@@ -13,6 +13,10 @@
 
 using namespace nj4::platform;
 
+// fontconfig keeps a cache it never frees once Qt has loaded fonts; that is
+// not ours to fix, so the leak checker of sanitizer builds ignores it.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace {
 
 // Runs `act` on the modal dialog once it is shown (the offscreen platform has
