@@ -3,6 +3,7 @@
 
 #include "platform/ini.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -38,6 +39,16 @@ HostFolderState& hostFolderState()
     return state;
 }
 
+// $HOME, else the home folder of the account.
+std::filesystem::path homeFolder()
+{
+    if (auto home = envOr("HOME"); !home.empty())
+        return home;
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir)
+        return pw->pw_dir;
+    return "/";
+}
+
 std::filesystem::path executableFolder()
 {
     std::error_code ec;
@@ -62,7 +73,7 @@ std::filesystem::path userFolder()
     else if (auto xdg = envOr("XDG_CONFIG_HOME"); !xdg.empty())
         folder = std::filesystem::path(xdg) / kAppFolder;
     else
-        folder = std::filesystem::path(envOr("HOME", "/tmp")) / ".config" / kAppFolder;
+        folder = homeFolder() / ".config" / kAppFolder;
     std::error_code ec;
     if (!std::filesystem::exists(folder, ec)) {
         std::filesystem::create_directories(folder, ec);
