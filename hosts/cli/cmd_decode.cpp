@@ -1,0 +1,98 @@
+// `novajet4 decode FILE [-o PICTURE.png] [--planes DIR] [--info]`: reads a
+// NovaJet 4 printer file back, prints what it holds and draws its dots.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "command.h"
+#include "tools/decode/Render.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: novajet4 decode FILE [-o PICTURE.png] [--planes DIR] [--info] [--bits 1|2] [--ink-set N]\n"
+    "  -o PICTURE.png  the dots composited in the inks' colours\n"
+    "  --planes DIR    one grey picture per ink channel\n"
+    "  --info          plot and raster size, resolution, pass code, direction, compression, rows, planes, bytes\n"
+    "  --bits 1|2      bits per pixel (default: inferred from the plane sizes)\n"
+    "  --ink-set N     ink set 0..5 for the plane colours (default: from the planes per row)\n";
+
+int Usage(const std::string& problem) {
+    std::fprintf(stderr, "novajet4 decode: %s\n%s", problem.c_str(), kUsage);
+    return nj4::cli::kExitUsage;
+}
+
+bool ParseInt(const std::string& text, int low, int high, int& out) {
+    try {
+        std::size_t used = 0;
+        const int v = std::stoi(text, &used);
+        if (used != text.size() || v < low || v > high) return false;
+        out = v;
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+int RunDecode(const std::vector<std::string>& args) {
+    std::string file;
+    bool info = false;
+    nj4::decode::RenderOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return nj4::cli::kExitOk;
+        } else if (a == "--info") {
+            info = true;
+        } else if (a == "-o") {
+            if (!value(options.picture)) return Usage("-o needs a picture file name");
+        } else if (a == "--planes") {
+            if (!value(options.planesDir)) return Usage("--planes needs a folder");
+        } else if (a == "--bits") {
+            if (!value(v) || !ParseInt(v, 1, 2, options.decode.dotMode)) return Usage("--bits takes 1 or 2");
+        } else if (a == "--ink-set") {
+            if (!value(v) || !ParseInt(v, 0, 5, options.inkSet)) return Usage("--ink-set takes 0 to 5");
+        } else if (!a.empty() && a[0] == '-') {
+            return Usage("unknown option " + a);
+        } else if (file.empty()) {
+            file = a;
+        } else {
+            return Usage("one printer file at a time (" + a + ")");
+        }
+    }
+    if (file.empty()) return Usage("no printer file given");
+    if (options.picture.empty() && options.planesDir.empty()) info = true;
+
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "novajet4 decode: cannot read %s\n", file.c_str());
+        return nj4::cli::kExitUsage;
+    }
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    try {
+        const nj4::decode::JobInfo job = nj4::decode::RenderPrinterFile(bytes, options);
+        if (info) std::cout << nj4::decode::DescribeJob(job);
+    } catch (const nj4::decode::DecodeError& e) {
+        std::fprintf(stderr, "novajet4 decode: %s is damaged or truncated %s\n", file.c_str(), e.what());
+        return nj4::cli::kExitUsage;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "novajet4 decode: %s: %s\n", file.c_str(), e.what());
+        return nj4::cli::kExitFailed;
+    }
+    return nj4::cli::kExitOk;
+}
+
+}  // namespace
+
+NJ4_COMMAND(decode, "read a NovaJet 4 printer file back: job facts, a picture of its dots, one picture per ink",
+            RunDecode);
