@@ -3,23 +3,37 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <stdexcept>
-#include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace nj4::profilebuild {
 
 namespace {
+
 [[noreturn]] void fail(const std::filesystem::path& file, const char* what, int error) {
     throw std::runtime_error("cannot write " + file.string() + ": " + what + ": " + std::strerror(error));
 }
+
+std::filesystem::path folderOf(const std::filesystem::path& file) {
+    return file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
+}
+
+// A new empty temporary file in `folder`; returns its descriptor and name.
+int makeTemp(const std::filesystem::path& folder, const std::string& stem, std::string& name) {
+    name = (folder / ("." + stem + ".XXXXXX")).string();
+    return ::mkstemp(name.data());
+}
+
 }  // namespace
 
-void writeFileAtomically(const std::filesystem::path& file, std::string_view bytes) {
-    std::string temp = (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();
-    if (file.parent_path().empty()) temp = "." + file.filename().string() + ".XXXXXX";
-    int fd = ::mkstemp(temp.data());
+StagedFiles::~StagedFiles() {
+    for (const auto& s : staged_) ::unlink(s.temp.c_str());
+}
+
+void StagedFiles::stage(const std::filesystem::path& file, std::string_view bytes) {
+    std::string temp;
+    int fd = makeTemp(folderOf(file), file.filename().string(), temp);
     if (fd < 0) fail(file, "creating a temporary file", errno);
     auto abandon = [&](const char* what) {
         int error = errno;
@@ -43,11 +57,32 @@ void writeFileAtomically(const std::filesystem::path& file, std::string_view byt
         ::unlink(temp.c_str());
         fail(file, "closing", error);
     }
-    if (::rename(temp.c_str(), file.c_str()) != 0) {
-        int error = errno;
-        ::unlink(temp.c_str());
-        fail(file, "renaming the temporary file", error);
+    staged_.push_back({file, temp});
+}
+
+void StagedFiles::commit() {
+    while (!staged_.empty()) {
+        const Staged s = staged_.front();
+        if (::rename(s.temp.c_str(), s.target.c_str()) != 0) fail(s.target, "renaming the temporary file", errno);
+        staged_.erase(staged_.begin());
     }
+}
+
+void writeFileAtomically(const std::filesystem::path& file, std::string_view bytes) {
+    StagedFiles files;
+    files.stage(file, bytes);
+    files.commit();
+}
+
+void checkWritableFolder(const std::filesystem::path& folder) {
+    std::string temp;
+    int fd = makeTemp(folder, "write-test", temp);
+    if (fd < 0) {
+        int error = errno;
+        throw std::runtime_error("cannot write into the folder " + folder.string() + ": " + std::strerror(error));
+    }
+    ::close(fd);
+    ::unlink(temp.c_str());
 }
 
 }  // namespace nj4::profilebuild

@@ -110,7 +110,9 @@ Vec3 ForwardModel::printXyz(const InkFractions& inks) const {
 
 Vec3 ForwardModel::paperWhite() const { return {paper_[0] / paper_[1], 1.0, paper_[2] / paper_[1]}; }
 
-void ForwardModel::save(const std::filesystem::path& file) const {
+void ForwardModel::save(const std::filesystem::path& file) const { writeFileAtomically(file, bytes()); }
+
+std::string ForwardModel::bytes() const {
     std::ostringstream out(std::ios::binary);
     auto put32 = [&](std::uint32_t v) {
         unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
@@ -133,7 +135,7 @@ void ForwardModel::save(const std::filesystem::path& file) const {
         std::memcpy(&bits, &f, 4);
         put32(bits);
     }
-    writeFileAtomically(file, out.str());
+    return out.str();
 }
 
 ForwardModel ForwardModel::load(const std::filesystem::path& file) {

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace nj4::profilebuild {
@@ -45,6 +46,7 @@ public:
 
     // A model file: binary, little-endian, written atomically.
     void save(const std::filesystem::path& file) const;
+    std::string bytes() const;  // the file image
     static ForwardModel load(const std::filesystem::path& file);
 
 private:

@@ -1,0 +1,256 @@
+// `novajet4 profile`: build a driver profile from colour measurements, check
+// a printer model against measurements, and show or find installed profiles.
+#include "command.h"
+
+#include "atomic_file.h"
+#include "forward_model.h"
+#include "measurements.h"
+#include "model_check.h"
+#include "profile_build.h"
+#include "separation_check.h"
+
+#include "platform/ini.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#if __has_include("profile_info.h")
+#include "profile_info.h"
+#define NJ4_HAVE_PROFILE_INFO 1
+#endif
+
+namespace nj4::cli {
+
+namespace {
+
+namespace pb = nj4::profilebuild;
+
+const char* kUsage =
+    "usage: novajet4 profile build MEASUREMENTS -o PROFILE.icc [--ink-limit PERCENT] [--ink-set NAME]\n"
+    "                              [--description TEXT] [--resolution DPI] [--threads N]\n"
+    "       novajet4 profile check PROFILE-OR-MODEL MEASUREMENTS [--list] [--hold-out N]\n"
+    "       novajet4 profile check PROFILE MEASUREMENTS --separation [--list]\n"
+    "       novajet4 profile info ...\n"
+    "       novajet4 profile find ...\n"
+    "\n"
+    "build   fits a printer model to the measurements (CGATS / .ti3, CMYK in percent) and writes\n"
+    "        PROFILE.icc, its ink table PROFILE.LUT and the model PROFILE.fwd\n"
+    "check   compares a model with measurements: CIE76 and CIEDE2000 mean, 95th percentile, max.\n"
+    "        The model is a profile made by build, a .fwd file, or a measurement file to fit one from;\n"
+    "        --hold-out N fits on all but every N-th patch and checks on those;\n"
+    "        --separation looks each patch within the ink limit up in the profile's ink table and\n"
+    "        compares the model's colour of the inks found with the measured colour\n";
+
+int usage(const std::string& message) {
+    if (!message.empty()) std::fprintf(stderr, "novajet4 profile: %s\n\n", message.c_str());
+    std::fputs(kUsage, stderr);
+    return kExitUsage;
+}
+
+std::optional<double> parseNumber(const std::string& text) {
+    char* end = nullptr;
+    double v = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0') return std::nullopt;
+    return v;
+}
+
+// Worker threads: --threads, else OSTRANDRIP_THREADS, else all.
+int threadCount(std::optional<int> asked) {
+    if (asked) return *asked;
+    if (const char* env = std::getenv("OSTRANDRIP_THREADS")) {
+        auto v = parseNumber(env);
+        if (v && *v >= 1) return static_cast<int>(*v);
+    }
+    return 0;
+}
+
+int runBuild(const std::vector<std::string>& args) {
+    pb::BuildOptions options;
+    std::optional<int> threads;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= args.size()) return std::nullopt;
+            return args[++i];
+        };
+        if (a == "-o" || a == "--output") {
+            auto v = value();
+            if (!v) return usage(a + " needs a file name");
+            options.output = *v;
+        } else if (a == "--ink-limit") {
+            auto v = value();
+            auto n = v ? parseNumber(*v) : std::nullopt;
+            if (!n) return usage("--ink-limit needs a percentage");
+            options.inkLimitPercent = *n;
+        } else if (a == "--ink-set") {
+            auto v = value();
+            if (!v) return usage("--ink-set needs a name");
+            options.inkSet = *v;
+        } else if (a == "--description") {
+            auto v = value();
+            if (!v) return usage("--description needs a text");
+            options.description = *v;
+        } else if (a == "--resolution") {
+            auto v = value();
+            auto n = v ? parseNumber(*v) : std::nullopt;
+            if (!n || *n < 1) return usage("--resolution needs dots per inch");
+            options.resolution = static_cast<int>(*n);
+        } else if (a == "--threads") {
+            auto v = value();
+            auto n = v ? parseNumber(*v) : std::nullopt;
+            if (!n || *n < 1) return usage("--threads needs a number of at least 1");
+            threads = static_cast<int>(*n);
+        } else if (!a.empty() && a[0] == '-') {
+            return usage("unknown option " + a);
+        } else if (options.measurements.empty()) {
+            options.measurements = a;
+        } else {
+            return usage("more than one measurement file given");
+        }
+    }
+    if (options.measurements.empty()) return usage("no measurement file given");
+    if (options.output.empty()) return usage("no output profile given (-o PROFILE.icc)");
+    options.threads = threadCount(threads);
+
+    std::string lastStep;
+    auto progress = [&](const std::string& step, int done, int total) {
+        if (step != lastStep && !lastStep.empty()) std::fputc('\n', stderr);
+        lastStep = step;
+        std::fprintf(stderr, "\rprofile: %s %d/%d", step.c_str(), done, total);
+        std::fflush(stderr);
+    };
+    try {
+        pb::BuildReport r = pb::buildProfile(options, progress);
+        std::fputc('\n', stderr);
+        std::printf("profile:   %s\nink table: %s\nmodel:     %s\n", r.profile.c_str(), r.inkTable.c_str(),
+                    r.model.c_str());
+        std::printf("patches %d; model fit %.2f s, gamut boundary %.2f s, ink table %.2f s, writing %.2f s\n",
+                    r.patches, r.fitSeconds, r.boundarySeconds, r.inkTableSeconds, r.writeSeconds);
+        return kExitOk;
+    } catch (const pb::MeasurementError& e) {
+        if (!lastStep.empty()) std::fputc('\n', stderr);
+        std::fprintf(stderr, "novajet4 profile build: %s\n", e.what());
+        return kExitUsage;
+    } catch (const std::invalid_argument& e) {
+        if (!lastStep.empty()) std::fputc('\n', stderr);
+        std::fprintf(stderr, "novajet4 profile build: %s\n", e.what());
+        return kExitUsage;
+    } catch (const std::exception& e) {
+        if (!lastStep.empty()) std::fputc('\n', stderr);
+        std::fprintf(stderr, "novajet4 profile build: %s\n", e.what());
+        return kExitFailed;
+    }
+}
+
+bool looksLikeMeasurements(const std::filesystem::path& file) {
+    auto ext = file.extension().string();
+    for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".ti3" || ext == ".txt" || ext == ".cgats" || ext == ".it8";
+}
+
+// The model of a profile: its "PRINTERMODEL" key, else the profile's name with ".fwd".
+std::filesystem::path modelOfProfile(const std::filesystem::path& profile) {
+    nj4::platform::IniFile ini(profile);
+    std::string name = ini.readString("Lookup Tables", "PRINTERMODEL", "");
+    if (name.empty()) return std::filesystem::path(profile).replace_extension(".fwd");
+    std::filesystem::path p(name);
+    return p.has_parent_path() ? p : profile.parent_path() / p;
+}
+
+// The profile's ink table checked against the patches within its ink limit.
+pb::CheckReport separationReport(const std::filesystem::path& profile, const pb::ForwardModel& model,
+                                 const std::vector<pb::Patch>& patches) {
+    nj4::platform::IniFile ini(profile);
+    std::string table = ini.readString("Lookup Tables", "CIECAM97LUT", "");
+    std::filesystem::path tablePath =
+        table.empty() ? std::filesystem::path(profile).replace_extension(".LUT") : profile.parent_path() / table;
+    double limit = ini.readInteger("PrintedSettings", "UCR_MaxInk", 1020) / 255.0;
+    return pb::checkSeparation(model, tablePath, patches, limit);
+}
+
+int runCheck(const std::vector<std::string>& args) {
+    std::vector<std::string> files;
+    bool list = false, separation = false;
+    int holdOutEvery = 0;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--list") {
+            list = true;
+        } else if (a == "--separation") {
+            separation = true;
+        } else if (a == "--hold-out") {
+            auto n = i + 1 < args.size() ? parseNumber(args[++i]) : std::nullopt;
+            if (!n || *n < 2) return usage("--hold-out needs a number of at least 2");
+            holdOutEvery = static_cast<int>(*n);
+        } else if (!a.empty() && a[0] == '-') {
+            return usage("unknown option " + a);
+        } else {
+            files.push_back(a);
+        }
+    }
+    if (files.size() != 2) return usage("check needs a profile or model and a measurement file");
+    try {
+        const std::filesystem::path source = files[0];
+        const pb::MeasurementSet measured = pb::readMeasurements(files[1]);
+        std::vector<pb::Patch> test = measured.patches;
+        if (holdOutEvery) test = pb::holdOut(measured.patches, holdOutEvery).heldOut;
+        pb::ForwardModel model;
+        if (separation && (looksLikeMeasurements(source) || source.extension() == ".fwd"))
+            return usage("--separation needs a profile made by profile build");
+        if (looksLikeMeasurements(source)) {
+            auto training = pb::readMeasurements(source).patches;
+            if (holdOutEvery) training = pb::holdOut(training, holdOutEvery).training;
+            model = pb::ForwardModel::fit(training);
+        } else if (source.extension() == ".fwd") {
+            model = pb::ForwardModel::load(source);
+        } else {
+            if (!std::filesystem::exists(source)) throw std::runtime_error(source.string() + ": no such file");
+            model = pb::ForwardModel::load(modelOfProfile(source));
+        }
+        const pb::CheckReport r = separation ? separationReport(source, model, test) : pb::checkModel(model, test);
+        if (list) {
+            std::printf("%-10s %8s %8s %8s   %8s %8s %8s   %8s\n", "patch", "L*", "a*", "b*", "model L*", "a*", "b*",
+                        "dE2000");
+            for (const auto& p : r.patches)
+                std::printf("%-10s %8.2f %8.2f %8.2f   %8.2f %8.2f %8.2f   %8.3f\n", p.id.c_str(), p.measured[0],
+                            p.measured[1], p.measured[2], p.modelled[0], p.modelled[1], p.modelled[2], p.dE2000);
+        }
+        std::printf("patches   %zu\n", r.patches.size());
+        std::printf("dE*ab     mean %.3f  95%% %.3f  max %.3f\n", r.dE76.mean, r.dE76.p95, r.dE76.max);
+        std::printf("CIEDE2000 mean %.3f  95%% %.3f  max %.3f\n", r.dE2000.mean, r.dE2000.p95, r.dE2000.max);
+        return kExitOk;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "novajet4 profile check: %s\n", e.what());
+        return kExitUsage;
+    }
+}
+
+int runProfile(const std::vector<std::string>& args) {
+    if (args.empty() || args[0] == "--help" || args[0] == "help") {
+        std::fputs(kUsage, args.empty() ? stderr : stdout);
+        return args.empty() ? kExitUsage : kExitOk;
+    }
+    const std::string& sub = args[0];
+    if (sub == "build") return runBuild(args);
+    if (sub == "check") return runCheck(args);
+    if (sub == "info" || sub == "find") {
+#ifdef NJ4_HAVE_PROFILE_INFO
+        std::vector<std::string> rest(args.begin() + 1, args.end());
+        return sub == "info" ? runProfileInfo(rest) : runProfileFind(rest);
+#else
+        std::fprintf(stderr, "novajet4 profile %s: not available yet\n", sub.c_str());
+        return kExitUsage;
+#endif
+    }
+    return usage("unknown subcommand " + sub);
+}
+
+}  // namespace
+
+NJ4_COMMAND(profile, "build and check printer profiles from colour measurements", runProfile);
+
+}  // namespace nj4::cli

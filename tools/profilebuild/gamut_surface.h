@@ -1,0 +1,54 @@
+// The surface of the printable colours: the faces of the printer's control
+// box sent through the model into JAB. From it come the largest printable
+// chroma at each lightness and hue (for mapping unprintable colours into the
+// gamut) and the gamut boundary descriptor that the profile stores.
+#pragma once
+
+#include "printer_space.h"
+
+#include "Drivers/Gamut/gamut_boundary.h"
+
+#include <vector>
+
+namespace nj4::profilebuild {
+
+struct SurfaceSample {
+    Control control;
+    nj4::Jab jab;
+};
+
+// (`steps` + 1)^3 points on each of the eight faces of the control box.
+std::vector<SurfaceSample> sampleSurface(const PrinterSpace& space, int steps);
+
+// Largest printable chroma as a smooth function of lightness and hue.
+class ChromaLimit {
+public:
+    explicit ChromaLimit(const std::vector<SurfaceSample>& surface);
+
+    double maxChroma(double J, double hue) const;  // hue in radians
+    double blackJ() const { return blackJ_; }
+    double whiteJ() const { return whiteJ_; }
+    // The colour moved towards the gamut along a path that keeps neighbours
+    // neighbours: lightness clamped to the printable range, then chroma
+    // reduced at constant hue to a little beyond the printable limit. The
+    // inversion then takes the nearest printable colour of what is left;
+    // leaving that margin keeps table cells that straddle the gamut's edge
+    // accurate for the printable colours inside them.
+    nj4::Jab clip(const nj4::Jab& target) const;
+    bool printable(const nj4::Jab& target) const;  // within the limit (without the margin)
+
+private:
+    static constexpr int kBinsPerJ = 2;                       // J 0, 0.5, ... 100
+    static constexpr int kLightnessBins = 100 * kBinsPerJ + 1;
+    static constexpr int kHueBins = 360;                      // 1 degree each
+    double& bin(int j, int h) { return chroma_[j * kHueBins + h]; }
+    double bin(int j, int h) const { return chroma_[j * kHueBins + h]; }
+    std::vector<double> chroma_;
+    double blackJ_ = 0, whiteJ_ = 100;
+};
+
+// The printer gamut boundary: segment maxima of the surface, gaps filled,
+// concave dents smoothed, black J at the darkest printable colour.
+nj4::GamutGrid gamutBoundary(const std::vector<SurfaceSample>& surface, double blackJ);
+
+}  // namespace nj4::profilebuild

@@ -1,0 +1,104 @@
+#include "profile_build.h"
+
+#include "atomic_file.h"
+#include "black_generation_curves.h"
+#include "gamut_surface.h"
+#include "ink_table_builder.h"
+#include "printer_space.h"
+#include "profile_writer.h"
+
+#include <chrono>
+#include <cmath>
+#include <stdexcept>
+
+namespace nj4::profilebuild {
+
+namespace {
+
+constexpr int kSurfaceSteps = 24;  // samples along each edge of the control box's faces
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void checkOptions(const BuildOptions& o) {
+    if (!(o.inkLimitPercent >= 100.0 && o.inkLimitPercent <= 400.0))
+        throw std::invalid_argument("the ink limit must lie between 100 and 400 %");
+    if (inkSetIndex(o.inkSet) < 0) {
+        std::string names;
+        for (const char* n : kInkSetNames)
+            if (std::string(n) != "?") names += std::string(names.empty() ? "" : ", ") + n;
+        throw std::invalid_argument("unknown ink set \"" + o.inkSet + "\"; known: " + names);
+    }
+    if (o.output.empty()) throw std::invalid_argument("no output profile given");
+    if (o.resolution <= 0) throw std::invalid_argument("the resolution must be positive");
+}
+
+}  // namespace
+
+BuildReport buildProfile(const BuildOptions& options, const BuildProgress& progress) {
+    checkOptions(options);
+    const std::filesystem::path folder =
+        options.output.parent_path().empty() ? std::filesystem::path(".") : options.output.parent_path();
+    checkWritableFolder(folder);
+
+    auto report = [&](const std::string& step, int done, int total) {
+        if (progress) progress(step, done, total);
+    };
+    BuildReport out;
+    out.profile = options.output;
+    out.inkTable = std::filesystem::path(options.output).replace_extension(".LUT");
+    out.model = std::filesystem::path(options.output).replace_extension(".fwd");
+
+    const MeasurementSet set = readMeasurements(options.measurements);
+    if (set.inkCount() != 4)
+        throw MeasurementError(set.source + ": the builder models CMYK printers; this file has " +
+                               std::to_string(set.inkCount()) + " inks");
+    out.patches = static_cast<int>(set.patches.size());
+
+    auto start = std::chrono::steady_clock::now();
+    report("fitting the printer model", 0, 1);
+    FitOptions fit = options.fit;
+    fit.threads = options.threads;
+    const ForwardModel model = ForwardModel::fit(set.patches, fit);
+    report("fitting the printer model", 1, 1);
+    out.fitSeconds = secondsSince(start);
+
+    start = std::chrono::steady_clock::now();
+    report("gamut boundary", 0, 1);
+    const PrinterSpace space(model, options.inkLimitPercent / 100.0);
+    const auto surface = sampleSurface(space, kSurfaceSteps);
+    const ChromaLimit limit(surface);
+    ProfileContent content;
+    content.description = options.description;
+    content.inkSet = options.inkSet;
+    content.mediaDescription = set.descriptor;
+    content.resolution = options.resolution;
+    content.maxInk = static_cast<int>(std::lround(options.inkLimitPercent * 255.0 / 100.0));
+    content.inkTableName = out.inkTable.filename().string();
+    content.modelName = out.model.filename().string();
+    content.paperWhite = model.paperWhite();
+    content.black = space.black();
+    content.boundary = gamutBoundary(surface, limit.blackJ());
+    content.blackGeneration = blackGenerationCurves(model);
+    report("gamut boundary", 1, 1);
+    out.boundarySeconds = secondsSince(start);
+
+    start = std::chrono::steady_clock::now();
+    const auto table = buildInkTable(space, limit, options.threads,
+                                     [&](int done, int total) { report("ink table", done, total); });
+    out.inkTableSeconds = secondsSince(start);
+
+    start = std::chrono::steady_clock::now();
+    report("writing", 0, 1);
+    StagedFiles files;
+    files.stage(out.inkTable, std::string_view(reinterpret_cast<const char*>(table.data()), table.size()));
+    files.stage(out.model, model.bytes());
+    files.stage(out.profile, profileText(content));
+    files.commit();
+    report("writing", 1, 1);
+    out.writeSeconds = secondsSince(start);
+    return out;
+}
+
+}  // namespace nj4::profilebuild
