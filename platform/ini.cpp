@@ -88,6 +88,25 @@ bool writeAll(int fd, const std::string& data)
     return true;
 }
 
+bool hasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+
+void checkNames(const std::string& section, const std::string& key)
+{
+    const std::string k = trim(key);
+    if (hasLineBreak(section) || section.find(']') != std::string::npos)
+        throw IniError("An INI section name cannot hold a line break or \"]\": " + section);
+    if (k.empty() || hasLineBreak(k) || k.find('=') != std::string::npos || k.front() == '[' || k.front() == ';')
+        throw IniError("Not a valid INI key name: \"" + key + "\"");
+}
+
+std::string singleLine(std::string value)
+{
+    for (char& c : value)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    return value;
+}
+
 }  // namespace
 
 IniFile::IniFile(std::filesystem::path file) : path_(std::move(file))
@@ -245,10 +264,11 @@ std::vector<std::string> IniFile::sectionValues(const std::string& section) cons
 
 void IniFile::writeString(const std::string& section, const std::string& key, const std::string& value)
 {
+    checkNames(section, key);
     Line entry;
     entry.kind = Line::Entry;
     entry.key = trim(key);
-    entry.value = trim(value);
+    entry.value = trim(singleLine(value));
     if (const int i = findKey(section, key); i >= 0) {
         entry.key = lines_[std::size_t(i)].key;  // keep the spelling the file uses
         entry.raw = entry.key + "=" + entry.value;

@@ -49,6 +49,9 @@ public:
     // "key=value" lines of a section, in file order.
     std::vector<std::string> sectionValues(const std::string& section) const;
 
+    // A line break inside a value is written as a blank (it would otherwise
+    // start a new line of the file); a section or key name with a line
+    // break, or a key with "=" or a leading "[" or ";", throws IniError.
     void writeString(const std::string& section, const std::string& key, const std::string& value);
     void writeInteger(const std::string& section, const std::string& key, long value);
     void eraseSection(const std::string& section);

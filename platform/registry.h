@@ -50,7 +50,8 @@ public:
     // Value names of a key in the order they were first written; empty for a
     // missing key or unreadable store.
     std::vector<std::string> valueNames(const std::string& key) const;
-    // Returns true when a value was removed.
+    // Returns true when a value was removed. A store that exists but cannot
+    // be written throws RegistryError, as the writes do.
     bool deleteValue(const std::string& key, const std::string& name);
 
 private:

@@ -8,10 +8,12 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QThread>
 
 #include <dlfcn.h>
 
 #include <cstdlib>
+#include <functional>
 #include <map>
 
 namespace nj4::platform {
@@ -106,9 +108,61 @@ void createApplication()
     new QApplication(argc, argv);  // never deleted: it lives until the process ends
 }
 
+// Widgets live on the thread of the QApplication. A call from another
+// thread is handed to it and waits for the answer (that thread must be
+// running its event loop).
+template <typename Fn>
+auto onGuiThread(Fn fn) -> decltype(fn())
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread())
+        return fn();
+    decltype(fn()) result{};
+    QMetaObject::invokeMethod(app, [&] { result = fn(); }, Qt::BlockingQueuedConnection);
+    return result;
+}
+
+void onGuiThreadVoid(const std::function<void()>& fn)
+{
+    onGuiThread([&] {
+        fn();
+        return 0;
+    });
+}
+
 }  // namespace
 
 Button QtUi::messageBox(MessageKind kind, const std::string& text, Buttons buttons, Button defaultButton)
+{
+    return onGuiThread([&] { return showMessageBox(kind, text, buttons, defaultButton); });
+}
+
+std::optional<std::string> QtUi::inputBox(const std::string& caption, const std::string& prompt,
+                                          const std::string& initial)
+{
+    return onGuiThread([&] { return showInputBox(caption, prompt, initial); });
+}
+
+std::optional<std::string> QtUi::fileDialog(const FileDialogRequest& request)
+{
+    return onGuiThread([&] { return showFileDialog(request); });
+}
+
+void QtUi::beep() { onGuiThreadVoid([] { QApplication::beep(); }); }
+
+void QtUi::processMessages() { onGuiThreadVoid([] { QCoreApplication::processEvents(); }); }
+
+void QtUi::setBusyCursor(bool busy)
+{
+    onGuiThreadVoid([busy] {
+        if (busy)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else if (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+    });
+}
+
+Button QtUi::showMessageBox(MessageKind kind, const std::string& text, Buttons buttons, Button defaultButton)
 {
     if (buttons == 0)
         buttons = Buttons(Button::Ok);
@@ -134,8 +188,8 @@ Button QtUi::messageBox(MessageKind kind, const std::string& text, Buttons butto
     return (buttons & Buttons(Button::Cancel)) ? Button::Cancel : preferred;
 }
 
-std::optional<std::string> QtUi::inputBox(const std::string& caption, const std::string& prompt,
-                                          const std::string& initial)
+std::optional<std::string> QtUi::showInputBox(const std::string& caption, const std::string& prompt,
+                                              const std::string& initial)
 {
     bool ok = false;
     const QString text = QInputDialog::getText(QApplication::activeWindow(), QString::fromStdString(caption),
@@ -146,7 +200,7 @@ std::optional<std::string> QtUi::inputBox(const std::string& caption, const std:
     return text.toStdString();
 }
 
-std::optional<std::string> QtUi::fileDialog(const FileDialogRequest& request)
+std::optional<std::string> QtUi::showFileDialog(const FileDialogRequest& request)
 {
     const QString title = QString::fromStdString(request.title);
     const QString path = QString::fromStdString(request.initialPath);
@@ -157,18 +211,6 @@ std::optional<std::string> QtUi::fileDialog(const FileDialogRequest& request)
     if (chosen.isEmpty())
         return std::nullopt;
     return chosen.toStdString();
-}
-
-void QtUi::beep() { QApplication::beep(); }
-
-void QtUi::processMessages() { QCoreApplication::processEvents(); }
-
-void QtUi::setBusyCursor(bool busy)
-{
-    if (busy)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else if (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
 }
 
 bool displayAvailable()

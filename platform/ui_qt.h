@@ -1,5 +1,6 @@
 // The Qt provider of the user-interaction service: real message boxes, input
-// boxes and file dialogs.
+// boxes and file dialogs. Calls from a thread other than the QApplication's
+// are run on the application's thread, which must be running its event loop.
 #pragma once
 
 #include "platform/ui.h"
@@ -18,6 +19,12 @@ public:
     void processMessages() override;
     void setBusyCursor(bool busy) override;
     bool hasWindows() const override { return true; }
+
+private:
+    static Button showMessageBox(MessageKind kind, const std::string& text, Buttons buttons, Button defaultButton);
+    static std::optional<std::string> showInputBox(const std::string& caption, const std::string& prompt,
+                                                   const std::string& initial);
+    static std::optional<std::string> showFileDialog(const FileDialogRequest& request);
 };
 
 // True when Qt can show windows in this process: a QApplication exists, or

@@ -90,6 +90,18 @@ TEST(IniFile, WritesKeepEveryOtherLine)
     EXPECT_EQ(ini.text(), "; settings of the test\n[ Other ]\nCount=7\n[Fresh]\nN=-5\n");
 }
 
+TEST(IniFile, WritesCannotInjectLines)
+{
+    IniFile ini = IniFile::fromText("[A]\nx=1\n");
+    ini.writeString("A", "name", "evil\r\n[B]\ny=2");
+    EXPECT_EQ(ini.text(), "[A]\nx=1\nname=evil  [B] y=2\n");
+    EXPECT_FALSE(ini.sectionExists("B"));
+    for (const auto& [section, key] : std::vector<std::pair<std::string, std::string>>{
+             {"A\n[B]", "k"}, {"A]x", "k"}, {"A", "k=v"}, {"A", "k\nz"}, {"A", ""}, {"A", "[B]"}, {"A", ";c"}})
+        EXPECT_THROW(ini.writeString(section, key, "v"), IniError) << section << "/" << key;
+    EXPECT_EQ(ini.text(), "[A]\nx=1\nname=evil  [B] y=2\n");
+}
+
 TEST(IniFile, SaveReplacesTheFileAtomicallyAndKeepsItsMode)
 {
     nj4::test::TempDir dir;

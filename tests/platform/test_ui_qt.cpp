@@ -6,10 +6,12 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QEventLoop>
 #include <QTimer>
 
 #include <cstdlib>
 #include <functional>
+#include <thread>
 
 using namespace nj4::platform;
 
@@ -90,6 +92,26 @@ TEST(QtUi, InputBoxReturnsTheTextOrNothingWhenCancelled)
     EXPECT_EQ(ui().inputBox("Preset", "Name", "Mine"), "Mine 2");
     whenShown<QInputDialog>([](QInputDialog* d) { d->reject(); });
     EXPECT_EQ(ui().inputBox("Preset", "Name", "Mine"), std::nullopt);
+}
+
+TEST(QtUi, CallFromAnotherThreadRunsOnTheApplicationThread)
+{
+    ASSERT_TRUE(installQtUiIfDisplay());
+    bool onAppThread = false;
+    whenShown<QMessageBox>([&](QMessageBox* box) {
+        onAppThread = box->thread() == QCoreApplication::instance()->thread();
+        box->button(QMessageBox::No)->click();
+    });
+    QEventLoop loop;
+    Button answer = Button::None;
+    std::thread worker([&] {
+        answer = ui().messageBox(MessageKind::Confirmation, "From a worker", Button::Yes | Button::No);
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    worker.join();
+    EXPECT_EQ(answer, Button::No);
+    EXPECT_TRUE(onAppThread);
 }
 
 }  // namespace
