@@ -143,11 +143,42 @@ TEST_F(PrintQueues, MissingQueueOrIndexFailsTheOpen)
     EXPECT_FALSE(byName.sink);
     EXPECT_NE(byName.errorCode, 0);
     EXPECT_NE(byName.message.find("no-such-queue"), std::string::npos) << byName.message;
+    nj4::test::TempDir dir;
+    const std::string file = (dir / "out.prn").string();
     for (int index : {2, 99, -2}) {
-        OpenResult r = openRawJob(index, "x", "");
-        EXPECT_FALSE(r.sink) << index;
-        EXPECT_EQ(r.errorCode, ENOENT) << index;
+        for (const std::string& output : {std::string(), file}) {
+            OpenResult r = openRawJob(index, "x", output);
+            EXPECT_FALSE(r.sink) << index << " " << output;
+            EXPECT_EQ(r.errorCode, ENOENT) << index << " " << output;
+        }
     }
+    // A valid index with an output file names the queue and writes the file.
+    OpenResult toFile = openRawJob(1, "x", file);
+    ASSERT_TRUE(toFile.sink) << toFile.message;
+    EXPECT_EQ(toFile.deviceName, "nj4sock");
+    EXPECT_EQ(toFile.sink->describe(), "file " + file);
+    toFile.sink->write("ab", 2);
+    EXPECT_TRUE(toFile.sink->close());
+    EXPECT_EQ(readAll(file), (std::vector<std::uint8_t>{'a', 'b'}));
+}
+
+TEST(PrintQueueServerGone, WriteErrorLatchesWhenTheServerStops)
+{
+    auto cupsd = std::make_unique<nj4::test::PrivateCupsd>();
+    cupsd->addRawSocketQueue("gone");
+    OpenResult open = openRawJobOnQueue("gone", "x");
+    ASSERT_TRUE(open.sink) << open.message;
+    const std::vector<std::uint8_t> block(1 << 16, 0x55);
+    EXPECT_EQ(open.sink->write(block.data(), block.size()), block.size());
+    cupsd.reset();  // stops the scheduler in the middle of the job
+    std::size_t reported = 0;
+    for (int i = 0; i < 64 && !open.sink->failed(); ++i)
+        reported += open.sink->write(block.data(), block.size());
+    EXPECT_TRUE(open.sink->failed());
+    EXPECT_LT(reported, 64u * block.size());
+    open.sink->write(block.data(), 1);
+    EXPECT_TRUE(open.sink->failed()) << "a write error stays set";
+    EXPECT_FALSE(open.sink->close());
 }
 
 TEST(PrintQueuesWithoutServer, ListIsEmptyAndTheDefaultCannotOpen)
