@@ -39,8 +39,6 @@ std::string normaliseKey(const std::string& key)
 {
     std::string out;
     for (char c : key) {
-        if (c == '/')
-            c = '\\';
         if (c == '\\' && (out.empty() || out.back() == '\\'))
             continue;
         out += c;
