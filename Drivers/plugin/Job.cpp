@@ -9,7 +9,7 @@
 #include "Drivers/plugin/CountedText.h"
 #include "Drivers/plugin/JobRecord.h"
 #include "Drivers/plugin/ProfileCalls.h"
-#include "Drivers/plugin/SystemPaths.h"
+#include "novajet4/system_paths.h"
 #include "Drivers/printengine/TPrintEngine_Multi.h"
 #include "platform/system.h"
 #include "platform/ui.h"

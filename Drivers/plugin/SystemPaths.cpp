@@ -1,10 +1,9 @@
-#include "Drivers/plugin/SystemPaths.h"
+#include "novajet4/system_paths.h"
 
 #include <strings.h>
 
 #include <system_error>
 
-#include "Drivers/plugin/SettingsRecord.h"
 #include "platform/registry.h"
 #include "platform/system.h"
 
@@ -24,6 +23,8 @@ const std::array<SystemPathInfo, 10> kSystemPaths = {{
 }};
 
 namespace {
+
+constexpr const char* kPathsKey = "\\software\\OstrandRip";
 
 bool IsFolder(const std::filesystem::path& p) {
     std::error_code ec;
@@ -67,7 +68,7 @@ std::string DefaultPath(const std::string& valueName, const PathDefaults& defaul
 
 std::string GetPath(const std::string& valueName, const platform::RegistryStore& store,
                     const PathDefaults& defaults) {
-    const std::string stored = store.readString(kRegistryKey, valueName).value_or("");
+    const std::string stored = store.readString(kPathsKey, valueName).value_or("");
     return WithSeparator(IsFolder(stored) ? stored : DefaultPath(valueName, defaults));
 }
 
@@ -77,7 +78,7 @@ std::string SetPath(const std::string& valueName, const std::string& path, platf
         value = WithSeparator(value);
         if (!IsFolder(value) && !platform::createFolders(value)) value.clear();
     }
-    store.writeString(kRegistryKey, valueName, value);
+    store.writeString(kPathsKey, valueName, value);
     return value;
 }
 

@@ -1,4 +1,4 @@
-// The ten working folders shared with the host program, stored as string
+// The ten working folders shared by the host program and the driver, stored as string
 // values beside the settings record. Every path read or made here ends with
 // a separator ("/").
 #pragma once

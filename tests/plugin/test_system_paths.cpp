@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Drivers/plugin/SystemPaths.h"
+#include "novajet4/system_paths.h"
 #include "platform/registry.h"
 #include "temp_home.h"
 
