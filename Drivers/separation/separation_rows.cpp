@@ -57,12 +57,12 @@ void forEachNearest(std::int32_t from, std::int32_t to, Fn&& fn)
 }
 
 // The table lookup with the carries, for a fixed number of channels.
-template <int N>
-void separateThroughTables(SeparationState& s, const std::uint8_t* a1, const std::uint8_t* a2,
-                           const std::uint8_t* a3, int weight, std::int32_t count)
+template <int N, bool Carry>
+void separateThroughTables(SeparationState& s, const std::uint8_t* __restrict a1, const std::uint8_t* __restrict a2,
+                           const std::uint8_t* __restrict a3, std::int32_t count)
 {
-    std::array<const std::uint8_t*, N> table;
-    std::array<std::uint8_t*, N> out;
+    const std::uint8_t* __restrict table[N];
+    std::uint8_t* __restrict out[N];
     for (int n = 0; n < N; ++n) {
         table[n] = s.SeparationTable[n].data();
         out[n] = s.SeparationRows[n].data();
@@ -71,25 +71,31 @@ void separateThroughTables(SeparationState& s, const std::uint8_t* a1, const std
     int c2 = 0;
     int c3 = 0;
     for (std::int32_t x = 0; x < count; ++x) {
-        const int s1 = std::min(a1[x] + weight * c1, 255);
-        const int s2 = std::min(a2[x] + weight * c2, 255);
-        const int s3 = std::min(a3[x] + weight * c3, 255);
-        c1 = s1 & kCarryMask;
-        c2 = s2 & kCarryMask;
-        c3 = s3 & kCarryMask;
+        int s1 = a1[x];
+        int s2 = a2[x];
+        int s3 = a3[x];
+        if constexpr (Carry) {
+            s1 = std::min(s1 + c1, 255);
+            s2 = std::min(s2 + c2, 255);
+            s3 = std::min(s3 + c3, 255);
+            c1 = s1 & kCarryMask;
+            c2 = s2 & kCarryMask;
+            c3 = s3 & kCarryMask;
+        }
         const std::size_t index = GridIndex(s1 >> kQuantShift, s2 >> kQuantShift, s3 >> kQuantShift);
         for (int n = 0; n < N; ++n)
             out[n][x] = table[n][index];
     }
 }
 
+template <bool Carry>
 void separateThroughTables(SeparationState& s, const std::uint8_t* a1, const std::uint8_t* a2,
-                           const std::uint8_t* a3, int weight, std::int32_t count)
+                           const std::uint8_t* a3, std::int32_t count)
 {
     switch (s.SeparationInks) {
-    case 4: separateThroughTables<4>(s, a1, a2, a3, weight, count); break;
-    case 6: separateThroughTables<6>(s, a1, a2, a3, weight, count); break;
-    case 8: separateThroughTables<8>(s, a1, a2, a3, weight, count); break;
+    case 4: separateThroughTables<4, Carry>(s, a1, a2, a3, count); break;
+    case 6: separateThroughTables<6, Carry>(s, a1, a2, a3, count); break;
+    case 8: separateThroughTables<8, Carry>(s, a1, a2, a3, count); break;
     default:
         for (int n = 0; n < s.SeparationInks; ++n)
             std::fill_n(s.SeparationRows[n].begin(), count, kNoInkByte);
@@ -165,9 +171,9 @@ void SeparateRow(SeparationState& s, const std::uint8_t* plane1, const std::uint
         return;
     }
     if (s.InputType == kInputLab)
-        separateThroughTables(s, plane1, plane2, plane3, 0, count);
+        separateThroughTables<false>(s, plane1, plane2, plane3, count);
     else
-        separateThroughTables(s, plane3, plane2, plane1, 1, count);  // the host's planes are B, G, R
+        separateThroughTables<true>(s, plane3, plane2, plane1, count);  // the host's planes are B, G, R
 }
 
 void SeparateInkBitmapRow(SeparationState& s, const std::uint8_t* pixels1, const std::uint8_t* pixels2,
