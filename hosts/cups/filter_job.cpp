@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "plugin_data_edit.h"
 #include "profile_choice.h"
 #include "raster_rows.h"
+#include "TPluginObject.h"
 
 namespace nj4::cups {
 
@@ -29,14 +31,6 @@ void message(const FilterSetup& s, const char* prefix, const std::string& text) 
 
 bool cancelled(const FilterSetup& s) { return s.cancelled && *s.cancelled; }
 
-struct CountedName {
-    std::uint8_t bytes[NJ4_COUNTED_STRING_SIZE] = {};
-    explicit CountedName(const std::string& text) {
-        const std::size_t n = std::min(text.size(), std::size_t(NJ4_COUNTED_STRING_SIZE - 1));
-        bytes[0] = std::uint8_t(n);
-        std::memcpy(bytes + 1, text.data(), n);
-    }
-};
 
 // Copies the finished printer file to the output; false with errno kept.
 bool copyToOutput(const std::filesystem::path& file, int outputFd) {
@@ -122,13 +116,13 @@ JobResult PageJob::run() {
                             std::to_string(out.height) + " dots at " + std::to_string(data.XResolution) + " x " +
                             std::to_string(data.YResolution) + " dpi");
 
-    const CountedName name(s_.title);
+    const CountedArg name(s_.title);
     p_.loadProfile();
-    bool ok = p_.preparePrintJob(page_.width, page_.height, out.width, out.height, kRgbPlanes, name.bytes) == 0 ||
+    bool ok = p_.preparePrintJob(page_.width, page_.height, out.width, out.height, kRgbPlanes, name.get()) == 0 ||
               fail("The driver could not prepare the job (separation tables, profile or memory)");
     if (ok) {
         ok = p_.openPrinter() == 0 || fail("The driver could not open its output file " + printerFile.string());
-        ok = ok && (p_.startDoc(name.bytes) == 0 || fail("The driver could not write the job header"));
+        ok = ok && (p_.startDoc(name.get()) == 0 || fail("The driver could not write the job header"));
         if (ok) {
             p_.startPage(1);
             ok = printRows(format, out);

@@ -2,6 +2,7 @@
 // returns its exit status with what it wrote on stdout and stderr.
 #pragma once
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>

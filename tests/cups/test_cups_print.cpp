@@ -1,0 +1,234 @@
+// Printing through CUPS end to end: a private cupsd, a NovaJet queue added
+// with `novajet4 cups add-queue` whose device is a file, a PDF and a PNG
+// printed with lp and job options, and the device file read back: a valid
+// NovaJet 4 stream of the expected size and resolution whose dots land where
+// the picture's black square was.
+#include <gtest/gtest.h>
+
+#include <cups/cups.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "cupsd_fixture.h"
+#include "run_capture.h"
+#include "temp_home.h"
+#include "tools/decode/PrinterFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kFilter = NJ4_FILTER_PATH;
+const std::string kCommand = NJ4_COMMAND_PATH;
+const std::string kPpd = NJ4_PPD_SOURCE_PATH;
+
+// The page: 4 x 3 inches with a black 1-inch square whose top-left corner is
+// 1 inch from the left and 1 inch from the top.
+constexpr int kPageWidthPt = 288, kPageHeightPt = 216;
+constexpr int kSquareLeftIn = 1, kSquareTopIn = 1, kSquareSizeIn = 1;
+
+std::string readFile(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+void writeFile(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+// A one-page PDF of the page with the square, objects at recorded offsets.
+void writePdf(const fs::path& path) {
+    const int squareBottomPt = kPageHeightPt - 72 * (kSquareTopIn + kSquareSizeIn);
+    const std::string content = "0 0 0 rg " + std::to_string(72 * kSquareLeftIn) + " " +
+                                std::to_string(squareBottomPt) + " " + std::to_string(72 * kSquareSizeIn) + " " +
+                                std::to_string(72 * kSquareSizeIn) + " re f\n";
+    const std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(kPageWidthPt) + " " +
+            std::to_string(kPageHeightPt) + "] /Contents 4 0 R /Resources << >> >>",
+        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream",
+    };
+    std::string pdf = "%PDF-1.4\n";
+    std::vector<std::size_t> offsets;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const std::size_t xref = pdf.size();
+    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (std::size_t o : offsets) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%010zu 00000 n \n", o);
+        pdf += line;
+    }
+    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
+    writeFile(path, pdf);
+}
+
+// The same page as an RGB PNG of 72 pixels per inch.
+void writePng(const fs::path& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = kPageWidthPt;
+    image.height = kPageHeightPt;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> pixels(std::size_t(kPageWidthPt) * kPageHeightPt * 3, 255);
+    for (int y = 72 * kSquareTopIn; y < 72 * (kSquareTopIn + kSquareSizeIn); ++y)
+        for (int x = 72 * kSquareLeftIn; x < 72 * (kSquareLeftIn + kSquareSizeIn); ++x)
+            for (int c = 0; c < 3; ++c) pixels[(std::size_t(y) * kPageWidthPt + x) * 3 + c] = 0;
+    ASSERT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr)) << image.message;
+}
+
+struct DotBox {
+    std::int64_t left = INT64_MAX, top = INT64_MAX, right = -1, bottom = -1;
+    std::int64_t dots = 0;
+};
+
+// Where any plane of the stream has a dot.
+DotBox dotsOf(const std::vector<std::uint8_t>& stream, nj4::decode::JobInfo& info) {
+    DotBox box;
+    info = nj4::decode::DecodePrinterStream(stream, {}, [&](std::int64_t row, const nj4::decode::RowLevels& levels) {
+        for (const auto& plane : levels)
+            for (std::size_t x = 0; x < plane.size(); ++x) {
+                if (!plane[x]) continue;
+                ++box.dots;
+                box.left = std::min<std::int64_t>(box.left, std::int64_t(x));
+                box.right = std::max<std::int64_t>(box.right, std::int64_t(x));
+                box.top = std::min(box.top, row);
+                box.bottom = std::max(box.bottom, row);
+            }
+    });
+    return box;
+}
+
+class CupsPrint : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (geteuid() != 0) GTEST_SKIP() << "a private cupsd needs root";
+    }
+
+    void SetUp() override {
+        if (geteuid() != 0) GTEST_SKIP();
+        cupsd = std::make_unique<nj4::test::PrivateCupsd>();
+        device = cupsd->root() / "novajet.prn";
+        // The PPD as installed, with the filter named by its path in the build tree.
+        std::string ppd = readFile(kPpd);
+        const std::string filterLine = "50 rastertonovajet4\"";
+        const auto at = ppd.find(filterLine);
+        ASSERT_NE(at, std::string::npos);
+        ppd.replace(at, filterLine.size(), "50 " + kFilter + "\"");
+        ppdCopy = dir / "novajet4.ppd";
+        writeFile(ppdCopy, ppd);
+        writePdf(dir / "square.pdf");
+        writePng(dir / "square.png");
+
+        const auto add = nj4::test::runCapture(
+            {kCommand, "cups", "add-queue", "nj4", "file://" + device.string(), "--ppd", ppdCopy.string()});
+        ASSERT_EQ(add.status, 0) << add.output;
+    }
+
+    // Prints `file` with `options`, waits for the job and returns its state
+    // and the state message; the device file then holds the printer stream.
+    std::pair<int, std::string> print(const fs::path& file, const std::vector<std::string>& options) {
+        std::vector<std::string> argv = {"lp", "-d", "nj4"};
+        for (const auto& o : options) argv.insert(argv.end(), {"-o", o});
+        argv.push_back(file.string());
+        const auto lp = nj4::test::runCapture(argv);
+        EXPECT_EQ(lp.status, 0) << lp.output;
+        int id = 0;
+        const auto dash = lp.output.find("nj4-");
+        if (dash != std::string::npos) id = std::atoi(lp.output.c_str() + dash + 4);
+        EXPECT_GT(id, 0) << lp.output;
+        return waitForJob(id);
+    }
+
+    // Polls until the job has stopped, been cancelled or aborted, or completed.
+    static std::pair<int, std::string> waitForJob(int id) {
+        constexpr int kPollMs = 50, kTimeoutMs = 120000;
+        for (int waited = 0; waited < kTimeoutMs; waited += kPollMs) {
+            const auto state = jobState(id);
+            if (state.first >= IPP_JSTATE_STOPPED) return state;
+            usleep(kPollMs * 1000);
+        }
+        return jobState(id);
+    }
+
+    static std::pair<int, std::string> jobState(int id) {
+        ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+        const std::string uri = "ipp://localhost/jobs/" + std::to_string(id);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.c_str());
+        ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+        std::pair<int, std::string> state{0, ""};
+        if (response) {
+            if (ipp_attribute_t* a = ippFindAttribute(response, "job-state", IPP_TAG_ENUM))
+                state.first = ippGetInteger(a, 0);
+            if (ipp_attribute_t* a = ippFindAttribute(response, "job-printer-state-message", IPP_TAG_TEXT))
+                state.second = ippGetString(a, 0, nullptr);
+            ippDelete(response);
+        }
+        return state;
+    }
+
+    void expectSquare(int dpi, int passCode, int directionCode) {
+        const std::string bytes = readFile(device);
+        ASSERT_FALSE(bytes.empty()) << cupsd->errorLog();
+        const auto devicePath = device.string();
+        const auto info = nj4::test::runCapture({kCommand, "decode", "--info", devicePath});
+        EXPECT_EQ(info.status, 0) << info.output;
+
+        const std::vector<std::uint8_t> stream(bytes.begin(), bytes.end());
+        nj4::decode::JobInfo job;
+        const DotBox box = dotsOf(stream, job);
+        const int width = kPageWidthPt * dpi / 72, height = kPageHeightPt * dpi / 72;
+        EXPECT_EQ(job.rasterWidth, width);
+        EXPECT_EQ(job.rasterHeight, height);
+        EXPECT_EQ(job.rows, height);
+        EXPECT_EQ(job.resolution, dpi);
+        EXPECT_EQ(job.passCode, passCode);
+        EXPECT_EQ(job.directionCode, directionCode);
+        EXPECT_TRUE(job.rasterEnded && job.trailer);
+
+        const int slack = 3;  // edge pixels of the rendering and the resampling
+        EXPECT_NEAR(box.left, kSquareLeftIn * dpi, slack);
+        EXPECT_NEAR(box.right, (kSquareLeftIn + kSquareSizeIn) * dpi - 1, slack);
+        EXPECT_NEAR(box.top, kSquareTopIn * dpi, slack);
+        EXPECT_NEAR(box.bottom, (kSquareTopIn + kSquareSizeIn) * dpi - 1, slack);
+        // Full ink: the square is covered (at least in one plane per dot).
+        EXPECT_GE(box.dots, std::int64_t(kSquareSizeIn * dpi) * (kSquareSizeIn * dpi) * 9 / 10);
+    }
+
+    nj4::test::TempDir dir;
+    std::unique_ptr<nj4::test::PrivateCupsd> cupsd;
+    fs::path device, ppdCopy;
+};
+
+const std::string kPageSize = "PageSize=Custom." + std::to_string(kPageWidthPt) + "x" + std::to_string(kPageHeightPt);
+
+TEST_F(CupsPrint, PdfAtHiResBothDirections) {
+    const auto [state, message] =
+        print(dir / "square.pdf", {kPageSize, "PrintMode=HIRES", "ProfileName=None", "UseDefaultSeparation=True"});
+    EXPECT_EQ(state, IPP_JSTATE_COMPLETED) << message << "\n" << cupsd->errorLog();
+    expectSquare(300, 1, 2);
+}
+
+TEST_F(CupsPrint, PngInDraftOneDirectionWithAScreen) {
+    const auto [state, message] =
+        print(dir / "square.png", {kPageSize, "fit-to-page", "PrintMode=DRAFT", "Unidirectional=True",
+                                   "DitherMethod=1", "Noise=0", "ProfileName=None", "UseDefaultSeparation=True"});
+    EXPECT_EQ(state, IPP_JSTATE_COMPLETED) << message << "\n" << cupsd->errorLog();
+    expectSquare(150, 3, 1);
+}
+
+TEST_F(CupsPrint, AFailingFilterReportsTheErrorInTheJobState) {
+    // CUPS stops a job whose filter failed and keeps the filter's last
+    // ERROR: line as the job's state message.
+    const auto [state, message] = print(dir / "square.pdf", {kPageSize, "Noise=loud"});
+    EXPECT_EQ(state, IPP_JSTATE_STOPPED) << message;
+    EXPECT_NE(message.find("Noise"), std::string::npos) << message << "\n" << cupsd->errorLog();
+}
+
+}  // namespace
