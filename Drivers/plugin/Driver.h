@@ -15,6 +15,7 @@
 #include "Drivers/plugin/JobStatus.h"
 #include "Drivers/plugin/PluginDataRecord.h"
 #include "Drivers/printengine/TPrintEngine.h"
+#include "Drivers/separation/separation_switches.h"
 #include "novajet4/plugin.h"
 
 namespace nj4 {
@@ -23,17 +24,9 @@ class RegistryStore;
 class UserInteraction;
 }
 
-// The settings menu's switches; never saved, off at load.
-struct DriverSwitches {
-    bool UseDefaultSeparation = false;
-    bool ForceGmaOff = false;
-    bool NoTableCache = false;
-    std::int32_t DebugPrintMode = 0;  // 1: rows return at once; 2: no output rows
-};
-
-// "default-profile,disable-gma,disable-cached-lut,debug-print-mode=N";
-// unknown items are ignored.
-DriverSwitches ParseSwitches(const std::string& text);
+// The settings menu's switches and DebugPrintMode (1: rows return at once;
+// 2: no output rows); never saved, off at load.
+using DriverSwitches = SeparationSwitches;
 
 struct Driver {
     Driver();

@@ -25,7 +25,7 @@ namespace {
 // OSTRANDRIP_SWITCHES, engine class TPrintEngine_Multi, DebugPrintMode 0.
 std::unique_ptr<nj4::Driver> MakeLibraryDriver() {
     auto d = std::make_unique<nj4::Driver>();
-    if (const char* s = std::getenv("OSTRANDRIP_SWITCHES")) d->Switches = nj4::ParseSwitches(s);
+    d->Switches = nj4::switchesFromEnvironment().switches;
     return d;
 }
 

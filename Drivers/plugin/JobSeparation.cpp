@@ -1,5 +1,6 @@
 #include "Drivers/plugin/JobSeparation.h"
 
+#include "Drivers/plugin/TableSeparation.h"
 #include "Drivers/printengine/TPrintEngine.h"
 
 namespace nj4 {
@@ -11,6 +12,6 @@ void BlankSeparation::AllocateBuffers(Driver&, std::int32_t sourceWidth, std::in
 
 void BlankSeparation::ScaleRowToEngine(TPrintEngine& engine) { engine.ClearChannelRows(); }
 
-std::unique_ptr<JobSeparation> MakeJobSeparation() { return std::make_unique<BlankSeparation>(); }
+std::unique_ptr<JobSeparation> MakeJobSeparation() { return std::make_unique<TableSeparation>(); }
 
 }  // namespace nj4

@@ -55,7 +55,14 @@ protected:
     TempHome home;
     std::unique_ptr<TPluginObject> plugin;
 
-    void SetUp() override {
+    void SetUp() override { load(); }
+    // A fresh library: its random generator starts at seed 0 again.
+    void reload() {
+        plugin->Finalize_Plugin();
+        plugin.reset();
+        load();
+    }
+    void load() {
         plugin = std::make_unique<TPluginObject>(NJ4_PLUGIN_PATH);
         ASSERT_TRUE(plugin->valid()) << plugin->error();
         ASSERT_EQ(plugin->boundCount(), 32);
@@ -127,9 +134,7 @@ TEST_F(PluginHostTest, WholeJobToAFile) {
     ASSERT_GT(bytes.size(), 100u);
     EXPECT_EQ(plugin->Plugin_Status(), 1);
     // The same job in a fresh library gives the same bytes.
-    plugin->Finalize_Plugin();
-    plugin = std::make_unique<TPluginObject>(NJ4_PLUGIN_PATH);
-    plugin->Initialize_Plugin();
+    reload();
     EXPECT_EQ(jobToFile(home.path() / "again.prn"), bytes);
 }
 
@@ -143,6 +148,7 @@ TEST_F(PluginHostTest, WholeJobToAPrivateQueue) {
     ByteCapture& capture = cupsd->addRawSocketQueue("nj4");
     cupsd->setDefault("nj4");
     const auto expected = jobToFile(home.path() / "job.prn");
+    reload();
 
     setText(14, "");
     setText(15, "-1");

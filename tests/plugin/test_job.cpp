@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -205,8 +206,8 @@ TEST_F(JobTest, RipBitmapAsksAndReportsFailedRows) {
     nj4_bitmap* bmp = nj4_bitmap_create(4, 3, 32);
     const std::int32_t dpi[2] = {300, 300};
     EXPECT_EQ(RipBitmap(d, bmp, dpi, 1, "job", "doc", 0.0f), 1);
-    ASSERT_EQ(ui->questions().size(), 1u);
-    EXPECT_EQ(ui->questions()[0].text, kProblemQuestion);
+    const auto& asked = ui->questions();
+    EXPECT_EQ(std::count_if(asked.begin(), asked.end(), [](const auto& q) { return q.text == kProblemQuestion; }), 1);
     EXPECT_TRUE(sink->closed);
     EXPECT_FALSE(d.Engine);
     nj4_bitmap_free(bmp);

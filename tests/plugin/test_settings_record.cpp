@@ -183,16 +183,5 @@ TEST_F(SettingsRecordTest, InkSetsByName) {
     }
 }
 
-TEST(Switches, ParsedFromTheEnvironmentText) {
-    const DriverSwitches s = ParseSwitches("disable-gma,debug-print-mode=2,bogus");
-    EXPECT_FALSE(s.UseDefaultSeparation);
-    EXPECT_TRUE(s.ForceGmaOff);
-    EXPECT_FALSE(s.NoTableCache);
-    EXPECT_EQ(s.DebugPrintMode, 2);
-    const DriverSwitches all = ParseSwitches("default-profile,disable-cached-lut");
-    EXPECT_TRUE(all.UseDefaultSeparation && all.NoTableCache);
-    EXPECT_EQ(ParseSwitches("").DebugPrintMode, 0);
-}
-
 }  // namespace
 }  // namespace nj4
