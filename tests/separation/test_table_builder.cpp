@@ -277,14 +277,21 @@ TEST_F(TableBuild, MissingProfileWarnsAndBuildsNoInkTables)
     EXPECT_EQ(std::count(s.SeparationTable[0].begin(), s.SeparationTable[0].end(), 255), std::ptrdiff_t(kTableBytes));
 }
 
-TEST_F(TableBuild, DamagedInkTableGivesNoInkWithoutAWarning)
+TEST_F(TableBuild, MissingOrDamagedInkTableGivesNoInkWithoutAWarning)
 {
-    useProfile(curvedProfile(constantInks));
-    std::filesystem::resize_file(InkTablePathForProfile(job.profileName), 777);
-    const TableBuildResult r = prepare(kInputRgb, 4);
-    EXPECT_FALSE(r.warned);
+    for (const bool missing : {true, false}) {
+        useProfile(curvedProfile(constantInks));
+        const auto table = InkTablePathForProfile(job.profileName);
+        if (missing)
+            std::filesystem::remove(table);
+        else
+            std::filesystem::resize_file(table, 777);
+        const TableBuildResult r = prepare(kInputRgb, 4);
+        EXPECT_FALSE(r.warned);
+        EXPECT_TRUE(r.built);
+        EXPECT_EQ(entry(5, 5, 5), (GridInks{255, 127, 255, 0, 255, 255, 255, 255})) << missing;
+    }
     EXPECT_TRUE(ui->questions().empty());
-    EXPECT_EQ(entry(5, 5, 5), (GridInks{255, 127, 255, 0, 255, 255, 255, 255}));
 }
 
 TEST_F(TableBuild, TooLittleSpaceOrAnUnwritableCacheLetsTheJobGoOn)
