@@ -33,6 +33,15 @@ struct ChannelScreen {
     std::int32_t Height = 255;
 };
 
+// x mod divisor (times scale) for every 16-bit x: the screen's column and
+// row index of a phase, looked up instead of divided per pixel.
+struct ModuloTable {
+    std::uint32_t Divisor = 0;
+    std::uint32_t Scale = 0;
+    std::unique_ptr<std::uint16_t[]> Values;
+};
+constexpr int kModuloCacheSlots = 8;
+
 // The clamp table covers indices -256..513.
 constexpr int kClampLow = -256;
 constexpr int kClampHigh = 513;
@@ -62,6 +71,10 @@ struct HalftoneState {
 
     std::uint32_t PhaseX = 0;  // 16.16 screen phase, set before each channel
     std::uint32_t PhaseY = 0;
+
+    // Derived from the matrix sizes; holds no state of its own.
+    std::array<ModuloTable, kModuloCacheSlots> ModuloCache;
+    int NextModuloSlot = 0;
 
     std::int32_t clamp(std::int32_t i) const { return ClampTable[i - kClampLow]; }
 };

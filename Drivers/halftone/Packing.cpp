@@ -1,6 +1,7 @@
 // Packing drop levels into 1 or 2 bits per pixel and PackBits compression.
 #include "Drivers/halftone/Packing.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace nj4 {
@@ -46,56 +47,104 @@ std::int32_t PackRow(std::uint8_t* row, std::int32_t lastIndex, std::int32_t dot
     return packedLast;
 }
 
+namespace {
+
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+
+inline std::uint64_t Load64(const std::uint8_t* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
+// Index of the lowest zero byte of v (8 when none); exact for the lowest.
+inline int LowestZeroByte(std::uint64_t v) {
+    const std::uint64_t z = (v - kOnes) & ~v & kHighs;
+    return z ? __builtin_ctzll(z) / 8 : 8;
+}
+
+// First k in [from, lastIndex - 2] where a run of three equal bytes starts
+// one before k (src[k - 1] = src[k] = src[k + 1]); lastIndex + 1 when none.
+std::int32_t NextRunOfThree(const std::uint8_t* src, std::int32_t from, std::int32_t lastIndex) {
+    std::int32_t k = from;
+    for (; k + 9 <= lastIndex; k += 8) {
+        const std::uint64_t a = Load64(src + k - 1), b = Load64(src + k), c = Load64(src + k + 1);
+        const int j = LowestZeroByte((a ^ b) | (b ^ c));
+        if (j < 8) return k + j;
+    }
+    for (; k <= lastIndex - 2; ++k)
+        if (src[k] == src[k - 1] && src[k + 1] == src[k - 1]) return k;
+    return lastIndex + 1;
+}
+
+// Number of bytes from k on (at most limit) equal to value.
+std::int32_t RunLength(const std::uint8_t* src, std::int32_t k, std::int32_t lastIndex, std::uint8_t value,
+                       std::int32_t limit) {
+    const std::int32_t stop = std::min(lastIndex + 1, k + limit);
+    std::int32_t i = k;
+    const std::uint64_t pattern = kOnes * value;
+    for (; i + 8 <= stop; i += 8) {
+        const std::uint64_t differ = Load64(src + i) ^ pattern;
+        if (differ) return i + __builtin_ctzll(differ) / 8 - k;
+    }
+    while (i < stop && src[i] == value) ++i;
+    return i - k;
+}
+
+}  // namespace
+
+// Packets: header n in 0..127 is followed by n + 1 literal bytes; n in
+// -1..-127 (0xFF..0x81) by one byte repeated 1 - n times.
 std::int32_t PackBitsRow(const std::uint8_t* src, std::uint8_t* dst, std::int32_t lastIndex) {
-    constexpr std::int32_t kLiteralFull = 126;  // count above this: the packet holds 128 bytes
-    constexpr std::int32_t kRepeatFull = -126;  // count below this: the run holds 128 copies
+    constexpr std::int32_t kLiteralMax = 127;  // count of a full literal packet (128 bytes)
+    constexpr std::int32_t kRepeatMax = -127;  // count of a full repeat packet (128 copies)
     dst[0] = 0;
     dst[1] = src[0];
-    std::int32_t count = 0, h = 0, o = 1;
-    std::uint8_t prev = src[0];
+    std::int32_t count = 0, h = 0, o = 1;  // count: literal bytes - 1, or -(copies - 1)
     std::int32_t k = 1;
     while (k <= lastIndex) {
         if (count >= 0) {
-            // Literal packet open.
-            for (; k <= lastIndex; ++k) {
-                const std::uint8_t cur = src[k];
-                if (cur == prev && k <= lastIndex - 2 && src[k + 1] == prev) break;
-                prev = cur;
-                if (count > kLiteralFull) {
-                    dst[o + 1] = 0;
-                    dst[o + 2] = cur;
-                    count = 0;
+            // Literal: append bytes up to the next run of three, 128 per packet.
+            const std::int32_t run = NextRunOfThree(src, k, lastIndex);
+            while (k < run) {
+                if (count == kLiteralMax) {  // full: the next byte opens a packet
                     h = o + 1;
-                    o += 2;
-                } else {
-                    dst[h] = static_cast<std::uint8_t>(++count);
-                    dst[++o] = cur;
+                    o = h;
+                    count = -1;
                 }
+                const std::int32_t n = std::min(run - k, kLiteralMax - count);
+                std::memcpy(dst + o + 1, src + k, static_cast<std::size_t>(n));
+                o += n;
+                count += n;
+                dst[h] = static_cast<std::uint8_t>(count);
+                k += n;
             }
             if (k > lastIndex) break;
-            // Turn to a repeat of prev.
+            // Turn to a repeat of src[k - 1] (= src[k] = src[k + 1]).
             if (count == 0) {
                 dst[h] = 0xFF;
             } else {
                 dst[h] = static_cast<std::uint8_t>(count - 1);
-                dst[o] = 0xFF;
                 h = o;
-                dst[++o] = prev;
+                dst[h] = 0xFF;
+                dst[++o] = src[k];
             }
             count = -1;
             ++k;
         } else {
-            // Repeat packet open.
-            for (; k <= lastIndex && src[k] == prev && count >= kRepeatFull; ++k)
-                dst[h] = static_cast<std::uint8_t>(--count);
+            // Repeat: more copies while they match, 128 per packet.
+            const std::int32_t n = RunLength(src, k, lastIndex, src[k - 1], count - kRepeatMax);
+            count -= n;
+            dst[h] = static_cast<std::uint8_t>(count);
+            k += n;
             if (k > lastIndex) break;
-            const std::uint8_t cur = src[k];
+            // A different byte, or a full packet: a new literal packet.
             dst[o + 1] = 0;
-            dst[o + 2] = cur;
+            dst[o + 2] = src[k];
             h = o + 1;
             o += 2;
             count = 0;
-            prev = cur;
             ++k;
         }
     }

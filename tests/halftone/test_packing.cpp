@@ -93,9 +93,51 @@ std::vector<Bytes> RandomRows(int count) {
     return rows;
 }
 
+// The packet rules one byte at a time, as a plain transcription.
+Bytes ReferencePackBits(const Bytes& src) {
+    Bytes out{0, src[0]};
+    int count = 0, h = 0;
+    std::uint8_t prev = src[0];
+    const int last = static_cast<int>(src.size()) - 1;
+    for (int k = 1; k <= last; ++k) {
+        const std::uint8_t cur = src[k];
+        if (count >= 0) {
+            if (cur == prev && k <= last - 2 && src[k + 1] == prev) {
+                if (count == 0) {
+                    out[h] = 0xFF;
+                } else {
+                    out[h] = static_cast<std::uint8_t>(count - 1);
+                    h = static_cast<int>(out.size()) - 1;
+                    out[h] = 0xFF;
+                    out.push_back(prev);
+                }
+                count = -1;
+            } else if (prev = cur; count > 126) {
+                h = static_cast<int>(out.size());
+                out.push_back(0);
+                out.push_back(cur);
+                count = 0;
+            } else {
+                out[h] = static_cast<std::uint8_t>(++count);
+                out.push_back(cur);
+            }
+        } else if (cur == prev && count >= -126) {
+            out[h] = static_cast<std::uint8_t>(--count);
+        } else {
+            h = static_cast<int>(out.size());
+            out.push_back(0);
+            out.push_back(cur);
+            count = 0;
+            prev = cur;
+        }
+    }
+    return out;
+}
+
 TEST(PackBitsRow, RoundTripsThroughOurDecoderWithinTheBufferBound) {
     for (const Bytes& row : RandomRows(2000)) {
         const Bytes packed = Compress(row);
+        ASSERT_EQ(packed, ReferencePackBits(row)) << row.size();
         // The pack buffer of the channel rows is n * 128 / 127 + 1 for n packed bytes.
         ASSERT_LE(packed.size(), row.size() * 128 / 127 + 1) << row.size();
         for (std::size_t h = 0; h < packed.size(); h += packed[h] < 0x80 ? packed[h] + 2u : 2u)

@@ -1,0 +1,162 @@
+// Row path speed at 18,000 pixels per row (a 60-inch row at 300 dpi):
+// memcpy and a byte table lookup as the machine's limits, error diffusion
+// (one and three levels), the threshold screen, packing + PackBits, and the
+// whole four-channel PrintChannelRows with the command stream.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <numeric>
+#include <random>
+#include <vector>
+
+#include "Drivers/halftone/HalftoneRows.h"
+#include "Drivers/halftone/LevelTables.h"
+#include "Drivers/halftone/Packing.h"
+#include "Drivers/halftone/ScreenSource.h"
+#include "Drivers/printengine/TPrintEngine_Multi.h"
+
+namespace {
+
+constexpr int kWidth = 18000;
+
+// A smooth ramp with some texture, as separated rows look.
+std::vector<std::uint8_t> SourceRow(int seed) {
+    std::mt19937 rng(static_cast<unsigned>(seed));
+    std::vector<std::uint8_t> row(kWidth + 8, 0);
+    for (int i = 0; i < kWidth; ++i) row[i] = static_cast<std::uint8_t>((i * 255 / kWidth + rng() % 9) & 255);
+    return row;
+}
+
+void Pixels(benchmark::State& state) {
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kWidth);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kWidth);
+}
+
+void BM_Memcpy(benchmark::State& state) {
+    const auto in = SourceRow(1);
+    std::vector<std::uint8_t> out(in.size());
+    for (auto _ : state) {
+        std::memcpy(out.data(), in.data(), kWidth);
+        benchmark::ClobberMemory();
+    }
+    Pixels(state);
+}
+BENCHMARK(BM_Memcpy);
+
+void BM_TableLookup(benchmark::State& state) {
+    const auto in = SourceRow(2);
+    std::vector<std::uint8_t> out(in.size());
+    std::uint8_t t[256];
+    for (int i = 0; i < 256; ++i) t[i] = static_cast<std::uint8_t>(255 - i);
+    for (auto _ : state) {
+        for (int i = 0; i < kWidth; ++i) out[i] = t[in[i]];
+        benchmark::ClobberMemory();
+    }
+    Pixels(state);
+}
+BENCHMARK(BM_TableLookup);
+
+void BM_ErrorDiffuseRow(benchmark::State& state) {
+    nj4::HalftoneState s;
+    nj4::BuildLevelTables(s, false, static_cast<int>(state.range(0)), static_cast<int>(state.range(0)));
+    const auto in = SourceRow(3);
+    std::vector<std::uint8_t> row(in.size());
+    std::vector<std::int32_t> errors(kWidth + 8, 0);
+    int direction = 1;
+    for (auto _ : state) {
+        std::memcpy(row.data(), in.data(), kWidth);
+        nj4::ErrorDiffuseRow(s, row.data(), errors.data(), kWidth, 0, 0, direction = -direction);
+        benchmark::ClobberMemory();
+    }
+    Pixels(state);
+}
+BENCHMARK(BM_ErrorDiffuseRow)->Arg(1)->Arg(3);
+
+void BM_ScreenRow(benchmark::State& state) {
+    nj4::HalftoneState s;
+    nj4::LoadScreenSource(s, nj4::kDitherFineDispersed, {});
+    nj4::BuildLevelTables(s, true, 1, 2);
+    const auto in = SourceRow(4);
+    std::vector<std::uint8_t> row(in.size());
+    const std::int32_t sinStep = 16962, cosStep = 63303;  // 15 degrees
+    for (auto _ : state) {
+        std::memcpy(row.data(), in.data(), kWidth);
+        s.PhaseX += sinStep;
+        s.PhaseY += cosStep;
+        nj4::ScreenRow(s, row.data(), nullptr, kWidth, sinStep, cosStep, 1);
+        benchmark::ClobberMemory();
+    }
+    Pixels(state);
+}
+BENCHMARK(BM_ScreenRow);
+
+void BM_PackRowPackBits(benchmark::State& state) {
+    nj4::HalftoneState s;
+    nj4::LoadScreenSource(s, nj4::kDitherFineDispersed, {});
+    nj4::BuildLevelTables(s, true, 1, 2);
+    auto levels = SourceRow(5);
+    nj4::ScreenRow(s, levels.data(), nullptr, kWidth, 16962, 63303, 1);
+    std::vector<std::uint8_t> row(levels.size()), packed(nj4::PackBitsBound(kWidth / 8 + 1));
+    std::int64_t packedBytes = 0;
+    for (auto _ : state) {
+        std::memcpy(row.data(), levels.data(), kWidth);
+        const int last = nj4::PackRow(row.data(), kWidth - 1, 1);
+        benchmark::DoNotOptimize(nj4::PackBitsRow(row.data(), packed.data(), last));
+        packedBytes += last + 1;
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kWidth);
+    state.SetBytesProcessed(packedBytes);  // packed bytes compressed
+}
+BENCHMARK(BM_PackRowPackBits);
+
+void BM_PackBitsRow(benchmark::State& state) {
+    nj4::HalftoneState s;
+    nj4::LoadScreenSource(s, nj4::kDitherFineDispersed, {});
+    nj4::BuildLevelTables(s, true, 1, 2);
+    auto row = SourceRow(5);
+    nj4::ScreenRow(s, row.data(), nullptr, kWidth, 16962, 63303, 1);
+    const int last = nj4::PackRow(row.data(), kWidth - 1, 1);
+    std::vector<std::uint8_t> packed(nj4::PackBitsBound(kWidth / 8 + 1));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(nj4::PackBitsRow(row.data(), packed.data(), last));
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * (last + 1));
+}
+BENCHMARK(BM_PackBitsRow);
+
+class DiscardSink : public nj4::platform::RawJobSink {
+public:
+    std::size_t write(const void*, std::size_t count) override { return count; }
+    bool close() override { return true; }
+    void abandon() override {}
+    bool failed() const override { return false; }
+    std::string describe() const override { return "discard"; }
+};
+
+void BM_PrintChannelRowsFourChannels(benchmark::State& state) {
+    nj4::HalftoneState s;
+    nj4::TPrintEngine_Multi e(s);
+    e.OpenJobOnSink(std::make_unique<DiscardSink>());
+    e.SetInkSet(0);
+    nj4::LoadScreenSource(s, nj4::kDitherFineDispersed, {});
+    e.SetHalftoneMode(nj4::kDitherFineDispersed);
+    nj4::SetNoise(s, 2);
+    e.OutWidth = kWidth;
+    e.AllocChannelRows(e.InkCount, e.DotMode, false, kWidth);
+    e.SetupChannels();
+    e.SetScreenAngles({15, 75, 0, 45, 0, 0, 0, 0});
+    std::vector<std::vector<std::uint8_t>> sources;
+    for (int c = 0; c < 4; ++c) sources.push_back(SourceRow(10 + c));
+    nj4::ChannelRows& rows = *e.ChannelRowsPtr;
+    for (auto _ : state) {
+        for (int c = 0; c < 4; ++c) std::memcpy(rows.Rows[c], sources[c].data(), kWidth);
+        rows.Direction = -rows.Direction;
+        e.PrintChannelRows(rows);
+    }
+    Pixels(state);  // pixels per row (each of the four channels)
+}
+BENCHMARK(BM_PrintChannelRowsFourChannels);
+
+}  // namespace
