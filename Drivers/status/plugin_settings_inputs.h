@@ -1,28 +1,26 @@
-// Fills the status inputs from the job record of the plug-in boundary. The
-// texts are views into the record's counted strings, so the record must
-// outlive the inputs; nothing is allocated.
+// Fills the status inputs from the job record of the plug-in boundary.
 #pragma once
 
-#include <string_view>
+#include <string>
 
 #include "novajet4/plugin.h"
 #include "status_inputs.h"
 
 namespace nj4::status {
 
-inline std::string_view countedTextView(const std::uint8_t* counted) {
+inline std::string countedText(const std::uint8_t* counted) {
     return {reinterpret_cast<const char*>(counted + 1), counted[0]};
 }
 
 inline StatusInputs statusInputsFrom(const PluginSettings& s, bool writeError) {
     StatusInputs in;
     in.status = s.Status;
-    in.jobName = countedTextView(s.JobName);
+    in.jobName = countedText(s.JobName);
     in.startTicks = s.StartTicks;
     in.pageNumber = s.PageNumber;
     in.bytesSent = s.BytesSent;
     in.rowNumber = s.RowNumber;
-    in.stageText = countedTextView(s.StageText);
+    in.stageText = countedText(s.StageText);
     in.xResolution = s.XResolution;
     in.yResolution = s.YResolution;
     in.outWidth = s.OutWidth;

@@ -5,22 +5,22 @@
 
 #include <array>
 #include <cstdint>
-#include <string_view>
+#include <string>
 
 namespace nj4::status {
 
 constexpr int kInkChannels = 8;
 
-// The two texts are views: they need to live only for the call they are
-// passed to, so filling the struct for every row allocates nothing.
+// Filling this for every row costs two string copies; a caller on the row
+// path checks StatusModel::refreshDue first.
 struct StatusInputs {
     std::int32_t status = 0;  // 0 while printing, 1 once closed or aborted
-    std::string_view jobName;
+    std::string jobName;
     std::uint32_t startTicks = 0;
     std::int32_t pageNumber = 0;
     std::int32_t bytesSent = 0;
     std::int32_t rowNumber = 0;
-    std::string_view stageText;
+    std::string stageText;
     std::int32_t xResolution = 0;
     std::int32_t yResolution = 0;
     std::int32_t outWidth = 0;

@@ -57,8 +57,8 @@ std::string byteSizeText(std::int64_t bytes) {
 
 StatusTexts computeStatusTexts(const StatusInputs& in, std::uint32_t now) {
     StatusTexts out;
-    out.stage = std::string(in.stageText);
-    out.jobName = std::string(in.jobName);
+    out.stage = in.stageText;
+    out.jobName = in.jobName;
     out.pageNo = std::to_string(in.pageNumber);
 
     const std::uint32_t ms = now - in.startTicks;  // wraps with the tick count
