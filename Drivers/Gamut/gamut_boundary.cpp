@@ -272,22 +272,17 @@ bool SmoothElevationColumn(GamutGrid& grid, int h, double minAngle, double botto
     return changed;
 }
 
+HueDirection::HueDirection(double h) : hue(h), sinHue(std::sin(h)), cosHue(std::cos(h)), index(HueIndex(h)) {}
+
 namespace {
 
-// BoundaryAtHue with the hue's index, sine and cosine worked out once.
-struct HueCut {
-    explicit HueCut(double hue) : h(HueIndex(hue)), sinT(std::sin(hue)), cosT(std::cos(hue)) {}
-    int h;
-    double sinT, cosT;
-};
-
-Vec3 BoundaryPoint(const GamutGrid& grid, int e, const HueCut& cut)
+[[gnu::always_inline]] inline Vec3 BoundaryPoint(const GamutGrid& grid, int e, const HueDirection& cut)
 {
-    const Vec3 pp = PointOf(grid.at((cut.h + kGamutSteps - 1) % kGamutSteps, e));
-    const Vec3 pc = PointOf(grid.at(cut.h, e));
-    const Vec3 pn = PointOf(grid.at((cut.h + 1) % kGamutSteps, e));
-    const double sp = Offset(pp, cut.sinT, cut.cosT), sc = Offset(pc, cut.sinT, cut.cosT),
-                 sn = Offset(pn, cut.sinT, cut.cosT);
+    const Vec3 pp = PointOf(grid.at((cut.index + kGamutSteps - 1) % kGamutSteps, e));
+    const Vec3 pc = PointOf(grid.at(cut.index, e));
+    const Vec3 pn = PointOf(grid.at((cut.index + 1) % kGamutSteps, e));
+    const double sp = Offset(pp, cut.sinHue, cut.cosHue), sc = Offset(pc, cut.sinHue, cut.cosHue),
+                 sn = Offset(pn, cut.sinHue, cut.cosHue);
     if (std::abs(sp) < kOnLine) return pp;
     if (std::abs(sc) < kOnLine) return pc;
     if (std::abs(sn) < kOnLine) return pn;
@@ -304,13 +299,13 @@ Vec3 BoundaryPoint(const GamutGrid& grid, int e, const HueCut& cut)
 
 Jab BoundaryAtHue(const GamutGrid& grid, int e, double hue)
 {
-    const Vec3 p = BoundaryPoint(grid, std::clamp(e, 0, kGamutSteps - 1), HueCut(hue));
+    const Vec3 p = BoundaryPoint(grid, std::clamp(e, 0, kGamutSteps - 1), HueDirection(hue));
     return {p.z, p.x, p.y};
 }
 
 double MaxChromaAtHue(const GamutGrid& printer, double hue)
 {
-    const HueCut cut(hue);
+    const HueDirection cut(hue);
     double best = 0;
     for (int e = 1; e <= kGamutSteps - 2; ++e) best = std::max(best, Chroma(BoundaryPoint(printer, e, cut)));
     return best;
@@ -319,43 +314,60 @@ double MaxChromaAtHue(const GamutGrid& printer, double hue)
 double BoundaryDistanceAlongRay(const GamutGrid& grid, double hue, double elevation, double radius, double focalJ,
                                 double blackJ)
 {
+    return BoundaryDistanceAlongRay(grid, HueDirection(hue), radius * std::cos(elevation),
+                                    kCentreJ + radius * std::sin(elevation), focalJ, blackJ);
+}
+
+double BoundaryDistanceAlongRay(const GamutGrid& grid, const HueDirection& cut, double C, double J, double focalJ,
+                                double blackJ)
+{
     constexpr double kGreyChroma = 1.5, kOnFocus = 0.15;
-    const double C = radius * std::cos(elevation);
-    const double J = 50 + radius * std::sin(elevation);
     if (C <= kGreyChroma) {
         if (J - focalJ < -kOnFocus) return std::abs(blackJ - focalJ);
         if (std::abs(J - focalJ) <= kOnFocus) return 0;
         return std::abs(kTopJ - focalJ);
     }
-    const double beta = std::atan((J - focalJ) / C);
-    const double cb = std::cos(beta), sb = std::sin(beta);
-    struct Rotated {
-        double along, across;
-    };
-    auto rotate = [&](double c, double j) {
-        return Rotated{cb * c + sb * (j - focalJ), -sb * c + cb * (j - focalJ)};
-    };
-    const HueCut cut(hue);
-    double best = -1;
-    bool found = false;
-    auto consider = [&](const Rotated& p, const Rotated& q, bool crossingOnly) {
-        double candidate;
-        if (!crossingOnly && std::abs(p.across) < kOnLine) candidate = p.along;
-        else if (!crossingOnly && std::abs(q.across) < kOnLine) candidate = q.along;
-        else if (p.across * q.across < 0)
-            candidate = p.along - p.across * (q.along - p.along) / (q.across - p.across);
-        else return;
-        best = found ? std::max(best, candidate) : candidate;
-        found = true;
-    };
-    Rotated prev = rotate(0, kTopJ);
+    // Rotation by the angle beta = atan((J - Jf) / C) of the ray from the focal point.
+    const double toColour = std::sqrt(C * C + (J - focalJ) * (J - focalJ));
+    const double cb = C / toColour, sb = (J - focalJ) / toColour;
+    // The polyline of the hue plane first (independent work the processor
+    // can overlap), then the walk over it.
+    constexpr int kVertices = kGamutSteps + 2;
+    // Vertex 0 is the top pole, 1..21 bands 20..0, 22 the bottom pole; the
+    // chroma arrays are padded to a multiple of four so their roots vectorise.
+    constexpr int kPadded = 24;
+    alignas(32) double ac[kPadded], bc[kPadded], vc[kPadded];
+    double vj[kVertices];
+    for (int i : {0, kVertices - 1, kPadded - 1}) ac[i] = bc[i] = 0;
+    vj[0] = kTopJ;
     for (int e = kGamutSteps - 1; e >= 0; --e) {
         const Vec3 p = BoundaryPoint(grid, e, cut);
-        const Rotated cur = rotate(Chroma(p), p.z);
-        consider(prev, cur, false);
-        prev = cur;
+        ac[kGamutSteps - e] = p.x;
+        bc[kGamutSteps - e] = p.y;
+        vj[kGamutSteps - e] = p.z;
     }
-    consider(prev, rotate(0, blackJ), true);
+    for (int i = 0; i < kPadded; ++i) vc[i] = std::sqrt(ac[i] * ac[i] + bc[i] * bc[i]);
+    vc[0] = 0;
+    vc[kVertices - 1] = 0;
+    vj[kVertices - 1] = blackJ;
+    double along[kVertices], across[kVertices];
+    for (int i = 0; i < kVertices; ++i) {
+        along[i] = cb * vc[i] + sb * (vj[i] - focalJ);
+        across[i] = -sb * vc[i] + cb * (vj[i] - focalJ);
+    }
+    double best = -1;
+    bool found = false;
+    for (int i = 1; i < kVertices; ++i) {
+        const bool crossingOnly = i == kVertices - 1;  // the step to the bottom pole
+        const double ap = along[i - 1], xp = across[i - 1], aq = along[i], xq = across[i];
+        double candidate;
+        if (!crossingOnly && std::abs(xp) < kOnLine) candidate = ap;
+        else if (!crossingOnly && std::abs(xq) < kOnLine) candidate = aq;
+        else if (xp * xq < 0) candidate = ap - xp * (aq - ap) / (xq - xp);
+        else continue;
+        best = found ? std::max(best, candidate) : candidate;
+        found = true;
+    }
     return found ? best : -1;
 }
 
@@ -365,7 +377,7 @@ double BoundaryRadius(const GamutGrid& grid, double hue, double elevation, doubl
     constexpr double kSameElevation = 0.001;
     if (nearPoleScale * std::cos(elevation) <= 1)
         return elevation >= 0 ? 50 : std::abs(printerBlackJ - kCentreJ);
-    const HueCut cut(hue);
+    const HueDirection cut(hue);
     const int e = ElevationIndex(elevation);
     const Polar p1 = ToPolar(JabOf(BoundaryPoint(grid, e, cut)));
     if (std::abs(elevation - p1.elevation) < kSameElevation) return p1.radius;

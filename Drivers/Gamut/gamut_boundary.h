@@ -92,6 +92,16 @@ double MaxChromaAtHue(const GamutGrid& printer, double hue);
 // the grid's bottom pole. -1 when the ray meets no boundary.
 double BoundaryDistanceAlongRay(const GamutGrid& grid, double hue, double elevation, double radius, double focalJ,
                                 double blackJ);
+// A hue with its sine, cosine and segment index worked out once, for callers
+// that query several grids at one hue.
+struct HueDirection {
+    explicit HueDirection(double hue);
+    double hue, sinHue, cosHue;
+    int index;
+};
+// The same walk for a colour given by its chroma C and lightness J.
+double BoundaryDistanceAlongRay(const GamutGrid& grid, const HueDirection& hue, double C, double J, double focalJ,
+                                double blackJ);
 // Boundary distance from the centre in a direction. nearPoleScale decides
 // when a direction counts as a pole (callers pass 300); printerBlackJ gives
 // the downward pole distance there.

@@ -80,7 +80,7 @@ Inks LookupInks(const InkTable& t, const Cxyz& c)
         }
     }
     for (int ch = 0; ch < kInkChannels; ++ch)
-        out[ch] = static_cast<std::uint8_t>(std::clamp(std::nearbyint(sum[ch]), 0.0, 255.0));
+        out[ch] = static_cast<std::uint8_t>(std::clamp(std::lrint(sum[ch]), 0L, 255L));  // halves to even
     return out;
 }
 
