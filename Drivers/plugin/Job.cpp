@@ -112,7 +112,7 @@ void FinalizePrintJob(Driver& d) {
 std::uint8_t OpenPrinter(Driver& d) {
     try {
         if (!d.Engine) return 1;
-        Guarded([&] { d.Status->Open(d.Settings, d.Settings.SeparationInks); });
+        Guarded([&] { d.Status->Open(d.Settings, d.Separation->Preview()); });
         const std::string outputFile = CountedToString(d.Settings.OutputFile);
         if (d.Engine->OpenJob(d.Settings.PrinterIndex, CountedToString(d.Settings.JobName), outputFile)) return 0;
         d.Status->ForceRefresh();

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "Drivers/status/status_inputs.h"
+
 namespace nj4 {
 
 class TPrintEngine;
@@ -28,6 +30,8 @@ public:
     virtual std::int32_t PreviewHeight() const = 0;
     virtual std::int32_t PreviewRow() const = 0;
     virtual void UpdatePreviewRow(Driver& driver, std::int32_t previewRow) = 0;
+    // The preview planes for the status display.
+    virtual status::PreviewView Preview() const = 0;
     virtual void InsertSpotColor(Driver& driver, std::int32_t red, std::int32_t green, std::int32_t blue,
                                  std::int32_t radius, std::int32_t L, std::int32_t a, std::int32_t b) = 0;
     // Finalize_PrintJob: the tables, then the buffers.
@@ -47,6 +51,7 @@ public:
     std::int32_t PreviewHeight() const override { return 0; }
     std::int32_t PreviewRow() const override { return -1; }
     void UpdatePreviewRow(Driver&, std::int32_t) override {}
+    status::PreviewView Preview() const override { return {}; }
     void InsertSpotColor(Driver&, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
                          std::int32_t) override {}
     void ReleaseTables() override {}

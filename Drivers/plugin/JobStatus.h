@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "Drivers/status/status_inputs.h"
 #include "novajet4/plugin.h"
 
 namespace nj4 {
@@ -13,25 +14,25 @@ namespace nj4 {
 class JobStatus {
 public:
     virtual ~JobStatus() = default;
-    virtual void Open(const PluginSettings& settings, std::int32_t separationInks) = 0;
+    virtual void Open(const PluginSettings& settings, const status::PreviewView& preview) = 0;
     virtual bool IsOpen() const = 0;
     // May set settings.Status to 1 after a confirmed abort.
     virtual void Refresh(PluginSettings& settings, bool writeError) = 0;
     virtual void ForceRefresh() = 0;
     virtual void ClearPreview() = 0;
-    virtual void DrawPreviewRow(std::int32_t row) = 0;
+    virtual void DrawPreviewRow(const status::PreviewView& preview, std::int32_t row) = 0;
     virtual void Close() = 0;
 };
 
 // No window: remembers only whether it is open.
 class NoStatusWindow : public JobStatus {
 public:
-    void Open(const PluginSettings&, std::int32_t) override { open_ = true; }
+    void Open(const PluginSettings&, const status::PreviewView&) override { open_ = true; }
     bool IsOpen() const override { return open_; }
     void Refresh(PluginSettings&, bool) override {}
     void ForceRefresh() override {}
     void ClearPreview() override {}
-    void DrawPreviewRow(std::int32_t) override {}
+    void DrawPreviewRow(const status::PreviewView&, std::int32_t) override {}
     void Close() override { open_ = false; }
 
 private:

@@ -1,9 +1,11 @@
 #include "Drivers/plugin/SpoolEntry.h"
 
+#include "Drivers/spool/spool_print_job.h"
+
 namespace nj4 {
 
-// The spool file sender is a library of its own; until it is linked in, no
-// queue is opened.
-std::int32_t SpoolPrintJob(Driver&, const std::string&) { return 0; }
+std::int32_t SpoolPrintJob(Driver& d, const std::string& fileName) {
+    return spool::SpoolPrintJobOnTerminal(fileName, d.Data.PrinterIndex, d.Ui());
+}
 
 }  // namespace nj4

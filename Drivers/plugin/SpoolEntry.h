@@ -1,6 +1,6 @@
 // Plugin_SpoolPrintJob: sends a finished print file to the queue of the
 // settings record. 1 when the file was handed to the queue, 0 when the queue
-// cannot be opened (also when no sender is built in).
+// cannot be opened or the document not started.
 #pragma once
 
 #include <cstdint>

@@ -40,7 +40,18 @@ void TableSeparation::ScaleRowToEngine(TPrintEngine& engine) {
 }
 
 void TableSeparation::UpdatePreviewRow(Driver& d, std::int32_t previewRow) {
-    if (nj4::UpdatePreviewRow(state_, previewRow)) d.Status->DrawPreviewRow(previewRow);
+    if (nj4::UpdatePreviewRow(state_, previewRow)) d.Status->DrawPreviewRow(Preview(), previewRow);
+}
+
+status::PreviewView TableSeparation::Preview() const {
+    status::PreviewView v;
+    v.width = state_.PreviewWidth;
+    v.height = state_.PreviewHeight;
+    v.separationInks = state_.SeparationInks;
+    v.previewRow = state_.PreviewRow;
+    for (int i = 0; i < kSeparationChannels && i < state_.SeparationInks; ++i)
+        v.planes[i] = state_.PreviewPlanes[i].empty() ? nullptr : state_.PreviewPlanes[i].data();
+    return v;
 }
 
 void TableSeparation::InsertSpotColor(Driver& d, std::int32_t red, std::int32_t green, std::int32_t blue,

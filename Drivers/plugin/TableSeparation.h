@@ -19,6 +19,7 @@ public:
     std::int32_t PreviewHeight() const override { return state_.PreviewHeight; }
     std::int32_t PreviewRow() const override { return state_.PreviewRow; }
     void UpdatePreviewRow(Driver& d, std::int32_t previewRow) override;
+    status::PreviewView Preview() const override;
     void InsertSpotColor(Driver& d, std::int32_t red, std::int32_t green, std::int32_t blue, std::int32_t radius,
                          std::int32_t L, std::int32_t a, std::int32_t b) override;
     void ReleaseTables() override { FreeSeparationTables(state_); }

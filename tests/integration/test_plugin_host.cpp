@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "cupsd_fixture.h"
+#include "novajet4/host_string.h"
 #include "novajet4/plugin.h"
 #include "plugin_host.h"
 #include "temp_home.h"
@@ -156,6 +157,15 @@ TEST_F(PluginHostTest, WholeJobToAPrivateQueue) {
     RunHostJob(*plugin, job);
     EXPECT_EQ(job.open, 0);
     EXPECT_EQ(job.rowResults, std::vector<int>(job.height, 0));
+    ASSERT_TRUE(cupsd->waitForJobs()) << cupsd->errorLog();
+    ASSERT_TRUE(capture.waitForConnections(1)) << cupsd->errorLog();
+    EXPECT_EQ(capture.bytes(), expected);
+
+    // The saved printer file sent again, as the host string of its name.
+    capture.clear();
+    const HostString fileName((home.path() / "job.prn").string());
+    EXPECT_EQ(plugin->Plugin_SpoolPrintJob(fileName.get()), 1);
+    EXPECT_EQ(fileName.refCount(), 1);
     ASSERT_TRUE(cupsd->waitForJobs()) << cupsd->errorLog();
     ASSERT_TRUE(capture.waitForConnections(1)) << cupsd->errorLog();
     EXPECT_EQ(capture.bytes(), expected);
