@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "Drivers/Gamut/profile/ink_processing.h"
+#include "Drivers/Gamut/profile/color_inspector.h"
 #include "Drivers/Gamut/profile/profile_search.h"
 #include "Drivers/Gamut/profile/profile_state.h"
 #include "Drivers/Gamut/source_gamut.h"
@@ -24,8 +24,6 @@ const char* kUsage =
     "the ink curves. Without --profile the saved settings' profile, gamut mapping and black generation\n"
     "are used; with --profile the profile's own default gamut mapping and black generation.\n";
 
-constexpr const char* kInkNames[6] = {"Black", "Cyan", "Magenta", "Yellow", "Orange", "Green"};
-
 int usage(const std::string& message)
 {
     if (!message.empty())
@@ -41,11 +39,6 @@ std::optional<int> parseByte(const std::string& text)
     if (text.empty() || *end != '\0' || v < 0 || v > 255)
         return std::nullopt;
     return static_cast<int>(v);
-}
-
-void printTriple(const char* label, double a, double b, double c)
-{
-    std::printf("%s: %.2f , %.2f , %.2f\n", label, a, b, c);
 }
 
 // The black-generation block a profile brings when it is chosen.
@@ -108,40 +101,15 @@ int runInspect(const std::vector<std::string>& args)
         ApplyGmaSettings(*core, core->gma.working);
     profile.ucr = profileArg ? profileUcr(profile.file, settings.ucr) : settings.ucr;
 
-    // 1-3: the colour through the appearance model and the gamut mapping.
-    std::printf("RGB  : %d , %d , %d\n", R, G, B);
-    std::printf("RGB/4: %d , %d , %d\n", R / 4, G / 4, B / 4);
-    Jab jab = RGB_To_JAB(core->colour, R, G, B);
-    printTriple("JAB  ", jab.J, jab.ac, jab.bc);
-    ApplyGma(core->gma, core->gamut, jab);
-    printTriple("JAB<-", jab.J, jab.ac, jab.bc);
-    const Cxyz cxyz = JAB_To_CXYZ(jab);
-    printTriple("CXYZ ", cxyz.u, cxyz.v, cxyz.w);
-    const Vec3 xyz = CXYZ_To_PrintXYZ(core->colour, cxyz);
-    printTriple("XYZ  ", xyz.x, xyz.y, xyz.z);
-    const Lab lab = XYZ_To_LAB(core->colour, xyz);
-    printTriple("LAB  ", lab.L, lab.a, lab.b);
-
-    // 4-5: the ink table, black generation and the ink limit.
-    const Inks inks = LookupInks(core->inks, cxyz);
-    int K = inks[0], C = inks[1], M = inks[2], Y = inks[3], e4 = inks[4], e5 = inks[5];
-    std::printf("INK     : %d , %d , %d , %d , %d , %d\n", K, C, M, Y, e4, e5);
-    GenerateBlack(profile.curves, profile.ucr, C, M, Y, K);
-    std::printf("INK-BG: %d , %d , %d , %d\n", K, C, M, Y);
-    LimitTotalInk(profile.ucr, C, M, Y, K, e4, e5);
-    std::printf("INK-LM: %d , %d , %d , %d , %d , %d\n", K, C, M, Y, e4, e5);
-
-    // 6: the ink bars.
-    const int amounts[6] = {K, C, M, Y, e4, e5};
-    for (int n = 0; n < 6; ++n)
-        std::printf("%-8s %3d %s\n", kInkNames[n], amounts[n], std::string(amounts[n] / 8, '#').c_str());
-
-    // 7: the values in hex with the colour value, then the row bytes.
-    const int colourValue = R | (G << 8) | (B << 16);
-    std::printf("%02X,%02X,%02X,%02X,%02X,%02X,C,0,0,0,%d\n", K, C, M, Y, e4, e5, colourValue);
-    int rK = 255 - K, rC = 255 - C, rM = 255 - M, rY = 255 - Y, r4 = 255 - e4, r5 = 255 - e5, r6 = 255, r7 = 255;
-    ApplyInkCurves(profile.curves, rC, rM, rY, rK, r4, r5, r6, r7);
-    std::printf("INK-RW: %d , %d , %d , %d , %d , %d\n", 255 - rK, 255 - rC, 255 - rM, 255 - rY, 255 - r4, 255 - r5);
+    const InspectorResult result = InspectColor(*core, profile, R, G, B);
+    for (std::size_t n = 0; n < result.lines.size(); ++n) {
+        std::printf("%s\n", result.lines[n].c_str());
+        if (n != result.barsAfterLine)
+            continue;
+        for (int ink = 0; ink < 6; ++ink)
+            std::printf("%-8s %3d %s\n", kInspectorInkNames[ink], result.bars[ink],
+                        std::string(result.bars[ink] / 8, '#').c_str());
+    }
     return kExitOk;
 }
 
