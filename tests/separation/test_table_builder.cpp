@@ -294,6 +294,21 @@ TEST_F(TableBuild, MissingOrDamagedInkTableGivesNoInkWithoutAWarning)
     EXPECT_TRUE(ui->questions().empty());
 }
 
+TEST_F(TableBuild, DamagedGamutBoundaryFailsTheBuildAndLeavesNoTableLoaded)
+{
+    test::TestProfile p = curvedProfile(constantInks);
+    p.withGamut = false;
+    p.extra = "[GBD]\nCOUNT=1\n0=AAAA\n";
+    useProfile(p);
+    EXPECT_THROW(prepare(kInputRgb, 4), std::exception);
+    EXPECT_FALSE(core->inks.valid);
+    EXPECT_EQ(progress.ends, 0);
+
+    useProfile(curvedProfile(constantInks));
+    EXPECT_TRUE(prepare(kInputRgb, 4).built) << "the next job is not affected";
+    EXPECT_EQ(entry(10, 20, 30)[0], 193);
+}
+
 TEST_F(TableBuild, TooLittleSpaceOrAnUnwritableCacheLetsTheJobGoOn)
 {
     useProfile(curvedProfile(constantInks));
