@@ -1,5 +1,6 @@
 // Runs a program with an argument vector and extra environment entries, and
-// returns its exit status with what it wrote on stdout and stderr.
+// returns its exit status with what it wrote on stdout and stderr (stdout
+// goes to `stdoutFile` instead when one is given).
 #pragma once
 
 #include <fcntl.h>
@@ -21,14 +22,17 @@ struct RunResult {
 };
 
 inline RunResult runCapture(const std::vector<std::string>& argv, const std::vector<std::string>& env = {},
-                            const std::string& stdinFile = {}) {
+                            const std::string& stdinFile = {}, const std::string& stdoutFile = {}) {
     int pipeFds[2];
     RunResult result;
     if (pipe(pipeFds) != 0) return result;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (!stdinFile.empty()) posix_spawn_file_actions_addopen(&actions, 0, stdinFile.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+    if (stdoutFile.empty())
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+    else
+        posix_spawn_file_actions_addopen(&actions, 1, stdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
     std::vector<std::string> envStrings;

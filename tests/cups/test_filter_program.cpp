@@ -1,0 +1,151 @@
+// The filter program as CUPS runs it: raster in, printer stream out, CUPS
+// message lines on stderr; SIGTERM in the middle of a page ends the job
+// cleanly with nothing sent.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "raster_fixture.h"
+#include "run_capture.h"
+#include "temp_home.h"
+#include "tools/decode/PrinterFile.h"
+
+namespace {
+
+const std::string kFilter = NJ4_FILTER_PATH;
+const std::string kPpd = NJ4_PPD_SOURCE_PATH;
+const std::string kOptions = "ProfileName=None UseDefaultSeparation=True";
+
+std::vector<std::uint8_t> readBytes(const std::filesystem::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(f), {});
+}
+
+// A white page with a black row band from `bandTop` for `bandRows` rows.
+nj4::test::RasterPageSpec bandPage(unsigned width, unsigned height, unsigned bandTop, unsigned bandRows) {
+    nj4::test::RasterPageSpec p;
+    p.width = width;
+    p.height = height;
+    p.pixels.assign(std::size_t(width) * height * 3, 255);
+    for (unsigned y = bandTop; y < bandTop + bandRows; ++y)
+        std::fill_n(p.pixels.begin() + std::ptrdiff_t(y) * width * 3, width * 3, 0);
+    return p;
+}
+
+std::vector<std::string> filterEnv(const nj4::test::TempDir& home) {
+    return {"PPD=" + kPpd, "OSTRANDRIP_HOME=" + home.path().string(), "TMPDIR=" + home.path().string()};
+}
+
+TEST(FilterProgram, WritesOneNovaJetJobPerPageToStandardOutput) {
+    nj4::test::TempDir dir;
+    ASSERT_TRUE(nj4::test::writeRasterFile((dir / "in.ras").string(), {bandPage(64, 40, 10, 5)}));
+    const auto out = dir / "out.prn";
+    const auto r = nj4::test::runCapture({kFilter, "7", "user", "title", "1", kOptions, (dir / "in.ras").string()},
+                                         filterEnv(dir), {}, out.string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("PAGE: 1 1"), std::string::npos) << r.output;
+
+    std::int64_t top = -1, bottom = -1;
+    const auto job = nj4::decode::DecodePrinterStream(readBytes(out), {}, [&](std::int64_t row, const auto& levels) {
+        for (const auto& plane : levels)
+            if (std::any_of(plane.begin(), plane.end(), [](std::uint8_t v) { return v != 0; })) {
+                if (top < 0) top = row;
+                bottom = row;
+            }
+    });
+    EXPECT_EQ(job.rasterWidth, 64);
+    EXPECT_EQ(job.rasterHeight, 40);
+    EXPECT_EQ(top, 10);
+    EXPECT_EQ(bottom, 14);
+}
+
+TEST(FilterProgram, ReportsAMissingPlugInAsAnError) {
+    nj4::test::TempDir dir;
+    ASSERT_TRUE(nj4::test::writeRasterFile((dir / "in.ras").string(), {bandPage(8, 8, 0, 1)}));
+    auto env = filterEnv(dir);
+    env.push_back("NOVAJET4_PLUGIN=" + (dir / "missing.so").string());
+    const auto r = nj4::test::runCapture({kFilter, "7", "user", "title", "1", kOptions, (dir / "in.ras").string()}, env);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("ERROR: Cannot load the NovaJet 4 driver"), std::string::npos) << r.output;
+}
+
+// Reads stderr of the child until `text` appears (or the pipe closes).
+bool waitForText(int fd, const std::string& text, std::string& seen) {
+    char buf[512];
+    while (seen.find(text) == std::string::npos) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 60000) <= 0) return false;
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n <= 0) return false;
+        seen.append(buf, std::size_t(n));
+    }
+    return true;
+}
+
+TEST(FilterProgram, SigtermInThePageEndsTheJobAndSendsNothing) {
+    nj4::test::TempDir dir;
+    // The raster goes through a pipe: the header and the first rows, then
+    // SIGTERM once the filter prints the page, then the rest.
+    const auto page = bandPage(32, 64, 0, 64);
+    const std::string rasterFile = (dir / "in.ras").string();
+    ASSERT_TRUE(nj4::test::writeRasterFile(rasterFile, {page}));
+    const auto raster = readBytes(rasterFile);
+    const std::size_t rowBytes = 32 * 3;
+    const std::size_t head = raster.size() - 60 * rowBytes;  // header and four rows
+
+    int in[2], err[2];
+    ASSERT_EQ(pipe(in), 0);
+    ASSERT_EQ(pipe(err), 0);
+    const auto out = dir / "out.prn";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+    posix_spawn_file_actions_addclose(&actions, in[1]);
+    posix_spawn_file_actions_addclose(&actions, err[0]);
+    std::vector<std::string> envStrings;
+    for (char** e = environ; *e; ++e) envStrings.emplace_back(*e);
+    for (const auto& e : filterEnv(dir)) envStrings.push_back(e);
+    std::vector<char*> envp;
+    for (auto& e : envStrings) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> argStrings = {kFilter, "7", "user", "title", "1", kOptions};
+    std::vector<char*> argv;
+    for (auto& a : argStrings) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawn(&pid, kFilter.c_str(), &actions, nullptr, argv.data(), envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(in[0]);
+    close(err[1]);
+    signal(SIGPIPE, SIG_IGN);
+
+    ASSERT_EQ(write(in[1], raster.data(), head), ssize_t(head));
+    std::string messages;
+    EXPECT_TRUE(waitForText(err[0], "INFO: Printing page 1", messages)) << messages;
+    kill(pid, SIGTERM);
+    (void)!write(in[1], raster.data() + head, raster.size() - head);
+    close(in[1]);
+    waitForText(err[0], "\x01", messages);  // read to the end
+    close(err[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << messages;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << messages;
+    EXPECT_NE(messages.find("INFO: Job canceled"), std::string::npos) << messages;
+    EXPECT_EQ(messages.find("PAGE:"), std::string::npos) << messages;
+    EXPECT_TRUE(readBytes(out).empty());
+    // The work folder is gone: only what the test made is left.
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(entry.path().filename().string().rfind("rastertonovajet4-", 0), std::string::npos) << entry.path();
+}
+
+}  // namespace
