@@ -140,11 +140,12 @@ void BM_PrintChannelRowsFourChannels(benchmark::State& state) {
     nj4::TPrintEngine_Multi e(s);
     e.OpenJobOnSink(std::make_unique<DiscardSink>());
     e.SetInkSet(0);
-    nj4::LoadScreenSource(s, nj4::kDitherFineDispersed, {});
-    e.SetHalftoneMode(nj4::kDitherFineDispersed);
+    const auto mode = static_cast<std::int32_t>(state.range(0));  // 0 error diffusion, 2 FM screen
+    nj4::LoadScreenSource(s, mode, {});
+    e.SetHalftoneMode(mode);
     nj4::SetNoise(s, 2);
     e.OutWidth = kWidth;
-    e.AllocChannelRows(e.InkCount, e.DotMode, false, kWidth);
+    e.AllocChannelRows(e.InkCount, e.DotMode, mode == 0, kWidth);
     e.SetupChannels();
     e.SetScreenAngles({15, 75, 0, 45, 0, 0, 0, 0});
     std::vector<std::vector<std::uint8_t>> sources;
@@ -157,6 +158,6 @@ void BM_PrintChannelRowsFourChannels(benchmark::State& state) {
     }
     Pixels(state);  // pixels per row (each of the four channels)
 }
-BENCHMARK(BM_PrintChannelRowsFourChannels);
+BENCHMARK(BM_PrintChannelRowsFourChannels)->Arg(nj4::kDitherFineDispersed)->Arg(nj4::kDitherErrorDiffusion);
 
 }  // namespace

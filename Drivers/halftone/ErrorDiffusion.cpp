@@ -12,37 +12,68 @@ inline std::int32_t ClampByte(std::int32_t v) { return std::min(std::max(v, 0), 
 // Division by 16 truncating toward zero, as the integer divide does.
 inline std::int32_t DivideBy16(std::int32_t x) { return (x + ((x >> 31) & 15)) >> 4; }
 
-}  // namespace
-
-void ErrorDiffuseRow(HalftoneState& s, std::uint8_t* row, std::int32_t* errors, std::int32_t width,
-                     std::int32_t /*sinStep*/, std::int32_t /*cosStep*/, std::int32_t direction) {
-    if (errors == nullptr || row == nullptr) return;
-    std::uint32_t r = RandomDraw(s, 256);
+// Diffuses `Lanes` rows of one width side by side: each row keeps its own
+// carries and noise walk, so the result is that of one call per row, but the
+// rows' dependency chains overlap.
+template <int Lanes>
+void DiffuseLanes(HalftoneState& s, std::uint8_t* const* rows, std::int32_t* const* errors, std::int32_t width,
+                  std::int32_t direction, const std::uint32_t* draws) {
     const auto& values = s.Current->Values;
     const auto& levels = s.Current->Levels;
     const auto& noise = s.NoiseTable;
+    std::uint32_t r[Lanes];
+    std::int32_t carry[Lanes] = {}, pending[Lanes] = {}, previous[Lanes] = {};
+    for (int l = 0; l < Lanes; ++l) r[l] = draws[l];
 
     // Slot j of the error row carries the error for pixel j - 1 of the next
     // row; slots 0 and width + 1 are margins.
     const std::int32_t step = direction > 0 ? 1 : -1;
     std::int32_t p = direction > 0 ? 0 : width - 1;
     std::int32_t slot = direction > 0 ? 0 : width + 1;
-    std::int32_t carry = 0, pending = 0, previous = 0;
     for (std::int32_t k = 0; k < width; ++k, p += step, slot += step) {
-        const std::int32_t t = DivideBy16(carry + errors[slot] + 8);
-        std::int32_t v = ClampByte(row[p] + t);
-        r = (r + 1) & 255;
-        v = ClampByte(v + noise[r]);
-        row[p] = static_cast<std::uint8_t>(levels[v]);
-        const std::int32_t e = v - values[v];
-        carry = 7 * e;  // also right when e = 0
-        if (e != 0) {
-            errors[slot] = pending + 3 * e;
-            pending = previous + 5 * e;
-            previous = e;
+        for (int l = 0; l < Lanes; ++l) {
+            std::int32_t* err = errors[l];
+            const std::int32_t t = DivideBy16(carry[l] + err[slot] + 8);
+            std::int32_t v = ClampByte(rows[l][p] + t);
+            r[l] = (r[l] + 1) & 255;
+            v = ClampByte(v + noise[r[l]]);
+            rows[l][p] = static_cast<std::uint8_t>(levels[v]);
+            const std::int32_t e = v - values[v];
+            carry[l] = 7 * e;  // also right when e = 0
+            if (e != 0) {
+                err[slot] = pending[l] + 3 * e;
+                pending[l] = previous[l] + 5 * e;
+                previous[l] = e;
+            }
         }
     }
-    errors[slot] = pending;
+    for (int l = 0; l < Lanes; ++l) errors[l][slot] = pending[l];
+}
+
+}  // namespace
+
+void ErrorDiffuseRows(HalftoneState& s, int count, std::uint8_t* const* rows, std::int32_t* const* errors,
+                      std::int32_t width, std::int32_t direction) {
+    std::uint8_t* liveRows[kInkChannels];
+    std::int32_t* liveErrors[kInkChannels];
+    std::uint32_t draws[kInkChannels];
+    int lanes = 0;
+    for (int i = 0; i < count && i < kInkChannels; ++i) {
+        if (rows[i] == nullptr || errors[i] == nullptr) continue;  // untouched, no draw
+        liveRows[lanes] = rows[i];
+        liveErrors[lanes] = errors[i];
+        draws[lanes++] = RandomDraw(s, 256);
+    }
+    // Two or four lanes at a time keep the loop's state in registers.
+    int done = 0;
+    for (; lanes - done >= 4; done += 4) DiffuseLanes<4>(s, liveRows + done, liveErrors + done, width, direction, draws + done);
+    for (; lanes - done >= 2; done += 2) DiffuseLanes<2>(s, liveRows + done, liveErrors + done, width, direction, draws + done);
+    if (done < lanes) DiffuseLanes<1>(s, liveRows + done, liveErrors + done, width, direction, draws + done);
+}
+
+void ErrorDiffuseRow(HalftoneState& s, std::uint8_t* row, std::int32_t* errors, std::int32_t width,
+                     std::int32_t /*sinStep*/, std::int32_t /*cosStep*/, std::int32_t direction) {
+    ErrorDiffuseRows(s, 1, &row, &errors, width, direction);
 }
 
 }  // namespace nj4

@@ -18,6 +18,12 @@ using HalftoneRoutine = void (*)(HalftoneState& s, std::uint8_t* row, std::int32
 void ErrorDiffuseRow(HalftoneState& s, std::uint8_t* row, std::int32_t* errors, std::int32_t width,
                      std::int32_t sinStep, std::int32_t cosStep, std::int32_t direction);
 
+// The same for several rows of one width in one pass, drawing for each row
+// in the order given: the result equals one ErrorDiffuseRow per row in that
+// order. Rows without an error row are skipped (no draw).
+void ErrorDiffuseRows(HalftoneState& s, int count, std::uint8_t* const* rows, std::int32_t* const* errors,
+                      std::int32_t width, std::int32_t direction);
+
 // Rotated threshold screen with noise over the current matrix and phase.
 void ScreenRow(HalftoneState& s, std::uint8_t* row, std::int32_t* errors, std::int32_t width,
                std::int32_t sinStep, std::int32_t cosStep, std::int32_t direction);

@@ -59,13 +59,13 @@ void TPrintEngine_Generic::SetupChannels() {
 
 namespace {
 
-void HalftoneChannel(HalftoneState& s, HalftoneRoutine routine, ChannelRows& rows, int i) {
+// The row phase of a channel moves on by one row and becomes the screen phase.
+void AdvancePhase(HalftoneState& s, ChannelRows& rows, int i) {
     auto& sc = rows.Screens[i];
     sc.AccX = static_cast<std::int32_t>(static_cast<std::uint32_t>(sc.AccX) + static_cast<std::uint32_t>(sc.StepSin));
     sc.AccY = static_cast<std::int32_t>(static_cast<std::uint32_t>(sc.AccY) + static_cast<std::uint32_t>(sc.StepCos));
     s.PhaseX = static_cast<std::uint32_t>(sc.AccX);
     s.PhaseY = static_cast<std::uint32_t>(sc.AccY);
-    routine(s, rows.Rows[i], rows.ErrorRows[i], rows.Width, sc.StepSin, sc.StepCos, rows.Direction);
 }
 
 // Split targets may only be written where the job allocated them.
@@ -77,18 +77,40 @@ bool HasRows(const ChannelRows& rows, std::initializer_list<int> channels) {
 
 }  // namespace
 
-void TPrintEngine_Generic::PrintChannelRows(ChannelRows& rows) {
+void TPrintEngine_Generic::HalftoneRole(ChannelRows& rows, std::int32_t role) {
     const std::int32_t count = std::min<std::int32_t>(rows.ChannelCount, kInkChannels);
-    UsePrimaryTables(halftone_);
-    for (int i = 0; i < count; ++i) {
-        if (!(rows.ChannelFlags[i] & kRolePrimary)) continue;
-        const ChannelScreen& own = halftone_.ChannelScreens[i];
-        if (HalftoneMode == kHalftonePerChannelScreens && own.Data) UseMatrix(halftone_, own.Data.get(), own.Width, own.Height);
-        HalftoneChannel(halftone_, HalftoneRoutineFn, rows, i);
+    if (HalftoneRoutineFn == &ErrorDiffuseRow) {
+        // Diffusion uses no matrix: the channels of a role go through in one
+        // pass, with the same draws in the same order as one call each.
+        std::uint8_t* chosenRows[kInkChannels];
+        std::int32_t* chosenErrors[kInkChannels];
+        int n = 0;
+        for (int i = 0; i < count; ++i) {
+            if (!(rows.ChannelFlags[i] & role)) continue;
+            AdvancePhase(halftone_, rows, i);
+            chosenRows[n] = rows.Rows[i];
+            chosenErrors[n++] = rows.ErrorRows[i];
+        }
+        ErrorDiffuseRows(halftone_, n, chosenRows, chosenErrors, rows.Width, rows.Direction);
+        return;
     }
+    for (int i = 0; i < count; ++i) {
+        if (!(rows.ChannelFlags[i] & role)) continue;
+        const ChannelScreen& own = halftone_.ChannelScreens[i];
+        if (role == kRolePrimary && HalftoneMode == kHalftonePerChannelScreens && own.Data)
+            UseMatrix(halftone_, own.Data.get(), own.Width, own.Height);
+        AdvancePhase(halftone_, rows, i);
+        const auto& sc = rows.Screens[i];
+        HalftoneRoutineFn(halftone_, rows.Rows[i], rows.ErrorRows[i], rows.Width, sc.StepSin, sc.StepCos,
+                          rows.Direction);
+    }
+}
+
+void TPrintEngine_Generic::PrintChannelRows(ChannelRows& rows) {
+    UsePrimaryTables(halftone_);
+    HalftoneRole(rows, kRolePrimary);
     UseSplitTables(halftone_);
-    for (int i = 0; i < count; ++i)
-        if (rows.ChannelFlags[i] & kRoleSplitSource) HalftoneChannel(halftone_, HalftoneRoutineFn, rows, i);
+    HalftoneRole(rows, kRoleSplitSource);
 
     const std::int32_t last = rows.Width - 1;
     auto& r = rows.Rows;

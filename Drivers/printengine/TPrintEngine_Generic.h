@@ -29,6 +29,8 @@ public:
     void EndJob() override {}
 
 protected:
+    // Halftones every channel whose flags have the role bit, in index order.
+    void HalftoneRole(ChannelRows& rows, std::int32_t role);
     // Base level count: 3 drops in dot mode 2, else 1.
     std::int32_t BaseLevels() const { return DotMode == 2 ? 3 : 1; }
 };

@@ -80,6 +80,39 @@ TEST_F(DiffusionFixture, MeanCoverageFollowsTheInput) {
     }
 }
 
+// Several rows in one pass give what one call per row in the same order gives.
+TEST(ErrorDiffuseRows, EqualsOneCallPerRow) {
+    for (int levels : {1, 3}) {
+        for (int count : {1, 3, 4, 7}) {
+            HalftoneState one, many;
+            for (HalftoneState* s : {&one, &many}) {
+                SetNoise(*s, 16);
+                BuildLevelTables(*s, false, levels, levels);
+            }
+            constexpr int kWidth = 257;
+            std::vector<std::vector<std::uint8_t>> a(count), b(count);
+            std::vector<std::vector<std::int32_t>> ea(count, std::vector<std::int32_t>(kWidth + 8)), eb = ea;
+            for (int row = 0; row < 6; ++row) {
+                const int direction = row % 2 ? 1 : -1;
+                std::vector<std::uint8_t*> rows;
+                std::vector<std::int32_t*> errors;
+                for (int c = 0; c < count; ++c) {
+                    a[c].assign(kWidth + 8, 0);
+                    for (int k = 0; k < kWidth; ++k) a[c][k] = static_cast<std::uint8_t>(k * (c + 3) + row * 11);
+                    b[c] = a[c];
+                    ErrorDiffuseRow(one, a[c].data(), c == 1 ? nullptr : ea[c].data(), kWidth, 0, 0, direction);
+                    rows.push_back(b[c].data());
+                    errors.push_back(c == 1 ? nullptr : eb[c].data());
+                }
+                ErrorDiffuseRows(many, count, rows.data(), errors.data(), kWidth, direction);
+                ASSERT_EQ(a, b) << levels << "/" << count << "/" << row;
+                ASSERT_EQ(ea, eb);
+                ASSERT_EQ(one.Seed, many.Seed);
+            }
+        }
+    }
+}
+
 TEST(ScreenModulo, ExactForEverySixteenBitValue) {
     for (std::uint32_t d = 1; d <= 256; ++d)
         for (std::uint32_t x = 0; x < 65536; ++x) ASSERT_EQ(ScreenModulo(x, d), x % d) << x << " mod " << d;
