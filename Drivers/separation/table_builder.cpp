@@ -1,18 +1,12 @@
 #include "Drivers/separation/table_builder.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <cstdlib>
 #include <exception>
-#include <mutex>
 #include <system_error>
-#include <thread>
-#include <vector>
 
 #include "Drivers/Gamut/profile/profile_paths.h"
-#include "Drivers/separation/direct_inks.h"
+#include "Drivers/separation/grid_build.h"
 #include "platform/system.h"
 #include "platform/ui.h"
 
@@ -20,118 +14,8 @@ namespace nj4 {
 
 namespace {
 
-constexpr int kLastGridPoint = kGridPoints - 1;  // 64
-constexpr int kProgressStepPoints = 4291;        // grid points per progress step
-constexpr int kNone = 255;
 constexpr int kLabSeedFlag = 1;
 constexpr int kInkSeedFactor = 10;
-
-enum class GridMode { Lab, RgbProfile, RgbComplement };
-
-GridInks gridPoint(GridMode mode, const ColourCore& core, const InkConverter& inks, int i, int j, int k)
-{
-    if (mode == GridMode::Lab)
-        return ProfileGridPoint(core, inks, 100 * i / kLastGridPoint, 4 * j - 128, 4 * k - 128, true);
-    const int R = std::min(4 * i, 255);
-    const int G = std::min(4 * j, 255);
-    const int B = std::min(4 * k, 255);
-    if (mode == GridMode::RgbComplement)
-        return DirectGridPoint(inks, 255 - R, 255 - G, 255 - B, 0);
-    return ProfileGridPoint(core, inks, R, G, B, false);
-}
-
-void buildSlice(SeparationState& s, int inkCount, GridMode mode, const ColourCore& core, const InkConverter& inks,
-                int i)
-{
-    for (int j = 0; j < kGridPoints; ++j) {
-        for (int k = 0; k < kGridPoints; ++k)
-            StoreGridPoint(s, inkCount, GridIndex(i, j, k), gridPoint(mode, core, inks, i, j, k));
-    }
-}
-
-// The bar at slice i and the steps whose first grid point lies in it.
-void reportSlice(TableBuildProgress& progress, int i)
-{
-    progress.position(i * 100 / kLastGridPoint);
-    const int first = i * kGridStrideI;
-    const int last = first + kGridStrideI;
-    for (int n = (first + kProgressStepPoints - 1) / kProgressStepPoints * kProgressStepPoints; n < last;
-         n += kProgressStepPoints)
-        progress.step(n / kProgressStepPoints);
-}
-
-// Slices are handed out to the workers one at a time; the calling thread
-// reports progress in slice order as slices finish and keeps the host's
-// windows responsive. Each slice writes its own grid points only, so the
-// tables do not depend on the number of threads.
-void buildTables(SeparationState& s, int inkCount, GridMode mode, const ColourCore& core, const InkConverter& inks,
-                 TableBuildProgress& progress, int threads)
-{
-    if (threads <= 1) {
-        for (int i = 0; i < kGridPoints; ++i) {
-            reportSlice(progress, i);
-            buildSlice(s, inkCount, mode, core, inks, i);
-        }
-        return;
-    }
-    std::atomic<int> next{0};
-    std::atomic<bool> failed{false};
-    std::mutex mutex;
-    std::condition_variable cv;
-    int finished = 0;
-    std::exception_ptr error;
-    auto worker = [&] {
-        for (int i = next++; i < kGridPoints && !failed; i = next++) {
-            try {
-                buildSlice(s, inkCount, mode, core, inks, i);
-            } catch (...) {
-                std::lock_guard lock(mutex);
-                if (!error)
-                    error = std::current_exception();
-                failed = true;
-            }
-            std::lock_guard lock(mutex);
-            ++finished;
-            cv.notify_one();
-        }
-    };
-    std::vector<std::thread> pool;
-    const int count = std::min(threads, kGridPoints);
-    pool.reserve(count);
-    for (int t = 0; t < count; ++t)
-        pool.emplace_back(worker);
-    int reported = 0;
-    while (true) {
-        int done = 0;
-        {
-            std::unique_lock lock(mutex);
-            cv.wait_for(lock, std::chrono::milliseconds(50), [&] { return finished > reported || failed; });
-            done = finished;
-        }
-        for (; reported < done; ++reported)
-            reportSlice(progress, reported);
-        progress.idle();
-        if (done == kGridPoints || failed)
-            break;
-    }
-    for (auto& t : pool)
-        t.join();
-    if (error)
-        std::rethrow_exception(error);
-}
-
-void whiteFixUp(SeparationState& s, int inkCount, bool lab, const InkConverter& inks)
-{
-    const GridInks white = DirectGridPoint(inks, 0, 0, 0, 0);
-    if (lab) {
-        StoreGridPoint(s, inkCount, GridIndex(kLastGridPoint, 32, 32), white);
-        return;
-    }
-    for (int i = kLastGridPoint - 1; i <= kLastGridPoint; ++i)
-        for (int j = kLastGridPoint - 1; j <= kLastGridPoint; ++j)
-            for (int k = kLastGridPoint - 1; k <= kLastGridPoint; ++k)
-                StoreGridPoint(s, inkCount, GridIndex(i, j, k), white);
-}
 
 template <typename T>
 std::uint32_t checksumValue(T value, std::uint32_t seed)
@@ -186,36 +70,6 @@ struct ProgressScope {
 
 }  // namespace
 
-GridInks ProfileGridPoint(const ColourCore& core, const InkConverter& inks, double c1, double c2, double c3,
-                          bool labInput)
-{
-    const Inks amounts = ColorToInks(core, c1, c2, c3, labInput);
-    int K = amounts[0], C = amounts[1], M = amounts[2], Y = amounts[3], e4 = amounts[4], e5 = amounts[5];
-    int e6 = kNone, e7 = kNone;
-    inks.generateBlack(C, M, Y, K);
-    inks.limitTotalInk(C, M, Y, K, e4, e5);
-    for (int* v : {&C, &M, &Y, &K, &e4, &e5})
-        *v = kNone - *v;
-    inks.applyInkCurves(C, M, Y, K, e4, e5, e6, e7);
-    const auto b = [](int v) { return static_cast<std::uint8_t>(v); };
-    return {b(K), b(C), b(M), b(Y), b(e4), b(e5), kNone, kNone};
-}
-
-GridInks DirectGridPoint(const InkConverter& inks, int c1, int c2, int c3, int code)
-{
-    int p1 = c1, p2 = c2, p3 = c3, p4 = code, o5 = 0, o6 = 0, o7 = 0, o8 = 0;
-    SeparateDirectInks(inks, p1, p2, p3, p4, o5, o6, o7, o8);
-    const auto b = [](int v) { return static_cast<std::uint8_t>(v); };
-    return {b(p4), b(p1), b(p2), b(p3), b(o5), b(o6), b(o7), b(o8)};
-}
-
-void StoreGridPoint(SeparationState& s, int inkCount, std::size_t index, const GridInks& inks)
-{
-    const int stored = inkCount >= 8 ? 8 : inkCount >= 6 ? 6 : std::min(inkCount, 4);
-    for (int n = 0; n < stored; ++n)
-        s.SeparationTable[n][index] = inks[n];
-}
-
 std::uint32_t TableCacheChecksum(const std::string& profileName, const GmaSettings& gma, const UcrSettings& ucr,
                                  int inkCount, int dataType, bool useDefaultSeparation,
                                  const std::filesystem::path& resolvedProfile)
@@ -234,17 +88,6 @@ void FreeSeparationTables(SeparationState& s)
 {
     for (auto& table : s.SeparationTable)
         SeparationTableBytes().swap(table);
-}
-
-int TableBuildThreads()
-{
-    if (const char* env = std::getenv(kThreadsVariable)) {
-        char* end = nullptr;
-        const long n = std::strtol(env, &end, 10);
-        if (end != env && *end == '\0' && n > 0)
-            return static_cast<int>(std::min<long>(n, kGridPoints));
-    }
-    return std::max(1u, std::thread::hardware_concurrency());
 }
 
 TableBuildResult PrepareSeparationTables(SeparationState& s, ProfileState& profile, ColourCore& core,
@@ -291,11 +134,11 @@ TableBuildResult PrepareSeparationTables(SeparationState& s, ProfileState& profi
                                       : job.switches.UseDefaultSeparation ? GridMode::RgbComplement
                                                                           : GridMode::RgbProfile;
             progress.begin(kBuildingTablesCaption);
-            buildTables(s, inkCount, mode, core, inks, progress.progress,
+            BuildGrid(s, inkCount, mode, core, inks, progress.progress,
                         job.threads > 0 ? job.threads : TableBuildThreads());
             result.built = true;
         }
-        whiteFixUp(s, inkCount, lab, inks);
+        WhiteFixUp(s, inkCount, lab, inks);
 
         // A file read back unchanged needs no rewrite: its bytes already are
         // the fixed-up tables.

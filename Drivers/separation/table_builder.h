@@ -11,6 +11,8 @@
 #include "Drivers/Gamut/gamut_transform.h"
 #include "Drivers/Gamut/profile/profile_state.h"
 #include "Drivers/separation/separation_switches.h"
+#include "Drivers/separation/grid_build.h"
+#include "Drivers/separation/grid_points.h"
 #include "Drivers/separation/separation_state.h"
 #include "Drivers/separation/table_cache.h"
 #include "Drivers/separation/table_progress.h"
@@ -20,19 +22,6 @@ namespace nj4 {
 namespace platform { class UserInteraction; }
 
 inline constexpr const char* kNoProfileWarning = "No Profile selected!\rYou will not obtain correct results.";
-inline constexpr const char* kThreadsVariable = "OSTRANDRIP_THREADS";
-
-// Channel bytes 0..7 of one grid point (0 full ink, 255 none).
-using GridInks = std::array<std::uint8_t, kSeparationChannels>;
-
-// ColorToInks of (c1, c2, c3) as RGB or Lab, then black generation, the ink
-// limit, the inversion and the ink curves; channels 6 and 7 stay 255.
-GridInks ProfileGridPoint(const ColourCore& core, const InkConverter& inks, double c1, double c2, double c3,
-                          bool labInput);
-// SeparateDirectInks of the three amounts and the code.
-GridInks DirectGridPoint(const InkConverter& inks, int c1, int c2, int c3, int code);
-// Tables 0..3 always, 4 and 5 with six channels or more, 6 and 7 with eight.
-void StoreGridPoint(SeparationState& s, int inkCount, std::size_t index, const GridInks& inks);
 
 // What a job hands the table build besides the shared states.
 struct TableJob {
@@ -75,9 +64,5 @@ TableBuildResult PrepareSeparationTables(SeparationState& s, ProfileState& profi
                                          const TableJob& job, GmaSettings& jobGma, int dataType, int inkCount);
 
 void FreeSeparationTables(SeparationState& s);
-
-// Worker threads for a build: OSTRANDRIP_THREADS when it is a positive
-// number, else the machine's cores.
-int TableBuildThreads();
 
 }  // namespace nj4

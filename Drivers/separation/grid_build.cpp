@@ -1,0 +1,134 @@
+#include "Drivers/separation/grid_build.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace nj4 {
+
+namespace {
+
+constexpr int kLastGridPoint = kGridPoints - 1;  // 64
+constexpr int kProgressStepPoints = 4291;        // grid points per progress step
+
+GridInks gridPoint(GridMode mode, const ColourCore& core, const InkConverter& inks, int i, int j, int k)
+{
+    if (mode == GridMode::Lab)
+        return ProfileGridPoint(core, inks, 100 * i / kLastGridPoint, 4 * j - 128, 4 * k - 128, true);
+    const int R = std::min(4 * i, 255);
+    const int G = std::min(4 * j, 255);
+    const int B = std::min(4 * k, 255);
+    if (mode == GridMode::RgbComplement)
+        return DirectGridPoint(inks, 255 - R, 255 - G, 255 - B, 0);
+    return ProfileGridPoint(core, inks, R, G, B, false);
+}
+
+void buildSlice(SeparationState& s, int inkCount, GridMode mode, const ColourCore& core, const InkConverter& inks,
+                int i)
+{
+    for (int j = 0; j < kGridPoints; ++j) {
+        for (int k = 0; k < kGridPoints; ++k)
+            StoreGridPoint(s, inkCount, GridIndex(i, j, k), gridPoint(mode, core, inks, i, j, k));
+    }
+}
+
+// The bar at slice i and the steps whose first grid point lies in it.
+void reportSlice(TableBuildProgress& progress, int i)
+{
+    progress.position(i * 100 / kLastGridPoint);
+    const int first = i * kGridStrideI;
+    const int last = first + kGridStrideI;
+    for (int n = (first + kProgressStepPoints - 1) / kProgressStepPoints * kProgressStepPoints; n < last;
+         n += kProgressStepPoints)
+        progress.step(n / kProgressStepPoints);
+}
+
+}  // namespace
+
+void BuildGrid(SeparationState& s, int inkCount, GridMode mode, const ColourCore& core, const InkConverter& inks,
+               TableBuildProgress& progress, int threads)
+{
+    if (threads <= 1) {
+        for (int i = 0; i < kGridPoints; ++i) {
+            reportSlice(progress, i);
+            buildSlice(s, inkCount, mode, core, inks, i);
+        }
+        return;
+    }
+    std::atomic<int> next{0};
+    std::atomic<bool> failed{false};
+    std::mutex mutex;
+    std::condition_variable cv;
+    int finished = 0;
+    std::exception_ptr error;
+    auto worker = [&] {
+        for (int i = next++; i < kGridPoints && !failed; i = next++) {
+            try {
+                buildSlice(s, inkCount, mode, core, inks, i);
+            } catch (...) {
+                std::lock_guard lock(mutex);
+                if (!error)
+                    error = std::current_exception();
+                failed = true;
+            }
+            std::lock_guard lock(mutex);
+            ++finished;
+            cv.notify_one();
+        }
+    };
+    std::vector<std::thread> pool;
+    const int count = std::min(threads, kGridPoints);
+    pool.reserve(count);
+    for (int t = 0; t < count; ++t)
+        pool.emplace_back(worker);
+    int reported = 0;
+    while (true) {
+        int done = 0;
+        {
+            std::unique_lock lock(mutex);
+            cv.wait_for(lock, std::chrono::milliseconds(50), [&] { return finished > reported || failed; });
+            done = finished;
+        }
+        for (; reported < done; ++reported)
+            reportSlice(progress, reported);
+        progress.idle();
+        if (done == kGridPoints || failed)
+            break;
+    }
+    for (auto& t : pool)
+        t.join();
+    if (error)
+        std::rethrow_exception(error);
+}
+
+void WhiteFixUp(SeparationState& s, int inkCount, bool lab, const InkConverter& inks)
+{
+    const GridInks white = DirectGridPoint(inks, 0, 0, 0, 0);
+    if (lab) {
+        StoreGridPoint(s, inkCount, GridIndex(kLastGridPoint, 32, 32), white);
+        return;
+    }
+    for (int i = kLastGridPoint - 1; i <= kLastGridPoint; ++i)
+        for (int j = kLastGridPoint - 1; j <= kLastGridPoint; ++j)
+            for (int k = kLastGridPoint - 1; k <= kLastGridPoint; ++k)
+                StoreGridPoint(s, inkCount, GridIndex(i, j, k), white);
+}
+
+int TableBuildThreads()
+{
+    if (const char* env = std::getenv(kThreadsVariable)) {
+        char* end = nullptr;
+        const long n = std::strtol(env, &end, 10);
+        if (end != env && *end == '\0' && n > 0)
+            return static_cast<int>(std::min<long>(n, kGridPoints));
+    }
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+}  // namespace nj4
