@@ -46,3 +46,19 @@ std::string syntheticChart(const std::vector<double>& levels) {
 }
 
 }  // namespace nj4::test
+
+#include "synthetic_model.h"
+
+namespace nj4::test {
+
+const profilebuild::MeasurementSet& syntheticMeasurements() {
+    static const auto set = profilebuild::parseMeasurements(syntheticChart({0, 20, 45, 70, 100}), "synthetic");
+    return set;
+}
+
+const profilebuild::ForwardModel& syntheticModel() {
+    static const auto model = profilebuild::ForwardModel::fit(syntheticMeasurements().patches);
+    return model;
+}
+
+}  // namespace nj4::test

@@ -12,6 +12,7 @@ constexpr int kSmoothPasses = 10;     // per band or column of the boundary
 constexpr double kSmoothAngle = 0.0;  // radians: only concave turns are smoothed
 constexpr double kClipMargin = 1.1;   // chroma kept beyond the limit: 10 % ...
 constexpr double kClipOffset = 3.0;   // ... plus 3 units
+constexpr double kWellInside = 0.9;   // fraction of the sampled chroma that surely prints
 
 double hueOf(const nj4::Jab& p) {
     double h = std::atan2(p.bc, p.ac);
@@ -82,7 +83,8 @@ ChromaLimit::ChromaLimit(const std::vector<SurfaceSample>& surface)
     // interpolated limit does not cut the sharp ridges of the gamut (the
     // yellow cusp); a target slightly outside still inverts to the nearest
     // printable colour.
-    const std::vector<double> sampled = chroma_;
+    sampled_ = chroma_;
+    const std::vector<double>& sampled = sampled_;
     for (int j = jBlack; j <= jWhite; ++j)
         for (int h = 0; h < kHueBins; ++h) {
             double m = 0.0;
@@ -95,7 +97,9 @@ ChromaLimit::ChromaLimit(const std::vector<SurfaceSample>& surface)
         }
 }
 
-double ChromaLimit::maxChroma(double J, double hue) const {
+double ChromaLimit::maxChroma(double J, double hue) const { return interpolate(chroma_, J, hue); }
+
+double ChromaLimit::interpolate(const std::vector<double>& bins, double J, double hue) {
     double g = std::clamp(J * kBinsPerJ, 0.0, double(kLightnessBins - 1));
     int j0 = std::min(static_cast<int>(g), kLightnessBins - 2);
     double fj = g - j0;
@@ -105,7 +109,7 @@ double ChromaLimit::maxChroma(double J, double hue) const {
     if (x < 0) x += kHueBins;
     int h0 = static_cast<int>(x) % kHueBins, h1 = (h0 + 1) % kHueBins;
     double fh = x - std::floor(x);
-    auto at = [&](int j) { return bin(j, h0) * (1 - fh) + bin(j, h1) * fh; };
+    auto at = [&](int j) { return bins[j * kHueBins + h0] * (1 - fh) + bins[j * kHueBins + h1] * fh; };
     return at(j0) * (1 - fj) + at(j0 + 1) * fj;
 }
 
@@ -122,8 +126,9 @@ nj4::Jab ChromaLimit::clip(const nj4::Jab& target) const {
     return out;
 }
 
-bool ChromaLimit::printable(const nj4::Jab& t) const {
-    return t.J >= blackJ_ && t.J <= whiteJ_ && std::hypot(t.ac, t.bc) <= maxChroma(t.J, std::atan2(t.bc, t.ac));
+bool ChromaLimit::wellInside(const nj4::Jab& t) const {
+    return t.J >= blackJ_ && t.J <= whiteJ_ &&
+           std::hypot(t.ac, t.bc) <= kWellInside * interpolate(sampled_, t.J, std::atan2(t.bc, t.ac));
 }
 
 nj4::GamutGrid gamutBoundary(const std::vector<SurfaceSample>& surface, double blackJ) {

@@ -35,7 +35,9 @@ public:
     // leaving that margin keeps table cells that straddle the gamut's edge
     // accurate for the printable colours inside them.
     nj4::Jab clip(const nj4::Jab& target) const;
-    bool printable(const nj4::Jab& target) const;  // within the limit (without the margin)
+    // Clearly printable: well inside the sampled surface, whose bins never
+    // reach beyond the gamut.
+    bool wellInside(const nj4::Jab& target) const;
 
 private:
     static constexpr int kBinsPerJ = 2;                       // J 0, 0.5, ... 100
@@ -43,7 +45,9 @@ private:
     static constexpr int kHueBins = 360;                      // 1 degree each
     double& bin(int j, int h) { return chroma_[j * kHueBins + h]; }
     double bin(int j, int h) const { return chroma_[j * kHueBins + h]; }
-    std::vector<double> chroma_;
+    static double interpolate(const std::vector<double>& bins, double J, double hue);
+    std::vector<double> chroma_;   // the limit, each bin the largest of its neighbourhood
+    std::vector<double> sampled_;  // the limit as sampled
     double blackJ_ = 0, whiteJ_ = 100;
 };
 

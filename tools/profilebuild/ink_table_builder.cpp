@@ -64,7 +64,7 @@ void buildSlice(const PrinterSpace& space, const ChromaLimit& limit, const std::
             double err = space.invert(target, warm);
             // A colour that should print but was missed gets a second try from
             // the nearest start point; unprintable ones keep their nearest.
-            if (err > kRetryDistance2 && limit.printable(target)) {
+            if (err > kRetryDistance2 && limit.wellInside(target)) {
                 Control fresh = nearestStart(lattice, target);
                 if (space.invert(target, fresh) < err) warm = fresh;
             }
@@ -87,7 +87,7 @@ std::array<std::uint8_t, 8> inkEntry(const Cmyk& inks) {
 }
 
 std::vector<std::uint8_t> buildInkTable(const PrinterSpace& space, const ChromaLimit& limit, int threads,
-                                        const SliceProgress& progress) {
+                                        const SliceProgress& progress, SliceRange slices) {
     std::vector<std::uint8_t> file(nj4::kInkHeaderBytes + nj4::kInkTableEntriesBytes, 0);
     const std::int32_t magic = nj4::kInkTableMagic;
     for (int b = 0; b < 4; ++b) file[b] = static_cast<std::uint8_t>(magic >> (8 * b));
@@ -97,20 +97,24 @@ std::vector<std::uint8_t> buildInkTable(const PrinterSpace& space, const ChromaL
     const auto lattice = startLattice(space);
     if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     threads = std::min(threads, nj4::kInkGrid);
+    slices.first = std::clamp(slices.first, 0, nj4::kInkGrid - 1);
+    slices.last = std::clamp(slices.last, slices.first, nj4::kInkGrid - 1);
+    const int count = slices.last - slices.first + 1;
+    threads = std::min(threads, count);
     std::atomic<int> next{0};
     std::mutex progressLock;
-    std::vector<bool> finished(nj4::kInkGrid, false);
+    std::vector<bool> finished(count, false);
     int reported = 0;
     auto work = [&] {
-        for (int i; (i = next.fetch_add(1)) < nj4::kInkGrid;) {
-            buildSlice(space, limit, lattice, i, entries);
+        for (int n; (n = next.fetch_add(1)) < count;) {
+            buildSlice(space, limit, lattice, slices.first + n, entries);
             std::lock_guard lock(progressLock);
-            finished[i] = true;
+            finished[n] = true;
             // Report only the unbroken run of finished slices, so the count only grows.
             int run = reported;
-            while (run < nj4::kInkGrid && finished[run]) ++run;
+            while (run < count && finished[run]) ++run;
             for (; reported < run; ++reported)
-                if (progress) progress(reported + 1, nj4::kInkGrid);
+                if (progress) progress(reported + 1, count);
         }
     };
     std::vector<std::thread> pool;

@@ -14,14 +14,19 @@
 
 namespace nj4::profilebuild {
 
-// Called with the number of finished u slices (of 65), in increasing order.
+// Called with the number of finished u slices (of those asked for), in increasing order.
 using SliceProgress = std::function<void(int done, int total)>;
 
 // The whole file image. Worker threads split the u slices between them; each
 // slice is computed from its own starting points only, so the bytes do not
 // depend on the number of threads.
+// `slices` limits the work to u slices [first, last] (the others stay zero),
+// for looking at part of a table quickly.
+struct SliceRange {
+    int first = 0, last = 64;
+};
 std::vector<std::uint8_t> buildInkTable(const PrinterSpace& space, const ChromaLimit& limit, int threads,
-                                        const SliceProgress& progress = {});
+                                        const SliceProgress& progress = {}, SliceRange slices = {});
 
 // The entry bytes of one ink mix (amounts 0..255, rounded half to even).
 std::array<std::uint8_t, 8> inkEntry(const Cmyk& inks);

@@ -18,6 +18,8 @@
 
 #include "Drivers/Gamut/color_conversions.h"
 
+#include <vector>
+
 namespace nj4::profilebuild {
 
 struct Cmyk {
@@ -28,9 +30,11 @@ using Control = std::array<double, 4>;
 
 struct BlackStrategy {
     double startJ = 70.0;        // lightness above which no black is preferred
-    double exponent = 1.5;       // shape of the preferred black below startJ
+    double exponent = 1.0;       // shape of the preferred black below startJ
     double chromaScale = 30.0;   // chroma at which the preference halves
-    double weight = 0.05;        // weight of the preference against the colour (JAB² per ink²)
+    double firstWeight = 100.0;  // weight of the preference in the first pass (JAB² per ink²) ...
+    double weight = 1.0;         // ... and in the second, which settles the colour
+    double stay = 0.01;          // weight of staying near the starting mix (JAB² per ink²)
     bool useBlack = true;        // false: K stays 0
 };
 
@@ -49,7 +53,11 @@ public:
 
     // Moves `control` (damped Gauss-Newton inside the box, from its value)
     // to the mix whose colour is nearest to `target` with the preferred
-    // black. Returns the squared JAB distance left.
+    // black. A first pass with a strong preference finds the black, a
+    // second with a weak one settles the colour. Where many mixes give nearly the same colour (the darkest
+    // tones) a weak pull towards the starting mix picks the one nearest to
+    // it, so that neighbouring colours get neighbouring mixes. Returns the
+    // squared JAB distance left.
     double invert(const nj4::Jab& target, Control& control) const;
 
     const ForwardModel& model() const { return model_; }
@@ -57,8 +65,17 @@ public:
     double inkLimit() const { return inkLimit_; }
 
 private:
+    double solve(const nj4::Jab& target, Control& control, double blackWeight, int iterations) const;
+
+    nj4::Jab exactJab(const Cmyk& inks) const;
+
     const ForwardModel& model_;
     nj4::ColorState colour_;
+    // The model's colours in JAB tabulated on a regular ink grid that holds
+    // the model's own grid nodes; interpolating it is many times faster than
+    // the appearance model, and the inversion evaluates it millions of times.
+    static constexpr int kJabGrid = 17;
+    std::vector<double> jabNodes_;
     double inkLimit_;
     BlackStrategy black_;
     double blackJ_ = 0;
