@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "Drivers/Gamut/source_gamut.h"
 #include "platform/ini.h"
 
 namespace nj4 {
@@ -305,6 +306,8 @@ void AdjustSourceGamut(const GmaState& gma, GamutState& gamut)
     AdjustLightnessChroma(gma, gamut, J, C, 0);
     gamut.adjusted.blackJ = J;
 }
+
+ColourCore::ColourCore() { BuildSourceGamut(colour, gamut); }
 
 Inks ColorToInks(const ColourCore& core, double c1, double c2, double c3, bool lab)
 {

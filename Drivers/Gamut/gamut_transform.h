@@ -37,7 +37,11 @@ void ApplyGma(const GmaState& gma, const GamutState& gamut, Jab& p);
 void AdjustSourceGamut(const GmaState& gma, GamutState& gamut);
 
 // The colour core of one driver: colour state, grids, GMA state, ink table.
+// Constructing one gives the load-time state, with the source gamut built
+// (BuildSourceGamut); the adjusted source gamut follows with the first
+// AdjustSourceGamut (job preparation, editors).
 struct ColourCore {
+    ColourCore();
     ColorState colour;
     GamutState gamut;
     GmaState gma;
