@@ -270,7 +270,8 @@ TEST(SourceGamut, EnclosesTheDisplayCube)
     BuildSourceGamut(colour, gamut);
     EXPECT_NEAR(gamut.source.blackJ, 4.77, 0.005);
     const auto core = std::make_unique<ColourCore>();  // a driver's core starts with it built
-    EXPECT_EQ(std::memcmp(&core->gamut.source, &gamut.source, sizeof gamut.source), 0);
+    EXPECT_EQ(std::memcmp(&core->gamut.source.segments, &gamut.source.segments, sizeof gamut.source.segments), 0);
+    EXPECT_EQ(core->gamut.source.blackJ, gamut.source.blackJ);
     EXPECT_EQ(gamut.printer.blackJ, 50);  // the source build leaves the printer gamut alone
     for (const Rgb c : {Rgb{255, 0, 0}, Rgb{0, 255, 0}, Rgb{0, 0, 255}, Rgb{255, 255, 0}, Rgb{0, 128, 255}}) {
         const Jab p = RGB_To_JAB(colour, c.r, c.g, c.b);
