@@ -16,16 +16,21 @@ namespace {
 
 constexpr int kLastGridPoint = kGridPoints - 1;  // 64
 constexpr int kProgressStepPoints = 4291;        // grid points per progress step
+constexpr int kGridStep = 4;                     // colour values per grid point
+constexpr int kLabChromaOffset = 128;            // a*, b* of grid point 0
+constexpr int kLabLightnessMax = 100;
+constexpr int kByteMax = 255;
 
 GridInks gridPoint(GridMode mode, const ColourCore& core, const InkConverter& inks, int i, int j, int k)
 {
     if (mode == GridMode::Lab)
-        return ProfileGridPoint(core, inks, 100 * i / kLastGridPoint, 4 * j - 128, 4 * k - 128, true);
-    const int R = std::min(4 * i, 255);
-    const int G = std::min(4 * j, 255);
-    const int B = std::min(4 * k, 255);
+        return ProfileGridPoint(core, inks, kLabLightnessMax * i / kLastGridPoint, kGridStep * j - kLabChromaOffset,
+                                kGridStep * k - kLabChromaOffset, true);
+    const int R = std::min(kGridStep * i, kByteMax);
+    const int G = std::min(kGridStep * j, kByteMax);
+    const int B = std::min(kGridStep * k, kByteMax);
     if (mode == GridMode::RgbComplement)
-        return DirectGridPoint(inks, 255 - R, 255 - G, 255 - B, 0);
+        return DirectGridPoint(inks, kByteMax - R, kByteMax - G, kByteMax - B, 0);
     return ProfileGridPoint(core, inks, R, G, B, false);
 }
 
@@ -58,6 +63,7 @@ void BuildGrid(SeparationState& s, int inkCount, GridMode mode, const ColourCore
         for (int i = 0; i < kGridPoints; ++i) {
             reportSlice(progress, i);
             buildSlice(s, inkCount, mode, core, inks, i);
+            progress.idle();
         }
         return;
     }
