@@ -112,7 +112,8 @@ bool TPrintEngine::OpenJob(std::int32_t printerIndex, const std::string& docName
     DeviceName = result.deviceName;
     PortName = result.portName;
     if (!result.sink) {
-        if (result.errorCode != 0)
+        // A queue that was found but refused the document: its error number.
+        if (result.errorCode != 0 && !result.deviceName.empty())
             platform::ui().messageBox(platform::MessageKind::Error, std::to_string(result.errorCode),
                                       platform::Buttons(platform::Button::Ok));
         return false;

@@ -67,7 +67,8 @@ public:
     // ---- spooler side ----
     // printerIndex into the printer list, -1 for the default queue; a
     // non-empty outputFile writes the raw bytes into that file. Shows the
-    // system error number when the sink refuses the document.
+    // system error number when a queue (or file) was selected but refused
+    // the document; a queue that does not exist shows nothing.
     bool OpenJob(std::int32_t printerIndex, const std::string& docName, const std::string& outputFile);
     // Opens the job on a sink the caller made (tests, hosts with their own sink).
     bool OpenJobOnSink(std::unique_ptr<platform::RawJobSink> sink);

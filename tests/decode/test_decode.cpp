@@ -4,6 +4,8 @@
 #include <png.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 
 #include "Drivers/printengine/TPrintEngine_Multi.h"
@@ -208,6 +210,31 @@ TEST(Decode, TruncatedAndGarbledStreamsNeverCrash) {
             ASSERT_LE(e.offset(), garbled.size());
         }
     }
+}
+
+}  // namespace
+}  // namespace nj4
+
+namespace nj4 {
+namespace {
+
+// The job written through the platform's file output reads back the same.
+TEST(Decode, PrinterFileWrittenThroughTheFileSink) {
+    test::TempDir dir;
+    const std::string file = (dir / "job.prn").string();
+    const Job expected = MakeJob(1, 0, 120, 6);
+    HalftoneState hs;
+    TPrintEngine_Multi e(hs);
+    ASSERT_TRUE(e.OpenJob(-1, "job", file));
+    e.WriteData(expected.stream.data(), static_cast<std::int32_t>(expected.stream.size()));
+    ASSERT_TRUE(e.CloseJob());
+    EXPECT_EQ(e.BytesWritten, static_cast<std::int32_t>(expected.stream.size()));
+    std::ifstream in(file, std::ios::binary);
+    const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, expected.stream);
+    std::vector<decode::RowLevels> seen;
+    DecodePrinterStream(bytes, {}, [&](std::int64_t, const decode::RowLevels& l) { seen.push_back(l); });
+    EXPECT_EQ(seen, expected.levels);
 }
 
 }  // namespace

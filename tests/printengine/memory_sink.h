@@ -52,12 +52,13 @@ struct MemoryOpener {
     std::shared_ptr<std::vector<std::string>> calls = std::make_shared<std::vector<std::string>>();
     bool refuse = false;
     int errorCode = 0;
+    std::string deviceName = "memory-queue";
     SinkOpener opener() const {
-        return [log = log, calls = calls, refuse = refuse, code = errorCode](int index, const std::string& doc,
-                                                                              const std::string& file) {
+        return [log = log, calls = calls, refuse = refuse, code = errorCode, device = deviceName](
+                   int index, const std::string& doc, const std::string& file) {
             calls->push_back(std::to_string(index) + "|" + doc + "|" + file);
             platform::OpenResult r;
-            r.deviceName = "memory-queue";
+            r.deviceName = device;
             if (refuse) {
                 r.errorCode = code;
                 r.message = "refused";

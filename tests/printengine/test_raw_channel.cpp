@@ -3,6 +3,7 @@
 
 #include "Drivers/printengine/TPrintEngine_Multi.h"
 #include "memory_sink.h"
+#include "platform/ui.h"
 
 namespace nj4 {
 namespace {
@@ -48,10 +49,20 @@ TEST(RawChannel, WriteErrorLatches) {
 
 TEST(RawChannel, FailedOpenLeavesErrorSetAndWritesFail) {
     HalftoneState hs;
+    auto ui = std::make_shared<platform::ScriptedUi>();
+    platform::setUi(ui);
     test::MemoryOpener mem;
     mem.refuse = true;
+    mem.errorCode = 13;
     TPrintEngine_Multi engine(hs, mem.opener());
     EXPECT_FALSE(engine.OpenJob(5, "doc", ""));
+    ASSERT_EQ(ui->questions().size(), 1u);  // the refused document shows its error number
+    EXPECT_EQ(ui->questions()[0].text, "13");
+    mem.deviceName = "";  // no such queue: no message
+    TPrintEngine_Multi other(hs, mem.opener());
+    EXPECT_FALSE(other.OpenJob(7, "doc", ""));
+    EXPECT_EQ(ui->questions().size(), 1u);
+    platform::setUi(std::make_shared<platform::HeadlessUi>());
     EXPECT_EQ(engine.IsOpen, 0);
     EXPECT_EQ(engine.WriteError, 1);
     engine.WriteData("x");
