@@ -278,6 +278,7 @@ void PrivateCupsd::writeConfig() const
               "Listen " + socketPath() + "\n"
               "Listen 127.0.0.1:" + std::to_string(port_) + "\n"
               "Browsing No\n"
+              "ErrorPolicy abort-job\n"
               "WebInterface No\n"
               "<Location />\n  Order allow,deny\n  Allow localhost\n</Location>\n"
               "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");

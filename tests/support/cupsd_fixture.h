@@ -11,7 +11,9 @@
 //
 // The scheduler gets its own folders under a fresh temporary folder (config,
 // spool, cache, logs, printcap), a Unix socket and a loopback port, and
-// "FileDevice Yes" so that file: devices work. While it runs, CUPS_SERVER
+// "FileDevice Yes" so that file: devices work. A job whose filter or
+// backend fails is aborted (ErrorPolicy abort-job) rather than stopping its
+// queue, so waitForJobs() returns and the job state tells what happened. While it runs, CUPS_SERVER
 // names its socket and PRINTER / LPDEST are unset, so libcups, lp and lpstat
 // in this process (and programs it starts) reach it and nothing else; the
 // previous values come back when it stops. The destructor stops cupsd by its
