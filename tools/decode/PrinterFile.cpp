@@ -320,7 +320,7 @@ JobInfo DecodePrinterStream(std::span<const std::uint8_t> bytes, const DecodeOpt
     info = visitor ? Parser(bytes, mode, visitor).Run() : info;
     info.dotMode = mode;
     info.dotModeInferred = true;
-    (void)ambiguous;
+    info.dotModeAmbiguous = ambiguous;
     return info;
 }
 

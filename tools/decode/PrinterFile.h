@@ -45,6 +45,7 @@ struct JobInfo {
     std::int64_t fileBytes = 0;
     std::int32_t dotMode = 0;     // 1 or 2 bits per pixel (stated or inferred)
     bool dotModeInferred = false;
+    bool dotModeAmbiguous = false;  // the plane sizes fit both; one bit assumed
     // Trailer
     bool trailer = false;
     std::int64_t trailerPlotLength = -1, trailerPlotWidth = -1;

@@ -143,7 +143,11 @@ std::string DescribeJob(const JobInfo& info) {
     line("Compression:") << "method " << info.compression << (info.compression == 2 ? " (PackBits)" : "") << "\n";
     line("Rows:") << info.rows << "\n";
     line("Planes per row:") << info.planesPerRow << "\n";
-    line("Bits per pixel:") << info.dotMode << (info.dotModeInferred ? " (inferred from the plane sizes)" : "") << "\n";
+    line("Bits per pixel:") << info.dotMode
+                            << (info.dotModeAmbiguous  ? " (assumed: the plane sizes fit 1 and 2; --bits decides)"
+                                : info.dotModeInferred ? " (inferred from the plane sizes)"
+                                                       : "")
+                            << "\n";
     line("Plane bytes:") << info.planeBytes << " compressed\n";
     line("File bytes:") << info.fileBytes << "\n";
     if (info.trailer) {
