@@ -88,7 +88,8 @@ public:
     JobResult run();
 
 private:
-    bool printRows(const RasterFormat& format, const OutputRaster& out);
+    bool printRows(const RasterFormat& format, const OutputRaster& out, RowPlanes& planes,
+                   std::vector<std::uint8_t>& row);
     bool fail(const std::string& text) {
         message(s_, "ERROR", text);
         return false;
@@ -116,7 +117,13 @@ JobResult PageJob::run() {
                             std::to_string(out.height) + " dots at " + std::to_string(data.XResolution) + " x " +
                             std::to_string(data.YResolution) + " dpi");
 
+    // Everything that may fail to allocate comes before the driver's job
+    // starts, so that a started job always reaches ClosePrinter and
+    // Finalize_PrintJob.
     const CountedArg name(s_.title);
+    RowPlanes planes(page_.width);
+    std::vector<std::uint8_t> row;
+    row.reserve(page_.bytesPerLine);
     p_.loadProfile();
     bool ok = p_.preparePrintJob(page_.width, page_.height, out.width, out.height, kRgbPlanes, name.get()) == 0 ||
               fail("The driver could not prepare the job (separation tables, profile or memory)");
@@ -125,7 +132,7 @@ JobResult PageJob::run() {
         ok = ok && (p_.startDoc(name.get()) == 0 || fail("The driver could not write the job header"));
         if (ok) {
             p_.startPage(1);
-            ok = printRows(format, out);
+            ok = printRows(format, out, planes, row);
             if (!stopped_) p_.endPage();
         }
         p_.endDoc();
@@ -144,9 +151,8 @@ JobResult PageJob::run() {
     return result;
 }
 
-bool PageJob::printRows(const RasterFormat& format, const OutputRaster& out) {
-    RowPlanes planes(page_.width);
-    std::vector<std::uint8_t> row;
+bool PageJob::printRows(const RasterFormat& format, const OutputRaster& out, RowPlanes& planes,
+                        std::vector<std::uint8_t>& row) {
     std::int32_t rowsRead = 0;
     std::int32_t fed = -1;
     for (std::int32_t n = 0; n < out.height; ++n) {
