@@ -108,8 +108,9 @@ private:
 };
 
 // The process-wide service the driver calls. Starts as a HeadlessUi; hosts
-// and tests replace it. The Qt provider (platform/ui_qt.h) installs itself
-// when a display is available.
+// and tests replace it. installQtUiIfDisplay() (platform/ui_qt.h, library
+// nj4_platform_qt) installs the Qt provider when a display is available.
+// Replace the provider only while no call into it is running.
 UserInteraction& ui();
 void setUi(std::shared_ptr<UserInteraction> provider);
 std::shared_ptr<UserInteraction> currentUi();
