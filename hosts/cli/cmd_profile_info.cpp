@@ -163,17 +163,11 @@ int runProfileFind(const std::vector<std::string>& args)
             return fail("find", "unknown option " + a + "\n" + kFindUsage, kExitUsage);
         }
     }
-    // The wanted record: the current profile's own, with the driver's
-    // category, printer, ink set and resolution.
     const std::filesystem::path currentProfile =
         ResolveProfilePath(current.profileName, platform::hostProgramFolder());
-    ProfileSearchInfo wanted = ReadProfileSearchInfo(currentProfile, current.ucr);
-    wanted.profileCategory = "CLR";
-    wanted.printerCategory = "Novajet_4";
     const int inkSet = current.inkSet >= 0 && current.inkSet < kInkSetCount ? current.inkSet : 0;
-    wanted.inkSetName = std::string(kInkSetNames[inkSet]).substr(0, kSearchFieldLength);
-    wanted.inkSet = current.inkSet;
-    wanted.xResolution = wanted.yResolution = current.xResolution;
+    const ProfileSearchInfo wanted = WantedProfileRecord(ReadProfileSearchInfo(currentProfile, current.ucr),
+                                                         current.inkSet, kInkSetNames[inkSet], current.xResolution);
 
     const BestProfile best = FindBestProfile(wanted, folder, current.ucr);
     if (best.path.empty())

@@ -76,6 +76,20 @@ TEST(ProfileMatchScore, StopsAtTheFirstCriterionThatDiffers)
     }
 }
 
+TEST(WantedProfileRecord, TakesTheSettingsOverTheCurrentProfilesRecord)
+{
+    ProfileSearchInfo current;
+    current.profileCategory = "BW";
+    current.mediaCategory = "GLOSS";
+    const ProfileSearchInfo w = WantedProfileRecord(current, 3, std::string(25, 'N'), 600);
+    EXPECT_EQ(w.profileCategory, "CLR");
+    EXPECT_EQ(w.printerCategory, "Novajet_4");
+    EXPECT_EQ(w.inkSetName, std::string(20, 'N'));
+    EXPECT_EQ(w.inkSet, 3);
+    EXPECT_EQ(std::tie(w.xResolution, w.yResolution), std::make_tuple(600, 600));
+    EXPECT_EQ(w.mediaCategory, "GLOSS");
+}
+
 TEST(FindBestProfile, HighestScoreWinsAndTiesGoToTheFirstListed)
 {
     test::TempDir dir;

@@ -69,6 +69,17 @@ int ProfileMatchScore(const ProfileSearchInfo& w, const ProfileSearchInfo& c)
     return 5;
 }
 
+ProfileSearchInfo WantedProfileRecord(ProfileSearchInfo current, int inkSet, const std::string& inkSetName,
+                                      int resolution)
+{
+    current.profileCategory = kWantedProfileCategory;
+    current.printerCategory = kWantedPrinterCategory;
+    current.inkSetName = inkSetName.substr(0, kSearchFieldLength);
+    current.inkSet = inkSet;
+    current.xResolution = current.yResolution = resolution;
+    return current;
+}
+
 BestProfile FindBestProfile(const ProfileSearchInfo& wanted, const std::filesystem::path& profilesFolder,
                             const UcrSettings& current)
 {

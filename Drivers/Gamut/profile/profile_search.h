@@ -37,6 +37,15 @@ ProfileSearchInfo ReadProfileSearchInfo(const std::filesystem::path& profile, co
 // record (categories, ink set, resolution within 20, ink, media, output).
 int ProfileMatchScore(const ProfileSearchInfo& wanted, const ProfileSearchInfo& candidate);
 
+inline constexpr const char* kWantedProfileCategory = "CLR";
+inline constexpr const char* kWantedPrinterCategory = "Novajet_4";
+
+// The record a search for the current settings wants: the current profile's
+// own record with category "CLR", printer "Novajet_4", the settings' ink set
+// (index and name, cut to 20 characters) and resolution.
+ProfileSearchInfo WantedProfileRecord(ProfileSearchInfo current, int inkSet, const std::string& inkSetName,
+                                      int resolution);
+
 struct BestProfile {
     std::filesystem::path path;  // empty when the folder holds no profile
     int score = -1;
