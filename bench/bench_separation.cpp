@@ -29,11 +29,21 @@ constexpr int kRowPixels = 18000;
 
 std::filesystem::path benchFolder()
 {
-    static const std::filesystem::path dir = [] {
-        char pattern[] = "/tmp/nj4-bench-sep-XXXXXX";
-        return std::filesystem::path(::mkdtemp(pattern));
-    }();
-    return dir;
+    // Removed when the program ends.
+    static const struct Folder {
+        std::filesystem::path path;
+        Folder()
+        {
+            char pattern[] = "/tmp/nj4-bench-sep-XXXXXX";
+            path = ::mkdtemp(pattern);
+        }
+        ~Folder()
+        {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    } folder;
+    return folder.path;
 }
 
 // A profile with an ink table (a smooth function of the cube coordinates)
