@@ -224,10 +224,10 @@ TEST_F(CupsPrint, PngInDraftOneDirectionWithAScreen) {
 }
 
 TEST_F(CupsPrint, AFailingFilterReportsTheErrorInTheJobState) {
-    // CUPS stops a job whose filter failed and keeps the filter's last
-    // ERROR: line as the job's state message.
+    // CUPS 2.4 stops a job whose filter failed (other versions abort it) and
+    // keeps the filter's last ERROR: line as the job's state message.
     const auto [state, message] = print(dir / "square.pdf", {kPageSize, "Noise=loud"});
-    EXPECT_EQ(state, IPP_JSTATE_STOPPED) << message;
+    EXPECT_TRUE(state == IPP_JSTATE_STOPPED || state == IPP_JSTATE_ABORTED) << state << " " << message;
     EXPECT_NE(message.find("Noise"), std::string::npos) << message << "\n" << cupsd->errorLog();
 }
 
