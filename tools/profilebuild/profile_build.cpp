@@ -50,6 +50,10 @@ BuildReport buildProfile(const BuildOptions& options, const BuildProgress& progr
     out.inkTable = std::filesystem::path(options.output).replace_extension(".LUT");
     out.model = std::filesystem::path(options.output).replace_extension(".fwd");
 
+    for (const auto& target : {out.profile, out.inkTable, out.model})
+        if (std::filesystem::is_directory(target))
+            throw std::runtime_error("cannot write " + target.string() + ": it is a folder");
+
     const MeasurementSet set = readMeasurements(options.measurements);
     if (set.inkCount() != 4)
         throw MeasurementError(set.source + ": the builder models CMYK printers; this file has " +

@@ -1,0 +1,133 @@
+#include "profile_build.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "Drivers/Gamut/gamut_transform.h"
+#include "Drivers/Gamut/profile/profile_state.h"
+#include "platform/ini.h"
+#include "synthetic_printer.h"
+#include "temp_home.h"
+
+using namespace nj4::profilebuild;
+
+namespace {
+
+void writeText(const std::filesystem::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+std::vector<std::string> filesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+TEST(ProfileBuild, WritesAProfileTheDriverLoadsWithSensibleInks) {
+    nj4::test::TempDir dir;
+    writeText(dir / "chart.ti3", nj4::test::syntheticChart({0, 20, 45, 70, 100}));
+    BuildOptions options;
+    options.measurements = dir / "chart.ti3";
+    options.output = dir / "Test.icc";
+    options.description = "Test CMYK";
+    std::vector<std::string> steps;
+    BuildReport r = buildProfile(options, [&](const std::string& step, int, int) {
+        if (steps.empty() || steps.back() != step) steps.push_back(step);
+    });
+    EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"Test.LUT", "Test.fwd", "Test.icc", "chart.ti3"}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"fitting the printer model", "gamut boundary", "ink table", "writing"}));
+    EXPECT_EQ(std::filesystem::file_size(r.inkTable), 104u + 65u * 65u * 65u * 8u);
+
+    nj4::platform::IniFile ini(r.profile);
+    EXPECT_EQ(ini.readString("Profile Info", "Profile_Desc", ""), "Test CMYK");
+    EXPECT_EQ(ini.readString("Search Info", "Profile_Catagory", ""), "CLR");
+    EXPECT_EQ(ini.readString("Search Info", "PRN_Catagory", ""), "Novajet_4");
+    EXPECT_EQ(ini.readInteger("PrintedSettings", "UCR_MaxInk", 0), 765);
+    EXPECT_EQ(ini.readString("Lookup Tables", "CIECAM97LUT", ""), "Test.LUT");
+    for (const char* section : {"GMA_0", "GMA_1", "GMA_2", "GMA_3"}) EXPECT_TRUE(ini.sectionExists(section));
+    EXPECT_EQ(ini.readInteger("GMA_2", "RI#", -1), 2);
+
+    // The driver's own loader: boundary, whites, GMA_0, curves and ink table.
+    nj4::ColourCore core;
+    nj4::ProfileState profile;
+    nj4::LoadProfile(profile, core, r.profile.string(), true, 0.0, dir.path());
+    ASSERT_TRUE(profile.ProfileLoaded);
+    ASSERT_TRUE(core.inks.valid);
+    EXPECT_NEAR(core.colour.printWhite.y, 1.0, 1e-9);
+    EXPECT_GT(core.gamut.printer.blackJ, 0.0);
+    EXPECT_LT(core.gamut.printer.blackJ, 30.0);
+
+    core.gma.working.disabled = 1;
+    // Inks: black, cyan, magenta, yellow.
+    auto inks = [&](int R, int G, int B) { return nj4::ColorToInks(core, R, G, B, false); };
+    const nj4::Inks white = inks(255, 255, 255), black = inks(0, 0, 0), grey = inks(128, 128, 128);
+    const nj4::Inks red = inks(255, 0, 0), green = inks(0, 255, 0), blue = inks(0, 0, 255);
+    EXPECT_EQ(white, (nj4::Inks{0, 0, 0, 0, 0, 0}));
+    EXPECT_GT(black[0], 200);
+    EXPECT_GT(grey[1], 40);
+    EXPECT_NEAR(grey[1], grey[2], 60);
+    EXPECT_GT(red[2], 150);
+    EXPECT_GT(red[3], 150);
+    EXPECT_LT(red[1], 60);
+    EXPECT_GT(green[1], 100);
+    EXPECT_GT(green[3], 100);
+    EXPECT_GT(blue[1], 150);
+    EXPECT_GT(blue[2], 100);
+    for (const auto& mix : {white, black, grey, red, green, blue}) EXPECT_EQ(mix[4] + mix[5], 0);
+}
+
+TEST(ProfileBuild, FailuresLeaveNoFilesBehind) {
+    nj4::test::TempDir dir;
+    const std::string good = nj4::test::syntheticChart({0, 50, 100});
+    writeText(dir / "good.ti3", good);
+    std::string damaged = good;
+    damaged.replace(damaged.find("\n5 "), 3, "\n5 x");
+    writeText(dir / "damaged.ti3", damaged);
+    writeText(dir / "few.ti3",
+              "CTI3\nBEGIN_DATA_FORMAT\nCMYK_C CMYK_M CMYK_Y CMYK_K LAB_L LAB_A LAB_B\nEND_DATA_FORMAT\nBEGIN_DATA\n"
+              "0 0 0 0 95 0 -2\n100 0 0 0 55 -37 -50\n0 100 0 0 48 74 -3\n0 0 100 0 89 -5 93\n0 0 0 100 16 0 0\n"
+              "END_DATA\n");
+    writeText(dir / "file", "not a folder");
+    std::filesystem::create_directory(dir / "Taken.icc");
+
+    struct Case {
+        std::string measurements, output, expected;
+    };
+    const std::vector<Case> cases = {
+        {"damaged.ti3", "P.icc", "damaged.ti3:"},
+        {"few.ti3", "P.icc", "too few patches"},
+        {"missing.ti3", "P.icc", "missing.ti3: cannot be read"},
+        {"good.ti3", "file/P.icc", "cannot write into the folder"},
+        {"good.ti3", "Taken.icc", "it is a folder"},
+    };
+    const auto before = filesIn(dir.path());
+    for (const auto& c : cases) {
+        BuildOptions options;
+        options.measurements = dir / c.measurements;
+        options.output = dir.path() / c.output;
+        try {
+            buildProfile(options);
+            ADD_FAILURE() << c.measurements << " -> " << c.output << " built";
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(filesIn(dir.path()), before) << c.measurements;
+    }
+}
+
+TEST(ProfileBuild, BadOptionsAreRefused) {
+    for (auto change : std::vector<void (*)(BuildOptions&)>{[](BuildOptions& o) { o.inkLimitPercent = 90; },
+                                                             [](BuildOptions& o) { o.inkLimitPercent = 401; },
+                                                             [](BuildOptions& o) { o.inkSet = "RGB"; },
+                                                             [](BuildOptions& o) { o.inkSet = "?"; }}) {
+        BuildOptions options;
+        options.measurements = "x.ti3";
+        options.output = "x.icc";
+        change(options);
+        EXPECT_THROW(buildProfile(options), std::invalid_argument);
+    }
+}
