@@ -116,6 +116,26 @@ void BM_ApplyGma(benchmark::State& state)
 }
 BENCHMARK(BM_ApplyGma)->Arg(0)->Arg(1);
 
+// One walk along the printer boundary (the inner loop of the compression).
+void BM_BoundaryDistanceAlongRay(benchmark::State& state)
+{
+    const ColourCore& c = Core(0);
+    std::vector<Polar> rays;
+    for (int i = 0; i < kGridSteps; i += 4)
+        for (int j = 0; j < kGridSteps; j += 4)
+            for (int k = 0; k < kGridSteps; k += 4)
+                rays.push_back(ToPolar(RGB_To_JAB(c.colour, GridValue(i), GridValue(j), GridValue(k))));
+    std::size_t n = 0;
+    for (auto _ : state) {
+        const Polar& r = rays[n];
+        benchmark::DoNotOptimize(
+            BoundaryDistanceAlongRay(c.gamut.printer, r.hue, r.elevation, r.radius, 50, c.gamut.printer.blackJ));
+        if (++n == rays.size()) n = 0;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_BoundaryDistanceAlongRay);
+
 void BM_LookupInks(benchmark::State& state)
 {
     const ColourCore& c = Core(0);

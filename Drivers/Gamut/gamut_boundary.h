@@ -62,12 +62,13 @@ int HueIndex(double hue);
 int ElevationIndex(double elevation);
 
 // Every segment := the point at its centre direction with radius r0, count 0;
-// the grid's black J := 50 - r0.
+// the black J of this grid (only) := 50 - r0.
 void ResetGamut(GamutGrid& grid, double r0);
 // Keeps the farthest point per segment; chroma below 0.5 is ignored.
 void AddGamutPoint(GamutGrid& grid, const Jab& p);
 // Pulls the stored J, ac, bc into the segment's own angular ranges (radius at
-// least 0.5). Elevation indices outside 0..20 do nothing.
+// least 0.5); the hue is taken at its turn nearest the segment, so a point
+// just across 0 / 2 pi goes to the near end. Indices outside 0..20 do nothing.
 void ClipToSegment(GamutGrid& grid, int h, int e);
 // Fill the empty segments of one hue column (poles at topJ and bottomJ) or of
 // one elevation band (wrapping in hue) by line-plane intersection between the
@@ -77,7 +78,9 @@ void FillHueGaps(GamutGrid& grid, int e);
 // Signed turning angle at pc of the polyline pp -> pc -> pn, sign from the
 // side of the reference point r. Points are (ac, bc, J).
 double TurningAngle(const Vec3& pp, const Vec3& pc, const Vec3& pn, const Vec3& r);
-// One smoothing pass; true when it changed a segment. The elevation pass
+// One smoothing pass: a point whose signed turning angle is below minAngle is
+// replaced by the chord of its neighbours. True when a point moved (by more
+// than 1e-4), so repeating a pass until false ends. The elevation pass
 // uses (0, 0, bottomJ) below band 0 (callers pass the printer black J) and
 // (0, 0, 100) above band 20.
 bool SmoothHueBand(GamutGrid& grid, int e, double minAngle);
