@@ -15,12 +15,40 @@ inline std::int32_t DivideBy16(std::int32_t x) { return (x + ((x >> 31) & 15)) >
 // Diffuses `Lanes` rows of one width side by side: each row keeps its own
 // carries and noise walk, so the result is that of one call per row, but the
 // rows' dependency chains overlap.
+// Per quantised value: the drop level, the error and seven times the error
+// (the carry to the next pixel), so that the carry is one lookup.
+struct DiffusionTables {
+    std::int32_t level[256];
+    std::int32_t error[256];
+    std::int32_t carry[256];
+    explicit DiffusionTables(const LevelTablePair& pair) {
+        for (int v = 0; v < 256; ++v) {
+            level[v] = pair.Levels[v];
+            error[v] = v - pair.Values[v];
+            carry[v] = 7 * error[v];
+        }
+    }
+};
+
+// Clamping a value into 0..255, adding noise n and clamping again is one
+// clamp of value + n into [clamp(n), clamp(255 + n)].
+struct NoiseBounds {
+    std::int32_t noise[256], low[256], high[256];
+    explicit NoiseBounds(const std::array<std::int32_t, 256>& table) {
+        for (int k = 0; k < 256; ++k) {
+            noise[k] = table[k];
+            low[k] = ClampByte(table[k]);
+            high[k] = ClampByte(255 + table[k]);
+        }
+    }
+};
+
+// Diffuses `Lanes` rows of one width side by side: each row keeps its own
+// carries and noise walk, so the result is that of one call per row, but the
+// rows' dependency chains overlap.
 template <int Lanes>
-void DiffuseLanes(HalftoneState& s, std::uint8_t* const* rows, std::int32_t* const* errors, std::int32_t width,
-                  std::int32_t direction, const std::uint32_t* draws) {
-    const auto& values = s.Current->Values;
-    const auto& levels = s.Current->Levels;
-    const auto& noise = s.NoiseTable;
+void DiffuseLanes(const DiffusionTables& dt, const NoiseBounds& nb, std::uint8_t* const* rows,
+                  std::int32_t* const* errors, std::int32_t width, std::int32_t direction, const std::uint32_t* draws) {
     std::uint32_t r[Lanes];
     std::int32_t carry[Lanes] = {}, pending[Lanes] = {}, previous[Lanes] = {};
     for (int l = 0; l < Lanes; ++l) r[l] = draws[l];
@@ -33,13 +61,13 @@ void DiffuseLanes(HalftoneState& s, std::uint8_t* const* rows, std::int32_t* con
     for (std::int32_t k = 0; k < width; ++k, p += step, slot += step) {
         for (int l = 0; l < Lanes; ++l) {
             std::int32_t* err = errors[l];
-            const std::int32_t t = DivideBy16(carry[l] + err[slot] + 8);
-            std::int32_t v = ClampByte(rows[l][p] + t);
             r[l] = (r[l] + 1) & 255;
-            v = ClampByte(v + noise[r[l]]);
-            rows[l][p] = static_cast<std::uint8_t>(levels[v]);
-            const std::int32_t e = v - values[v];
-            carry[l] = 7 * e;  // also right when e = 0
+            const std::int32_t noisy = rows[l][p] + nb.noise[r[l]];
+            const std::int32_t t = DivideBy16(carry[l] + err[slot] + 8);
+            const std::int32_t v = std::max(std::min(noisy + t, nb.high[r[l]]), nb.low[r[l]]);
+            rows[l][p] = static_cast<std::uint8_t>(dt.level[v]);
+            carry[l] = dt.carry[v];  // 0 when the error is 0
+            const std::int32_t e = dt.error[v];
             if (e != 0) {
                 err[slot] = pending[l] + 3 * e;
                 pending[l] = previous[l] + 5 * e;
@@ -64,11 +92,16 @@ void ErrorDiffuseRows(HalftoneState& s, int count, std::uint8_t* const* rows, st
         liveErrors[lanes] = errors[i];
         draws[lanes++] = RandomDraw(s, 256);
     }
+    if (lanes == 0) return;
+    const DiffusionTables dt(*s.Current);
+    const NoiseBounds nb(s.NoiseTable);
     // Two or four lanes at a time keep the loop's state in registers.
     int done = 0;
-    for (; lanes - done >= 4; done += 4) DiffuseLanes<4>(s, liveRows + done, liveErrors + done, width, direction, draws + done);
-    for (; lanes - done >= 2; done += 2) DiffuseLanes<2>(s, liveRows + done, liveErrors + done, width, direction, draws + done);
-    if (done < lanes) DiffuseLanes<1>(s, liveRows + done, liveErrors + done, width, direction, draws + done);
+    for (; lanes - done >= 4; done += 4)
+        DiffuseLanes<4>(dt, nb, liveRows + done, liveErrors + done, width, direction, draws + done);
+    for (; lanes - done >= 2; done += 2)
+        DiffuseLanes<2>(dt, nb, liveRows + done, liveErrors + done, width, direction, draws + done);
+    if (done < lanes) DiffuseLanes<1>(dt, nb, liveRows + done, liveErrors + done, width, direction, draws + done);
 }
 
 void ErrorDiffuseRow(HalftoneState& s, std::uint8_t* row, std::int32_t* errors, std::int32_t width,

@@ -80,6 +80,55 @@ TEST_F(DiffusionFixture, MeanCoverageFollowsTheInput) {
     }
 }
 
+// The algorithm step by step, with the clamp table, as a plain transcription.
+void ReferenceDiffuse(HalftoneState& s, std::uint8_t* row, std::int32_t* errors, int width, int direction) {
+    std::uint32_t r = RandomDraw(s, 256);
+    const auto& T = *s.Current;
+    int p = direction > 0 ? 0 : width - 1, slot = direction > 0 ? 0 : width + 1;
+    const int step = direction > 0 ? 1 : -1;
+    int carry = 0, pending = 0, previous = 0;
+    for (int k = 0; k < width; ++k, p += step, slot += step) {
+        const int t = (carry + errors[slot] + 8) / 16;
+        int v = s.clamp(row[p] + t);
+        r = (r + 1) % 256;
+        v = s.clamp(v + s.NoiseTable[r]);
+        row[p] = static_cast<std::uint8_t>(T.Levels[v]);
+        const int e = v - T.Values[v];
+        if (e != 0) {
+            errors[slot] = pending + 3 * e;
+            pending = previous + 5 * e;
+            previous = e;
+            carry = 7 * e;
+        } else {
+            carry = 0;
+        }
+    }
+    errors[slot] = pending;
+}
+
+TEST(ErrorDiffuseRow, MatchesTheStepByStepAlgorithm) {
+    for (int noise : {0, 2, 40, 128, 256}) {
+        for (int levels : {0, 1, 3, 6}) {
+            HalftoneState fast, reference;
+            for (HalftoneState* s : {&fast, &reference}) {
+                SetNoise(*s, noise);
+                BuildLevelTables(*s, false, levels, levels);
+            }
+            constexpr int kWidth = 300;
+            std::vector<std::int32_t> ef(kWidth + 8, 0), er(kWidth + 8, 0);
+            for (int row = 0; row < 8; ++row) {
+                std::vector<std::uint8_t> a(kWidth + 8, 0);
+                for (int k = 0; k < kWidth; ++k) a[k] = static_cast<std::uint8_t>((k * k + 37 * row) % 256);
+                auto b = a;
+                ErrorDiffuseRow(fast, a.data(), ef.data(), kWidth, 0, 0, row % 2 ? 1 : -1);
+                ReferenceDiffuse(reference, b.data(), er.data(), kWidth, row % 2 ? 1 : -1);
+                ASSERT_EQ(a, b) << noise << "/" << levels << "/" << row;
+                ASSERT_EQ(ef, er) << noise << "/" << levels << "/" << row;
+            }
+        }
+    }
+}
+
 // Several rows in one pass give what one call per row in the same order gives.
 TEST(ErrorDiffuseRows, EqualsOneCallPerRow) {
     for (int levels : {1, 3}) {
