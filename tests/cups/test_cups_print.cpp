@@ -226,9 +226,15 @@ TEST_F(CupsPrint, PngInDraftOneDirectionWithAScreen) {
 TEST_F(CupsPrint, AFailingFilterReportsTheErrorInTheJobState) {
     // CUPS 2.4 stops a job whose filter failed (other versions abort it) and
     // keeps the filter's last ERROR: line as the job's state message.
-    const auto [state, message] = print(dir / "square.pdf", {kPageSize, "Noise=loud"});
-    EXPECT_TRUE(state == IPP_JSTATE_STOPPED || state == IPP_JSTATE_ABORTED) << state << " " << message;
-    EXPECT_NE(message.find("Noise"), std::string::npos) << message << "\n" << cupsd->errorLog();
+    const std::pair<const char*, const char*> cases[] = {
+        {"Noise=loud", "Unsupported value \"loud\" for option Noise"},
+        {"ProfileName=Custom.nothere.icc", "Printer profile not found"},
+    };
+    for (const auto& [option, error] : cases) {
+        const auto [state, message] = print(dir / "square.pdf", {kPageSize, option});
+        EXPECT_TRUE(state == IPP_JSTATE_STOPPED || state == IPP_JSTATE_ABORTED) << state << " " << message;
+        EXPECT_NE(message.find(error), std::string::npos) << message << "\n" << cupsd->errorLog();
+    }
 }
 
 }  // namespace
