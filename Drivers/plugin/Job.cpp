@@ -277,8 +277,14 @@ std::uint8_t RipBitmap(Driver& d, const nj4_bitmap* bitmap, const std::int32_t d
                 const std::uint8_t* px = nj4_bitmap_row_const(bitmap, s);
                 for (std::int32_t x = 0; x < W; ++x)
                     for (int c = 0; c < 4; ++c) planes[c][x] = px[4 * x + c];
-                PrintRow(d, planes[0].data(), planes[1].data(), planes[2].data(), planes[3].data(), W, -1);
+                // A source row that cannot be separated (a spot colour code
+                // of 0x7F) fails the job like a failed output row.
+                r = PrintRow(d, planes[0].data(), planes[1].data(), planes[2].data(), planes[3].data(), W, -1);
                 last = s;
+                if (r != 0 && !AskToContinue(d)) {
+                    proceed = false;
+                    break;
+                }
             }
             r = PrintRow(d, planes[0].data(), planes[1].data(), planes[2].data(), planes[3].data(), W, n);
             if (r != 0 && !AskToContinue(d)) {

@@ -1,0 +1,275 @@
+// novajet4 rip PICTURE [-o FILE | --queue NAME|INDEX] [--source-dpi X[,Y]]
+//              [--input ink|rgb|lab] [--set FIELD=VALUE]...
+// A host job: the picture's rows are streamed through the entry points in
+// the order and with the source-row mapping of the driver's own bitmap job,
+// so the printer bytes equal those of Plugin_Rip_BMP for the same picture.
+#include <unistd.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <optional>
+#include <vector>
+
+#include "HostSession.h"
+#include "command.h"
+#include "picture_reader.h"
+#include "platform/spooler.h"
+
+namespace {
+
+using nj4::cli::kExitFailed;
+using nj4::cli::kExitOk;
+using nj4::cli::kExitUsage;
+
+constexpr const char* kUsage =
+    "usage: novajet4 rip PICTURE [-o FILE | --queue NAME|INDEX] [--source-dpi X[,Y]]\n"
+    "                    [--input ink|rgb|lab] [--set FIELD=VALUE]...\n"
+    "  PICTURE        PNG, TIFF, JPEG or PNM/PAM, 8 bits per channel\n"
+    "  -o FILE        write the printer file FILE\n"
+    "  --queue Q      print to queue Q (name or index of 'novajet4 queues')\n"
+    "  --source-dpi   pixels per inch of the picture (default: the file's, else the output resolution)\n"
+    "  --input        rgb (default), lab (three channels L, a, b) or ink (four channels a0, a1, a2, code)\n"
+    "  --set          a settings field for this job only (names as in 'novajet4 settings show')\n";
+
+enum class Input { Rgb = 1, Lab = 2, Ink = 5 };
+
+struct RipArgs {
+    std::string picture;
+    std::optional<std::string> outputFile;
+    std::optional<std::string> queue;
+    std::optional<std::array<double, 2>> dpi;
+    Input input = Input::Rgb;
+    std::vector<std::string> sets;
+};
+
+int Usage(const std::string& why) {
+    std::fprintf(stderr, "novajet4 rip: %s\n%s", why.c_str(), kUsage);
+    return kExitUsage;
+}
+
+bool ParseDpi(const std::string& text, std::array<double, 2>& dpi) {
+    const auto comma = text.find(',');
+    char* end = nullptr;
+    const std::string x = text.substr(0, comma);
+    dpi[0] = std::strtod(x.c_str(), &end);
+    if (x.empty() || *end) return false;
+    dpi[1] = dpi[0];
+    if (comma != std::string::npos) {
+        const std::string y = text.substr(comma + 1);
+        dpi[1] = std::strtod(y.c_str(), &end);
+        if (y.empty() || *end) return false;
+    }
+    return dpi[0] >= 1 && dpi[1] >= 1 && dpi[0] < 1e6 && dpi[1] < 1e6;
+}
+
+// Returns an error text, empty when the arguments are good.
+std::string ParseArgs(const std::vector<std::string>& args, RipArgs& r) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == "-o" || a == "--queue" || a == "--source-dpi" || a == "--input" || a == "--set") {
+            if (!hasValue) return a + " needs a value";
+            const std::string& v = args[++i];
+            if (a == "-o") r.outputFile = v;
+            else if (a == "--queue") r.queue = v;
+            else if (a == "--set") r.sets.push_back(v);
+            else if (a == "--source-dpi") {
+                std::array<double, 2> dpi{};
+                if (!ParseDpi(v, dpi)) return "--source-dpi takes X or X,Y (positive numbers), not '" + v + "'";
+                r.dpi = dpi;
+            } else if (v == "rgb") r.input = Input::Rgb;
+            else if (v == "lab") r.input = Input::Lab;
+            else if (v == "ink") r.input = Input::Ink;
+            else return "--input takes ink, rgb or lab, not '" + v + "'";
+        } else if (!a.empty() && a[0] == '-') {
+            return "unknown option '" + a + "'";
+        } else if (r.picture.empty()) {
+            r.picture = a;
+        } else {
+            return "more than one picture given";
+        }
+    }
+    if (r.picture.empty()) return "no picture given";
+    if (r.outputFile && r.queue) return "-o and --queue exclude each other";
+    if (r.outputFile && r.outputFile->size() > 255) return "the output file name is longer than 255 characters";
+    return "";
+}
+
+// The queue's index in the printer list: a number, or a queue name.
+std::optional<int> QueueIndex(const std::string& q) {
+    char* end = nullptr;
+    const long n = std::strtol(q.c_str(), &end, 10);
+    if (!q.empty() && !*end) return n >= -1 && n < 100000 ? std::optional<int>(int(n)) : std::nullopt;
+    const auto printers = nj4::platform::listPrinters();
+    for (std::size_t i = 0; i < printers.size(); ++i)
+        if (printers[i].queue == q) return int(i);
+    return std::nullopt;
+}
+
+// One picture row as the four planes a bitmap job hands over: RGB pictures
+// as blue, green, red (and alpha); Lab and ink pictures in file order.
+void RowToPlanes(const std::uint8_t* row, int channels, Input input, std::int32_t width,
+                 std::array<std::vector<std::uint8_t>, 4>& planes) {
+    for (std::int32_t x = 0; x < width; ++x) {
+        const std::uint8_t* px = row + std::size_t(x) * channels;
+        if (input != Input::Rgb) {
+            for (int c = 0; c < 4; ++c) planes[c][x] = c < channels ? px[c] : 0;
+        } else if (channels <= 2) {
+            planes[0][x] = planes[1][x] = planes[2][x] = px[0];
+            planes[3][x] = channels == 2 ? px[1] : 0;
+        } else {
+            planes[0][x] = px[2];
+            planes[1][x] = px[1];
+            planes[2][x] = px[0];
+            planes[3][x] = channels == 4 ? px[3] : 0;
+        }
+    }
+}
+
+class Progress {
+public:
+    explicit Progress(std::int32_t rows) : rows_(rows), on_(isatty(2) != 0) {}
+    void row(std::int32_t n) {
+        if (!on_ || rows_ <= 0) return;
+        const int pct = int(std::int64_t(n + 1) * 100 / rows_);
+        if (pct == shown_) return;
+        shown_ = pct;
+        std::fprintf(stderr, "\rnovajet4 rip: row %d of %d (%d%%)", n + 1, rows_, pct);
+    }
+    ~Progress() {
+        if (on_ && shown_ >= 0) std::fprintf(stderr, "\n");
+    }
+
+private:
+    std::int32_t rows_;
+    bool on_;
+    int shown_ = -1;
+};
+
+int RunJob(nj4::TPluginObject& p, nj4::pictures::PictureReader& picture, Input input,
+           const std::array<double, 2>& dpi, const std::string& name) {
+    PluginSettings s{};
+    p.Get_Plugin_Settings(&s);
+    const auto& info = picture.info();
+    const std::int32_t W = info.width, H = info.height;
+    const std::int32_t dpiX = std::int32_t(std::lround(dpi[0])), dpiY = std::int32_t(std::lround(dpi[1]));
+    const auto outW = std::int32_t(std::int64_t(W) * s.XResolution / dpiX);
+    const auto outH = std::int32_t(std::int64_t(H) * s.YResolution / dpiY);
+    const nj4::CountedArg jobName(name);
+
+    std::array<std::vector<std::uint8_t>, 4> planes;
+    for (auto& pl : planes) pl.assign(std::size_t(W), 0);
+    std::vector<std::uint8_t> row(std::size_t(W) * info.channels);
+
+    std::uint8_t r = p.Prepare_PrintJob(W, H, outW, outH, int(input), jobName.get());
+    if (r != 0) {
+        std::fprintf(stderr, "novajet4 rip: the job could not be prepared\n");
+        p.Plugin_ClosePrinter();
+        p.Finalize_PrintJob();
+        return kExitFailed;
+    }
+    r = p.Plugin_OpenPrinter();
+    if (r == 0) r = p.Plugin_StartDoc(jobName.get());
+    std::string failure = r ? "the printer could not be opened" : "";
+    Progress progress(outH);
+    bool unreadable = false;
+    try {
+        for (std::int32_t page = 1; r == 0 && page <= s.RenderSettings; ++page) {
+            p.Plugin_StartPage(page);
+            std::int32_t last = -1, read = -1;
+            for (std::int32_t n = 0; n < outH; ++n) {
+                const std::int32_t src = outH == 1 ? 0 : std::int32_t(std::int64_t(H - 1) * n / (outH - 1));
+                if (src != last) {
+                    while (read < src) {
+                        picture.readRow(row.data());
+                        ++read;
+                    }
+                    RowToPlanes(row.data(), info.channels, input, W, planes);
+                    r = p.Plugin_PrintRow(planes[0].data(), planes[1].data(), planes[2].data(), planes[3].data(), W,
+                                          outW, -1);
+                    last = src;
+                    if (r != 0) {
+                        failure = "source row " + std::to_string(src) + " could not be separated";
+                        break;
+                    }
+                }
+                r = p.Plugin_PrintRow(planes[0].data(), planes[1].data(), planes[2].data(), planes[3].data(), W, outW,
+                                      n);
+                progress.row(n);
+                if (r != 0) {
+                    failure = "printing row " + std::to_string(n) + " failed";
+                    break;
+                }
+                if (p.Plugin_Status() == 1) break;
+            }
+            if (r != 0 || p.Plugin_Status() == 1) break;
+            p.Plugin_EndPage();
+        }
+    } catch (const nj4::pictures::PictureError& e) {
+        failure = e.what();
+        unreadable = true;
+    }
+    const bool aborted = r == 0 && p.Plugin_Status() == 1;
+    p.Plugin_EndDoc();
+    p.Plugin_ClosePrinter();
+    p.Finalize_PrintJob();
+    if (aborted) failure = "the job was aborted";
+    if (failure.empty()) return kExitOk;
+    std::fprintf(stderr, "novajet4 rip: %s\n", failure.c_str());
+    return unreadable ? kExitUsage : kExitFailed;
+}
+
+int RunRip(const std::vector<std::string>& args) {
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+        std::printf("%s", kUsage);
+        return kExitOk;
+    }
+    RipArgs a;
+    if (const auto error = ParseArgs(args, a); !error.empty()) return Usage(error);
+    try {
+        auto picture = nj4::pictures::OpenPicture(a.picture);
+        const auto& info = picture->info();
+        if (a.input == Input::Ink && info.channels != 4)
+            return Usage("--input ink needs a four-channel picture; " + a.picture + " has " +
+                         std::to_string(info.channels));
+        if (a.input == Input::Lab && info.channels != 3)
+            return Usage("--input lab needs a three-channel picture; " + a.picture + " has " +
+                         std::to_string(info.channels));
+
+        nj4::HostSession session(nj4::FindPluginLibrary(NJ4_PLUGIN_BUILD_PATH, NJ4_PLUGIN_INSTALL_PATH),
+                                 NJ4_SOURCE_DATA_DIR);
+        session.applyHostSettings();
+        PluginData d = session.data();
+        if (const auto error = nj4::ApplyAssignments(d, a.sets); !error.empty()) return Usage(error);
+        if (a.outputFile) {
+            if (auto e = nj4::SetPluginDataField(d, "OutputFile", *a.outputFile); !e.empty()) return Usage(e);
+        }
+        if (a.queue) {
+            const auto index = QueueIndex(*a.queue);
+            if (!index) return Usage("no print queue '" + *a.queue + "' (see 'novajet4 queues')");
+            d.PrinterIndex = *index;
+            d.OutputFile[0] = 0;
+        }
+        session.setData(d);
+        session.plugin().Plugin_Load_Profile();
+
+        std::array<double, 2> dpi{double(d.XResolution), double(d.YResolution)};
+        if (a.dpi) dpi = *a.dpi;
+        else if (info.dpiX >= 1 && info.dpiY >= 1) dpi = {info.dpiX, info.dpiY};
+        if (dpi[0] < 1 || dpi[1] < 1) return Usage("no source resolution; give --source-dpi");
+        return RunJob(session.plugin(), *picture, a.input, dpi, std::filesystem::path(a.picture).filename().string());
+    } catch (const nj4::pictures::PictureError& e) {
+        std::fprintf(stderr, "novajet4 rip: %s\n", e.what());
+        return kExitUsage;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "novajet4 rip: %s\n", e.what());
+        return kExitFailed;
+    }
+}
+
+}  // namespace
+
+NJ4_COMMAND(rip, "print a picture (PNG, TIFF, JPEG, PNM) through the driver", RunRip);

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "HostSession.h"
+#include "novajet4/bitmap.h"
+#include "picture_reader.h"
+#include "run_command.h"
+#include "temp_home.h"
+
+namespace nj4::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::uint8_t> ReadBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A binary PNM (channels 3) or PAM (channels 4) picture.
+void WritePicture(const fs::path& file, int w, int h, int channels, const std::vector<std::uint8_t>& pixels) {
+    std::ofstream out(file, std::ios::binary);
+    if (channels == 3) out << "P6\n" << w << " " << h << "\n255\n";
+    else out << "P7\nWIDTH " << w << "\nHEIGHT " << h << "\nDEPTH " << channels << "\nMAXVAL 255\nENDHDR\n";
+    out.write(reinterpret_cast<const char*>(pixels.data()), std::streamsize(pixels.size()));
+}
+
+std::vector<std::uint8_t> Gradient(int w, int h, int channels) {
+    std::vector<std::uint8_t> p;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < channels; ++c) p.push_back(std::uint8_t((x * 7 + y * 13 + c * 85) & 0xFF));
+    return p;
+}
+
+// Every class of ink code in one row pattern: CMY amounts (0), black (1),
+// channel masks, combinations (0x40 + n) and the empty combinations.
+std::vector<std::uint8_t> InkPicture(int w, int h) {
+    const std::uint8_t codes[] = {0, 1, 0x05, 0x3F, 0x40, 0x41, 0x77, 0x78, 0x7E, 0x80};
+    std::vector<std::uint8_t> p;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            p.insert(p.end(), {std::uint8_t(x * 15 + y), std::uint8_t(200 - x * 5), std::uint8_t(y * 40),
+                               codes[(x + y) % 10]});
+    return p;
+}
+
+// Plugin_Rip_BMP of the picture, as a bitmap whose bytes are the planes.
+std::vector<std::uint8_t> RipBmpBytes(const fs::path& picture, int inputType, int dpi, const fs::path& out,
+                                      const std::vector<std::string>& sets) {
+    HostSession session(NJ4_PLUGIN_PATH, NJ4_SOURCE_DATA_DIR);
+    PluginData d = session.data();
+    EXPECT_EQ(ApplyAssignments(d, sets), "");
+    EXPECT_EQ(SetPluginDataField(d, "OutputFile", out.string()), "");
+    session.setData(d);
+    session.plugin().Plugin_Load_Profile();
+
+    auto reader = pictures::OpenPicture(picture);
+    const auto& info = reader->info();
+    nj4_bitmap* bmp = nj4_bitmap_create(info.width, info.height, 32);
+    std::vector<std::uint8_t> row(std::size_t(info.width) * info.channels);
+    for (int y = 0; y < info.height; ++y) {
+        reader->readRow(row.data());
+        std::uint8_t* px = nj4_bitmap_row(bmp, y);
+        for (int x = 0; x < info.width; ++x)
+            for (int c = 0; c < 4; ++c) {
+                const int from = inputType == 1 ? (c < 3 ? 2 - c : 3) : c;  // RGB pictures as blue, green, red
+                px[4 * x + c] = from < info.channels ? row[std::size_t(x) * info.channels + from] : 0;
+            }
+    }
+    const std::int32_t res[2] = {dpi, dpi};
+    const CountedArg name(picture.filename().string());
+    const std::uint8_t failed = session.plugin().Plugin_Rip_BMP(bmp, inputType, res, d.GmaSettings.disabled ? 0 : 1,
+                                                               name.get(), name.get());
+    EXPECT_EQ(failed, 0);
+    nj4_bitmap_free(bmp);
+    return ReadBytes(out);
+}
+
+TEST(CliRip, BytesEqualThoseOfTheDriversBitmapJob) {
+    TempHome home;
+    TempDir scratch;
+    struct Case {
+        const char* name;
+        int channels;
+        const char* input;
+        int inputType;
+        int w, h, dpi;
+        std::vector<std::string> sets;
+    };
+    const Case cases[] = {
+        {"rgb.ppm", 3, "rgb", 1, 40, 30, 150, {}},
+        {"screen.ppm", 3, "rgb", 1, 33, 20, 400, {"DitherMethod=1", "Noise=9", "ScreenAngles=0,15,30,45,0,0,0,0"}},
+        {"lab.ppm", 3, "lab", 2, 12, 9, 100, {"XResolution=150"}},
+        {"ink.pam", 4, "ink", 5, 20, 8, 100, {"DitherMethod=2", "DotStyle=3"}},
+        {"ink6.pam", 4, "ink", 5, 20, 8, 300, {"InkSet=1"}},
+    };
+    for (const auto& c : cases) {
+        const fs::path picture = home.path() / c.name;
+        WritePicture(picture, c.w, c.h, c.channels,
+                     c.inputType == 5 ? InkPicture(c.w, c.h) : Gradient(c.w, c.h, c.channels));
+        std::vector<std::string> args{"rip", picture.string(), "-o", (home.path() / "cli.prn").string(),
+                                      "--input", c.input, "--source-dpi", std::to_string(c.dpi)};
+        for (const auto& s : c.sets) args.insert(args.end(), {"--set", s});
+        const auto r = RunNovajet4(args, scratch.path());
+        ASSERT_EQ(r.status, 0) << c.name << ": " << r.err;
+        const auto cli = ReadBytes(home.path() / "cli.prn");
+        ASSERT_GT(cli.size(), 64u) << c.name;
+        EXPECT_EQ(cli, RipBmpBytes(picture, c.inputType, c.dpi, home.path() / "bmp.prn", c.sets)) << c.name;
+    }
+}
+
+TEST(CliRip, FailedRowsAndBadArguments) {
+    TempHome home;
+    TempDir scratch;
+    const fs::path ink = home.path() / "bad.pam", rgb = home.path() / "rgb.ppm";
+    std::vector<std::uint8_t> pixels = InkPicture(4, 2);
+    pixels[3] = 0x7F;  // "z=63, Spot Color?"
+    WritePicture(ink, 4, 2, 4, pixels);
+    WritePicture(rgb, 4, 2, 3, Gradient(4, 2, 3));
+    const std::string out = (home.path() / "x.prn").string();
+    const auto failed = RunNovajet4({"rip", ink.string(), "-o", out, "--input", "ink"}, scratch.path());
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_NE(failed.err.find("could not be separated"), std::string::npos) << failed.err;
+    fs::remove(out);
+
+    const std::vector<std::vector<std::string>> bad = {
+        {"rip"},
+        {"rip", (home.path() / "missing.png").string(), "-o", out},
+        {"rip", rgb.string(), "-o", out, "--input", "ink"},
+        {"rip", rgb.string(), "-o", out, "--input", "cmyk"},
+        {"rip", rgb.string(), "-o", out, "--source-dpi", "0"},
+        {"rip", rgb.string(), "-o", out, "--source-dpi", "100,x"},
+        {"rip", rgb.string(), "-o", out, "--set", "Bogus=1"},
+        {"rip", rgb.string(), "-o", out, "--queue", "nj4"},
+        {"rip", rgb.string(), "--frobnicate"},
+    };
+    for (const auto& args : bad) {
+        const auto r = RunNovajet4(args, scratch.path());
+        EXPECT_EQ(r.status, 2) << (args.size() > 2 ? args.back() : "rip") << ": " << r.err;
+    }
+    EXPECT_FALSE(fs::exists(out));
+}
+
+}  // namespace
+}  // namespace nj4::test
