@@ -11,6 +11,7 @@
 
 #include "Drivers/Gamut/profile/profile_paths.h"
 #include "Drivers/plugin/DriverDialogs.h"
+#include "Drivers/plugin/ProfileChoice.h"
 #include "Drivers/plugin/ProfileCalls.h"
 #include "Drivers/plugin/SettingsRecord.h"
 #include "platform/ini.h"
@@ -41,9 +42,6 @@ enum Choice : std::int32_t {
     kChooseProfileManager = 24,
     kChooseProfileGma = 25,
 };
-
-// The section selector 25 reads, as the original names it.
-constexpr const char* kProfileGmaSection = "GAM_0";
 
 // An identifier of the profile loader that stays the same from run to run:
 // its offset inside the loaded library.
@@ -198,7 +196,7 @@ std::uint8_t ChooseData(Driver& d, std::int32_t selector) {
     case kChooseProfileManager: {
         const auto path = dialogs.ProfileManager(d);
         if (!path) return 0;
-        d.Data.ProfileName.set(*path);
+        ApplyProfile(d.Data, d.Profile.ucr, *path);
         return 1;
     }
     case kChooseProfileGma: {

@@ -185,3 +185,45 @@ TEST_F(SettingsRecordTest, InkSetsByName) {
 
 }  // namespace
 }  // namespace nj4
+
+#include <fstream>
+
+#include "Drivers/plugin/ProfileChoice.h"
+
+namespace nj4 {
+namespace {
+
+void WriteProfile(const std::filesystem::path& file, const char* inkSet, int res, const char* output) {
+    std::ofstream(file) << "[Search Info]\nProfile_Catagory=CLR\nPRN_Catagory=Novajet_4\nINK_Set=" << inkSet
+                        << "\nOutput_Catagory=" << output << "\n[PrintedSettings]\nXResolution=" << res
+                        << "\nYResolution=" << res << "\nUCR_X1=0.25\nUCR_Y1=0.5\nUCR_X2=0.75\nUCR_Y2=1\n"
+                        << "UCR_MaxInk=900\nInkset=3\n";
+}
+
+TEST_F(SettingsRecordTest, ApplyProfileTakesItsSettings) {
+    test::TempDir dir;
+    WriteProfile(dir / "glossy.icc", "CMYK_OrGr_LCLM", 150, "DRAFT");
+    d.Profile.ucr.Mode = 0;
+    ApplyProfile(d.Data, d.Profile.ucr, (dir / "glossy.icc").string());
+    EXPECT_EQ(d.Data.ProfileName.str(), (dir / "glossy.icc").string());
+    EXPECT_EQ(d.Data.Ucr.X1, 0.25);
+    EXPECT_EQ(d.Data.Ucr.Y1, 0.5);
+    EXPECT_EQ(d.Data.Ucr.MaxInk, 900);
+    EXPECT_EQ(d.Data.Ucr.Mode, 0);
+    EXPECT_EQ(d.Data.InkSet, 3);
+    EXPECT_EQ(d.Data.XResolution, 150);  // DRAFT
+    EXPECT_EQ(d.Data.Passes, 2);
+}
+
+TEST_F(SettingsRecordTest, ClosestProfileOfTheFolderIsApplied) {
+    test::TempDir dir;
+    EXPECT_TRUE(FindClosestProfile(d.Data, d.Profile.ucr, dir.path(), dir.path()).empty());
+    EXPECT_EQ(d.Data.ProfileName.length, 0);
+    WriteProfile(dir / "a.icc", "CMYK", 300, "NORMAL");
+    d.Data.InkSet = 0;
+    EXPECT_EQ(FindClosestProfile(d.Data, d.Profile.ucr, dir.path(), dir.path()), dir / "a.icc");
+    EXPECT_EQ(d.Data.ProfileName.str(), (dir / "a.icc").string());
+}
+
+}  // namespace
+}  // namespace nj4
