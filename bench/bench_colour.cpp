@@ -7,6 +7,7 @@
 
 #include "Drivers/Gamut/gamut_transform.h"
 #include "Drivers/Gamut/source_gamut.h"
+#include "platform/ini.h"
 
 namespace {
 
@@ -15,8 +16,8 @@ using namespace nj4;
 constexpr int kGridSteps = 65;
 
 // A driver-like colour core: source gamut of the display, a printer gamut
-// 80 % of it (black J 15), GMA section defaults with the LC map on, and an
-// ink table with varied entries.
+// 80 % of it (black J 15) loaded from its GBD section, GMA section defaults
+// with the LC map on, and an ink table with varied entries.
 ColourCore& Core(int method)
 {
     static ColourCore cores[2];
@@ -31,6 +32,9 @@ ColourCore& Core(int method)
         s.bc *= 0.8f;
     }
     c.gamut.printer.blackJ = 15;
+    platform::IniFile profile;  // the printer gamut as a profile carries it
+    SaveGamutToIni(profile, c.gamut.printer);
+    LoadGamutFromIni(profile, c.gamut.printer);
     c.gma.working.method = method;
     c.gma.lcMap = true;
     AdjustSourceGamut(c.gma, c.gamut);

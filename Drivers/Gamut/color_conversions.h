@@ -87,7 +87,8 @@ Vec3 CXYZ_To_PrintXYZ(const ColorState& s, const Cxyz& c);
 // alignment); may set outOfGamut.
 Rgb JAB_To_CalibratedRGB(ColorState& s, const Jab& jab);
 
-// Rebuilds the calibrated display model and its viewing conditions.
+// Rebuilds the calibrated display model and its viewing conditions. The view
+// and flare whites need a positive Y (as every white of the model does).
 void SetCalibratedMonitor(ColorState& s, const Vec3& red, const Vec3& green, const Vec3& blue, const Vec3& gamma,
                           const Vec3& viewWhite, const Vec3& flareWhite, double LA, double flare);
 // Rebuilds the monitor and print conditions from the state; the print white
