@@ -18,17 +18,32 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
-TempHome::TempHome() : dir_("nj4-home-") {
-    if (const char* old = std::getenv("OSTRANDRIP_HOME")) {
-        hadHome_ = true;
-        oldHome_ = old;
-    }
-    ::setenv("OSTRANDRIP_HOME", dir_.path().c_str(), 1);
+ScopedEnv::ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    ::setenv(name, value.c_str(), 1);
 }
 
-TempHome::~TempHome() {
-    if (hadHome_) ::setenv("OSTRANDRIP_HOME", oldHome_.c_str(), 1);
-    else ::unsetenv("OSTRANDRIP_HOME");
+ScopedEnv::~ScopedEnv() {
+    if (old_) ::setenv(name_.c_str(), old_->c_str(), 1);
+    else ::unsetenv(name_.c_str());
 }
+
+// Services started by tests (a private cupsd, whose filters and backends run
+// as another user) keep their folders under TMPDIR, so the home and its
+// temporary folder must be open for others to pass through.
+static std::string makeSharedTempFolder(const std::filesystem::path& home) {
+    namespace fs = std::filesystem;
+    const fs::path folder = home / "tmp";
+    fs::create_directories(folder);
+    fs::permissions(home, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(folder, fs::perms::all | fs::perms::sticky_bit);
+    return folder.string();
+}
+
+TempHome::TempHome()
+    : dir_("nj4-home-"),
+      home_("OSTRANDRIP_HOME", dir_.path().string()),
+      tmp_("TMPDIR", makeSharedTempFolder(dir_.path())) {}
 
 }  // namespace nj4::test

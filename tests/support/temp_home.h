@@ -1,8 +1,11 @@
-// A fresh temporary folder set as OSTRANDRIP_HOME (and TMPDIR for tests that
-// ask for it) for the life of the object; removed afterwards.
+// A fresh temporary folder set as OSTRANDRIP_HOME for the life of the object,
+// with TMPDIR pointing at a "tmp" folder inside it, so that per-user files and
+// temporary files (such as separation caches) never leak between tests or
+// into the machine's shared folders. Both are restored and removed afterwards.
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace nj4::test {
@@ -20,16 +23,29 @@ private:
     std::filesystem::path path_;
 };
 
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string name_;
+    std::optional<std::string> old_;
+};
+
 class TempHome {
 public:
     TempHome();
-    ~TempHome();
     const std::filesystem::path& path() const { return dir_.path(); }
+    std::filesystem::path tempFolder() const { return dir_.path() / "tmp"; }
 
 private:
     TempDir dir_;
-    std::string oldHome_;
-    bool hadHome_ = false;
+    ScopedEnv home_;
+    ScopedEnv tmp_;
 };
 
 }  // namespace nj4::test
