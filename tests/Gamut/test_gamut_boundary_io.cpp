@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -67,9 +68,11 @@ TEST(GamutBoundaryFile, SaveAndLoadKeepEveryPoint)
     for (int i = 0; i < kGamutSegments; ++i) {
         const GamutSegment& a = saved.segments[i];
         const GamutSegment& b = loaded.segments[i];
-        ASSERT_NEAR(b.J, a.J, 2e-4) << i;
-        ASSERT_NEAR(b.ac, a.ac, 2e-4) << i;
-        ASSERT_NEAR(b.bc, a.bc, 2e-4) << i;
+        // float32 polar triples: a few float epsilons of the point's radius
+        const double tolerance = 4 * FLT_EPSILON * std::hypot(a.ac, a.bc, a.J - 50.0);
+        ASSERT_NEAR(b.J, a.J, tolerance) << i;
+        ASSERT_NEAR(b.ac, a.ac, tolerance) << i;
+        ASSERT_NEAR(b.bc, a.bc, tolerance) << i;
         ASSERT_EQ(b.count, 1);
     }
 }
