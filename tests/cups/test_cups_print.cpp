@@ -7,6 +7,8 @@
 
 #include <cups/cups.h>
 #include <png.h>
+#include <pwd.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,6 +27,8 @@ namespace fs = std::filesystem;
 const std::string kFilter = NJ4_FILTER_PATH;
 const std::string kCommand = NJ4_COMMAND_PATH;
 const std::string kPpd = NJ4_PPD_SOURCE_PATH;
+const std::string kPlugin = NJ4_PLUGIN_PATH;
+const char* kMeasurements = "/usr/share/color/icc/FOGRA39L.ti3";
 
 // The page: 4 x 3 inches with a black 1-inch square whose top-left corner is
 // 1 inch from the left and 1 inch from the top.
@@ -85,17 +89,19 @@ void writePng(const fs::path& path) {
 
 struct DotBox {
     std::int64_t left = INT64_MAX, top = INT64_MAX, right = -1, bottom = -1;
-    std::int64_t dots = 0;
+    std::int64_t dots = 0;        // over all planes
+    std::int64_t blackDots = 0;   // the first plane: black for the four-ink set
 };
 
 // Where any plane of the stream has a dot.
 DotBox dotsOf(const std::vector<std::uint8_t>& stream, nj4::decode::JobInfo& info) {
     DotBox box;
     info = nj4::decode::DecodePrinterStream(stream, {}, [&](std::int64_t row, const nj4::decode::RowLevels& levels) {
-        for (const auto& plane : levels)
-            for (std::size_t x = 0; x < plane.size(); ++x) {
-                if (!plane[x]) continue;
+        for (std::size_t p = 0; p < levels.size(); ++p)
+            for (std::size_t x = 0; x < levels[p].size(); ++x) {
+                if (!levels[p][x]) continue;
                 ++box.dots;
+                if (p == 0) ++box.blackDots;
                 box.left = std::min<std::int64_t>(box.left, std::int64_t(x));
                 box.right = std::max<std::int64_t>(box.right, std::int64_t(x));
                 box.top = std::min(box.top, row);
@@ -103,6 +109,31 @@ DotBox dotsOf(const std::vector<std::uint8_t>& stream, nj4::decode::JobInfo& inf
             }
     });
     return box;
+}
+
+std::size_t countOf(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+// Gives the scheduler's filters `variables` (SetEnv lines) and waits until
+// it has reloaded its configuration.
+bool setServerEnvironment(nj4::test::PrivateCupsd& cupsd, const std::vector<std::pair<std::string, std::string>>& variables) {
+    constexpr const char* kReloaded = "Full reload complete.";
+    const std::size_t reloads = countOf(cupsd.errorLog(), kReloaded);
+    {
+        std::ofstream conf(cupsd.root() / "etc" / "cups-files.conf", std::ios::app);
+        for (const auto& [name, value] : variables) conf << "SetEnv " << name << " " << value << "\n";
+    }
+    kill(cupsd.pid(), SIGHUP);
+    for (int waited = 0; waited < 20000; waited += 50) {
+        if (countOf(cupsd.errorLog(), kReloaded) > reloads &&
+            nj4::test::PrivateCupsd::run("lpstat", {"-r"}) == 0)
+            return true;
+        usleep(50 * 1000);
+    }
+    return false;
 }
 
 class CupsPrint : public ::testing::Test {
@@ -125,7 +156,10 @@ protected:
         writeFile(ppdCopy, ppd);
         writePdf(dir / "square.pdf");
         writePng(dir / "square.png");
+    }
 
+    // The NovaJet queue "nj4" whose device is the file `device`.
+    void addQueue() {
         const auto add = nj4::test::runCapture(
             {kCommand, "cups", "add-queue", "nj4", "file://" + device.string(), "--ppd", ppdCopy.string()});
         ASSERT_EQ(add.status, 0) << add.output;
@@ -173,9 +207,10 @@ protected:
         return state;
     }
 
-    void expectSquare(int dpi, int passCode, int directionCode) {
+    // The square in the device file; returns the dots of the black plane.
+    std::int64_t expectSquare(int dpi, int passCode, int directionCode) {
         const std::string bytes = readFile(device);
-        ASSERT_FALSE(bytes.empty()) << cupsd->errorLog();
+        EXPECT_FALSE(bytes.empty()) << cupsd->errorLog();
         const auto devicePath = device.string();
         const auto info = nj4::test::runCapture({kCommand, "decode", "--info", devicePath});
         EXPECT_EQ(info.status, 0) << info.output;
@@ -199,6 +234,7 @@ protected:
         EXPECT_NEAR(box.bottom, (kSquareTopIn + kSquareSizeIn) * dpi - 1, slack);
         // Full ink: the square is covered (at least in one plane per dot).
         EXPECT_GE(box.dots, std::int64_t(kSquareSizeIn * dpi) * (kSquareSizeIn * dpi) * 9 / 10);
+        return box.blackDots;
     }
 
     nj4::test::TempDir dir;
@@ -209,21 +245,53 @@ protected:
 const std::string kPageSize = "PageSize=Custom." + std::to_string(kPageWidthPt) + "x" + std::to_string(kPageHeightPt);
 
 TEST_F(CupsPrint, PdfAtHiResBothDirections) {
+    addQueue();
     const auto [state, message] =
         print(dir / "square.pdf", {kPageSize, "PrintMode=HIRES", "ProfileName=None", "UseDefaultSeparation=True"});
     EXPECT_EQ(state, IPP_JSTATE_COMPLETED) << message << "\n" << cupsd->errorLog();
-    expectSquare(300, 1, 2);
+    // The default separation is the plain complement: the black is C+M+Y.
+    EXPECT_EQ(expectSquare(300, 1, 2), 0);
 }
 
 TEST_F(CupsPrint, PngInDraftOneDirectionWithAScreen) {
+    addQueue();
     const auto [state, message] =
         print(dir / "square.png", {kPageSize, "fit-to-page", "PrintMode=DRAFT", "Unidirectional=True",
                                    "DitherMethod=1", "Noise=0", "ProfileName=None", "UseDefaultSeparation=True"});
     EXPECT_EQ(state, IPP_JSTATE_COMPLETED) << message << "\n" << cupsd->errorLog();
-    expectSquare(150, 3, 1);
+    EXPECT_EQ(expectSquare(150, 3, 1), 0);
+}
+
+// The server hands the filter a data folder with a profile, a per-user
+// folder the filter's user (lp) may write, and the plug-in; the PPD's
+// default profile choice (the closest) then picks that profile.
+TEST_F(CupsPrint, ProfileFromTheServersDataFolder) {
+    if (!fs::exists(kMeasurements)) GTEST_SKIP() << kMeasurements << " is not installed";
+    const passwd* lp = getpwnam("lp");
+    if (!lp) GTEST_SKIP() << "no user lp";
+    const fs::path data = dir / "data", home = dir / "home";
+    fs::create_directories(data / "Profiles");
+    fs::create_directories(home);
+    const auto build = nj4::test::runCapture(
+        {kCommand, "profile", "build", kMeasurements, "-o", (data / "Profiles" / "Generic.icc").string()});
+    ASSERT_EQ(build.status, 0) << build.output;
+    fs::permissions(dir.path(), fs::perms(0755));
+    ASSERT_EQ(chown(home.c_str(), lp->pw_uid, lp->pw_gid), 0);
+    ASSERT_TRUE(setServerEnvironment(*cupsd, {{"OSTRANDRIP_DATA", data.string()},
+                                              {"OSTRANDRIP_HOME", home.string()},
+                                              {"NOVAJET4_PLUGIN", kPlugin}}))
+        << cupsd->errorLog();
+    addQueue();
+
+    const auto [state, message] = print(dir / "square.pdf", {kPageSize});
+    EXPECT_EQ(state, IPP_JSTATE_COMPLETED) << message << "\n" << cupsd->errorLog();
+    EXPECT_TRUE(fs::exists(home / "registry.db"));  // the driver kept its settings there
+    // The profile's black generation puts the square into the black ink.
+    EXPECT_GE(expectSquare(300, 1, 2), 300 * 300 / 2);
 }
 
 TEST_F(CupsPrint, AFailingFilterReportsTheErrorInTheJobState) {
+    addQueue();
     // CUPS 2.4 stops a job whose filter failed (other versions abort it) and
     // keeps the filter's last ERROR: line as the job's state message.
     const std::pair<const char*, const char*> cases[] = {
