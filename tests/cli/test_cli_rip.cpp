@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "HostSession.h"
+#include "cupsd_fixture.h"
 #include "novajet4/bitmap.h"
 #include "picture_reader.h"
 #include "run_command.h"
@@ -141,6 +142,37 @@ TEST(CliRip, FailedRowsAndBadArguments) {
         EXPECT_EQ(r.status, 2) << (args.size() > 2 ? args.back() : "rip") << ": " << r.err;
     }
     EXPECT_FALSE(fs::exists(out));
+}
+
+TEST(CliRip, QueueGetsTheSameBytesAsTheFile) {
+    // The scheduler first: its folders must not lie inside the private home,
+    // which its backends (running as another user) cannot enter.
+    std::unique_ptr<PrivateCupsd> cupsd;
+    try {
+        cupsd = std::make_unique<PrivateCupsd>();
+    } catch (const std::exception& e) {
+        GTEST_SKIP() << "no private cupsd: " << e.what();
+    }
+    TempHome home;
+    TempDir scratch;
+    ByteCapture& capture = cupsd->addRawSocketQueue("nj4");
+    const fs::path picture = home.path() / "ink.pam";
+    WritePicture(picture, 24, 10, 4, InkPicture(24, 10));
+    const std::vector<std::string> common{"rip", picture.string(), "--input", "ink", "--source-dpi", "150"};
+    auto withFile = common;
+    withFile.insert(withFile.end(), {"-o", (home.path() / "job.prn").string()});
+    ASSERT_EQ(RunNovajet4(withFile, scratch.path()).status, 0);
+    auto withQueue = common;
+    withQueue.insert(withQueue.end(), {"--queue", "nj4"});
+    const auto r = RunNovajet4(withQueue, scratch.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_TRUE(cupsd->waitForJobs()) << cupsd->errorLog();
+    ASSERT_TRUE(capture.waitForConnections(1)) << cupsd->errorLog();
+    EXPECT_EQ(capture.bytes(), ReadBytes(home.path() / "job.prn"));
+
+    const auto queues = RunNovajet4({"queues"}, scratch.path());
+    EXPECT_EQ(queues.status, 0);
+    EXPECT_NE(queues.out.find("0   nj4 on socket://127.0.0.1:"), std::string::npos) << queues.out;
 }
 
 }  // namespace

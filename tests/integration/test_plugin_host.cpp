@@ -53,6 +53,23 @@ private:
 
 class PluginHostTest : public ::testing::Test {
 protected:
+    // One scheduler for the suite, started before any private home exists:
+    // its folders must not lie inside a home its backends cannot enter.
+    static void SetUpTestSuite() {
+        try {
+            cupsd_ = std::make_unique<PrivateCupsd>();
+            capture_ = &cupsd_->addRawSocketQueue("nj4");
+            cupsd_->setDefault("nj4");
+        } catch (const std::exception& e) {
+            cupsdError_ = e.what();
+            cupsd_.reset();
+        }
+    }
+    static void TearDownTestSuite() { cupsd_.reset(); }
+    static inline std::unique_ptr<PrivateCupsd> cupsd_;
+    static inline ByteCapture* capture_ = nullptr;
+    static inline std::string cupsdError_;
+
     TempHome home;
     std::unique_ptr<TPluginObject> plugin;
 
@@ -140,14 +157,10 @@ TEST_F(PluginHostTest, WholeJobToAFile) {
 }
 
 TEST_F(PluginHostTest, WholeJobToAPrivateQueue) {
-    std::unique_ptr<PrivateCupsd> cupsd;
-    try {
-        cupsd = std::make_unique<PrivateCupsd>();
-    } catch (const std::exception& e) {
-        GTEST_SKIP() << "no private cupsd: " << e.what();
-    }
-    ByteCapture& capture = cupsd->addRawSocketQueue("nj4");
-    cupsd->setDefault("nj4");
+    if (!cupsd_) GTEST_SKIP() << "no private cupsd: " << cupsdError_;
+    PrivateCupsd* cupsd = cupsd_.get();
+    ByteCapture& capture = *capture_;
+    capture.clear();
     const auto expected = jobToFile(home.path() / "job.prn");
     reload();
 
