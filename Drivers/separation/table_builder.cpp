@@ -125,8 +125,13 @@ TableBuildResult PrepareSeparationTables(SeparationState& s, ProfileState& profi
         if (!job.switches.NoTableCache) {
             const std::uint32_t h = TableCacheChecksum(job.profileName, jobGma, job.ucr, inkCount, dataType,
                                                        job.switches.UseDefaultSeparation, profile.file);
-            result.cacheFile =
-                TableCacheName(h, job.cacheFolder.empty() ? DefaultTableCacheFolder() : job.cacheFolder);
+            const std::optional<std::filesystem::path> folder =
+                job.cacheFolder.empty() ? DefaultTableCacheFolder() : std::optional(job.cacheFolder);
+            if (folder)
+                result.cacheFile = TableCacheName(h, *folder);
+            else
+                result.cacheError = "The separation cache folder in " + platform::tempFolder().string() +
+                                    " belongs to another user or is open to others; tables are built without it.";
         }
         result.fromCache = !result.cacheFile.empty() && ReadTableCache(result.cacheFile, s, inkCount);
         if (!result.fromCache) {

@@ -29,7 +29,7 @@ struct TableJob {
     UcrSettings ucr;                         // the job's black-generation block
     SeparationSwitches switches;
     std::filesystem::path hostProgramFolder; // where the "Profiles" folder is
-    std::filesystem::path cacheFolder;       // empty: DefaultTableCacheFolder()
+    std::filesystem::path cacheFolder;       // empty: DefaultTableCacheFolder(), or no cache when it is not private
     std::filesystem::path tempDir;           // "TempDir" for the free-space test; empty: the system's
     FreeSpaceQuery freeSpace;                // empty: the platform's
     platform::UserInteraction* ui = nullptr; // null: the process-wide service

@@ -74,7 +74,23 @@ std::filesystem::path TableCacheName(std::uint32_t checksum, const std::filesyst
     return cacheFolder / name;
 }
 
-std::filesystem::path DefaultTableCacheFolder() { return platform::tempFolder() / "OstrandRip"; }
+bool PrivateCacheFolder(const std::filesystem::path& folder)
+{
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0)
+        return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+std::optional<std::filesystem::path> DefaultTableCacheFolder()
+{
+    const std::filesystem::path folder = platform::tempFolder() / ("OstrandRip-" + std::to_string(::geteuid()));
+    if (!PrivateCacheFolder(folder))
+        return std::nullopt;
+    return folder;
+}
 
 bool CacheSpaceAvailable(const std::filesystem::path& tempDir, const FreeSpaceQuery& freeSpace)
 {

@@ -20,8 +20,17 @@ std::uint32_t TableChecksum(const std::string& text, std::uint32_t seed);
 // <cacheFolder>/~OS#XXXXXXXX.tmp with the checksum in upper-case hex.
 std::filesystem::path TableCacheName(std::uint32_t checksum, const std::filesystem::path& cacheFolder);
 
-// The system temporary folder's "OstrandRip" sub-folder.
-std::filesystem::path DefaultTableCacheFolder();
+// The user's own cache folder in the system temporary folder:
+// "OstrandRip-<uid>". The temporary folder is shared by every user of the
+// machine, so the folder is created private (mode 0700) and used only when it
+// is a real folder owned by this user that nobody else can write; otherwise
+// nullopt, and the job builds its tables without a cache (no file that
+// another user planted is ever read as tables).
+std::optional<std::filesystem::path> DefaultTableCacheFolder();
+
+// True when `folder` is a directory (not a link) owned by this user with no
+// group or other write permission, creating it with mode 0700 when missing.
+bool PrivateCacheFolder(const std::filesystem::path& folder);
 
 using FreeSpaceQuery = std::function<std::optional<std::uint64_t>(const std::filesystem::path&)>;
 inline constexpr std::uint64_t kCacheMinimumFreeBytes = 500ull * 1048576ull;

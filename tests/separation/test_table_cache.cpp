@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "Drivers/separation/table_cache.h"
@@ -83,6 +85,29 @@ TEST(TableCacheFile, AWriteThatFailsLeavesNothingAndSaysWhy)
         EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
     }
     EXPECT_EQ(filesIn(dir.path()), 1u);
+}
+
+// The cache lives in the machine's shared temporary folder: only a private
+// folder of this user's is ever used, so nobody else can plant tables.
+TEST(TableCacheFolder, IsPrivateToTheUser)
+{
+    test::TempHome home;  // TMPDIR inside the test's own folder
+    const auto folder = DefaultTableCacheFolder();
+    ASSERT_TRUE(folder);
+    struct stat st {};
+    ASSERT_EQ(::lstat(folder->c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    namespace fs = std::filesystem;
+    const fs::path open = home.tempFolder() / "open";
+    fs::create_directory(open);
+    fs::permissions(open, fs::perms::all);
+    EXPECT_FALSE(PrivateCacheFolder(open)) << "writable by others";
+    const fs::path link = home.tempFolder() / "link";
+    fs::create_directory_symlink(*folder, link);
+    EXPECT_FALSE(PrivateCacheFolder(link)) << "a link to a folder";
+    std::ofstream(home.tempFolder() / "file") << "x";
+    EXPECT_FALSE(PrivateCacheFolder(home.tempFolder() / "file")) << "not a folder";
 }
 
 }  // namespace
