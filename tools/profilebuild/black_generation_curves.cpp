@@ -60,7 +60,7 @@ std::array<Curve, 8> blackGenerationCurves(const ForwardModel& model) {
         const double y = std::max(1e-4, (1.0 - d / 255.0) * paperY);
         const auto target = nj4::XYZ_To_PrintJAB(greys.colour(), {paper[0] * y, paper[1] * y, paper[2] * y});
         greys.invert({target.J, 0.0, 0.0}, p);
-        mix[d] = {p[0], p[1], p[2]};
+        mix[d] = {std::clamp(p[0], 0.0, 1.0), std::clamp(p[1], 0.0, 1.0), std::clamp(p[2], 0.0, 1.0)};
     }
     // Darkness as a function of each colour ink's amount along the grey path.
     std::array<std::array<double, kLevels>, 3> colour{};

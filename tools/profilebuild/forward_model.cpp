@@ -31,11 +31,11 @@ bool isPaper(const Patch& p) {
 
 ForwardModel ForwardModel::fit(const std::vector<Patch>& patches, const FitOptions& options) {
     if (static_cast<int>(patches.size()) < kMinPatches)
-        throw std::runtime_error("too few patches to fit a printer model: " + std::to_string(patches.size()) +
+        throw MeasurementError("too few patches to fit a printer model: " + std::to_string(patches.size()) +
                                  ", at least " + std::to_string(kMinPatches) + " are needed");
     for (const auto& p : patches)
         if (p.ink[4] != 0.0 || p.ink[5] != 0.0)
-            throw std::runtime_error("patch " + p.id + " uses a fifth or sixth ink; the model covers C, M, Y, K");
+            throw MeasurementError("patch " + p.id + " uses a fifth or sixth ink; the model covers C, M, Y, K");
 
     ForwardModel model;
     model.size_ = options.gridSize;
@@ -45,7 +45,7 @@ ForwardModel ForwardModel::fit(const std::vector<Patch>& patches, const FitOptio
         for (int c = 0; c < 3; ++c) model.paper_[c] += p.xyz[c];
         ++paperCount;
     }
-    if (paperCount == 0) throw std::runtime_error("the measurements hold no paper white patch (all inks 0)");
+    if (paperCount == 0) throw MeasurementError("the measurements hold no paper white patch (all inks 0)");
     for (double& v : model.paper_) v /= paperCount;
 
     for (auto& curve : model.shaping_) {

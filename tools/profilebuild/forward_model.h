@@ -31,7 +31,8 @@ struct FitOptions {
 
 class ForwardModel {
 public:
-    // Needs at least kMinPatches patches with the paper white (all inks 0) among them.
+    // Needs at least kMinPatches patches with the paper white (all inks 0)
+    // among them; throws MeasurementError otherwise.
     static constexpr int kMinPatches = 20;
     static ForwardModel fit(const std::vector<Patch>& patches, const FitOptions& options = {});
 

@@ -10,8 +10,8 @@ namespace {
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr int kSmoothPasses = 10;     // per band or column of the boundary
 constexpr double kSmoothAngle = 0.0;  // radians: only concave turns are smoothed
-constexpr double kClipMargin = 1.1;   // chroma kept beyond the limit: 10 % ...
-constexpr double kClipOffset = 3.0;   // ... plus 3 units
+constexpr double kClipMargin = 1.3;   // chroma kept beyond the limit: 30 % ...
+constexpr double kClipOffset = 8.0;   // ... plus 8 units
 constexpr double kWellInside = 0.9;   // fraction of the sampled chroma that surely prints
 
 double hueOf(const nj4::Jab& p) {

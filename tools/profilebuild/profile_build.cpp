@@ -64,7 +64,13 @@ BuildReport buildProfile(const BuildOptions& options, const BuildProgress& progr
     report("fitting the printer model", 0, 1);
     FitOptions fit = options.fit;
     fit.threads = options.threads;
-    const ForwardModel model = ForwardModel::fit(set.patches, fit);
+    const ForwardModel model = [&] {
+        try {
+            return ForwardModel::fit(set.patches, fit);
+        } catch (const MeasurementError& e) {
+            throw MeasurementError(set.source + ": " + e.what());
+        }
+    }();
     report("fitting the printer model", 1, 1);
     out.fitSeconds = secondsSince(start);
 
