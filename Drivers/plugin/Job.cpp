@@ -11,6 +11,7 @@
 #include "Drivers/plugin/ProfileCalls.h"
 #include "novajet4/system_paths.h"
 #include "Drivers/printengine/TPrintEngine_Multi.h"
+#include "platform/spooler.h"
 #include "platform/system.h"
 #include "platform/ui.h"
 
@@ -66,6 +67,18 @@ void ConnectStreamSettings(Driver& d) {
         multi->StreamSettingsSource = [&d] { return StreamSettings{d.Data.Passes, d.Data.Unidirectional}; };
 }
 
+// The engine's way to the queue: the driver's opener (the platform's queues
+// and files unless a test sets one), with a refused open leaving its error
+// code as the last system error for the "Cant Open Printer!" message.
+SinkOpener JobOpener(Driver& d) {
+    return [&d](int printerIndex, const std::string& docName, const std::string& outputFile) {
+        platform::OpenResult r = d.Opener ? d.Opener(printerIndex, docName, outputFile)
+                                          : platform::openRawJob(printerIndex, docName, outputFile);
+        if (!r.sink && r.errorCode != 0) platform::setLastSystemError(r.errorCode);
+        return r;
+    };
+}
+
 bool AskToContinue(Driver& d) {
     using platform::Button;
     return d.Ui().messageBox(platform::MessageKind::Confirmation, kProblemQuestion, Button::Abort | Button::Retry) ==
@@ -85,7 +98,7 @@ std::uint8_t PreparePrintJob(Driver& d, std::int32_t sourceWidth, std::int32_t s
     d.Settings.OutWidth = outWidth;
     d.Settings.OutHeight = outHeight;
     try {
-        d.Engine = d.EngineClass(*d.Halftone, d.Opener);
+        d.Engine = d.EngineClass(*d.Halftone, JobOpener(d));
         if (!d.Engine) return 1;
         ConnectStreamSettings(d);
     } catch (...) {

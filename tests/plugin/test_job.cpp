@@ -12,6 +12,7 @@
 #include "Drivers/plugin/SettingsRecord.h"
 #include "Drivers/printengine/TPrintEngine_Multi.h"
 #include "memory_sink.h"
+#include "platform/system.h"
 #include "platform/ui.h"
 #include "temp_home.h"
 
@@ -124,7 +125,7 @@ TEST_F(JobTest, RefusedQueueShowsTheMessageAndFails) {
     ASSERT_EQ(PreparePrintJob(d, kW, kH, kW, kH, 5, "job"), 0);
     EXPECT_EQ(OpenPrinter(d), 1);
     ASSERT_FALSE(ui->questions().empty());
-    EXPECT_EQ(ui->questions().back().text.rfind(kCantOpenPrinter, 0), 0u) << ui->questions().back().text;
+    EXPECT_EQ(ui->questions().back().text, std::string(kCantOpenPrinter) + platform::systemErrorText(2));
     ClosePrinter(d);
     FinalizePrintJob(d);
     EXPECT_FALSE(d.Engine);
