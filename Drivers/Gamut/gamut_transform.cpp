@@ -84,6 +84,7 @@ double Focal(double J, const HueParams& hp)
 
 void Blend(double& J, double& C, double parameter)
 {
+    if (parameter == 0) return;  // k = 1: u' = u, the colour stays where it is
     const double alpha = std::atan2(J - kCentreJ, C);
     const double u = (alpha + kPi / 2) / kPi;
     const double k = 1 + parameter;
