@@ -56,10 +56,13 @@ void buildSlice(const PrinterSpace& space, const ChromaLimit& limit, const std::
                 std::uint8_t* entries) {
     for (int j = 0; j < nj4::kInkGrid; ++j) {
         Control p{};
-        for (int k = 0; k < nj4::kInkGrid; ++k) {
+        // Light to dark: each mix starts from the next lighter one, so that
+        // black comes in as the preference asks and, where the ink limit
+        // takes over in the darkest tones, carries on growing from there.
+        for (int k = nj4::kInkGrid - 1; k >= 0; --k) {
             const nj4::Jab target =
                 limit.clip(nj4::CXYZ_To_JAB({gridCoordinate(i), gridCoordinate(j), gridCoordinate(k)}));
-            if (k == 0) p = nearestStart(lattice, target);
+            if (k == nj4::kInkGrid - 1) p = nearestStart(lattice, target);
             Control warm = p;
             double err = space.invert(target, warm);
             // A colour that should print but was missed gets a second try from

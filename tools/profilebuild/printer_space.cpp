@@ -97,7 +97,9 @@ nj4::Jab PrinterSpace::jabOfInks(const Cmyk& inks) const {
 double PrinterSpace::preferredBlack(const nj4::Jab& t) const {
     if (!black_.useBlack || t.J >= black_.startJ) return 0.0;
     const double s = std::clamp((black_.startJ - t.J) / std::max(1.0, black_.startJ - blackJ_), 0.0, 1.0);
-    const double C = std::hypot(t.ac, t.bc) / black_.chromaScale;
+    // Saturated colours want less black, except in the darkest tones, which
+    // only black reaches.
+    const double C = std::hypot(t.ac, t.bc) / (black_.chromaScale * (1.0 + black_.darkChromaScale * s * s));
     return std::pow(s, black_.exponent) / (1.0 + C * C);
 }
 
