@@ -260,7 +260,16 @@ int RunRip(const std::vector<std::string>& args) {
         if (a.dpi) dpi = *a.dpi;
         else if (info.dpiX >= 1 && info.dpiY >= 1) dpi = {info.dpiX, info.dpiY};
         if (dpi[0] < 1 || dpi[1] < 1) return Usage("no source resolution; give --source-dpi");
-        return RunJob(session.plugin(), *picture, a.input, dpi, std::filesystem::path(a.picture).filename().string());
+        const int status =
+            RunJob(session.plugin(), *picture, a.input, dpi, std::filesystem::path(a.picture).filename().string());
+        // A printer file that could not be put in place (the job is written
+        // under a temporary name) is a failed job, not a silent success.
+        std::error_code ec;
+        if (status == kExitOk && a.outputFile && !std::filesystem::exists(*a.outputFile, ec)) {
+            std::fprintf(stderr, "novajet4 rip: the printer file %s was not written\n", a.outputFile->c_str());
+            return kExitFailed;
+        }
+        return status;
     } catch (const nj4::pictures::PictureError& e) {
         std::fprintf(stderr, "novajet4 rip: %s\n", e.what());
         return kExitUsage;

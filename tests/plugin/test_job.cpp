@@ -9,6 +9,7 @@
 #include "Drivers/plugin/Driver.h"
 #include "Drivers/plugin/Job.h"
 #include "Drivers/plugin/JobRecord.h"
+#include "Drivers/plugin/ModelStatus.h"
 #include "Drivers/plugin/SettingsRecord.h"
 #include "Drivers/printengine/TPrintEngine_Multi.h"
 #include "memory_sink.h"
@@ -118,6 +119,22 @@ TEST_F(JobTest, WriteFailureLatchesAndCloseStillReleases) {
     endJob();
     EXPECT_TRUE(sink->closed);
     EXPECT_FALSE(d.Engine);
+}
+
+TEST_F(JobTest, ConfirmedAbortEndsTheJobAtTheNextRefresh) {
+    startJob();
+    auto* status = dynamic_cast<ModelStatus*>(d.Status.get());
+    ASSERT_NE(status, nullptr);
+    ASSERT_TRUE(status->IsOpen());
+    ui->pushAnswer(platform::Button::Yes);
+    status->Model().abortClicked(*ui);
+    EXPECT_EQ(JobStatusValue(d), 0);
+    status->ForceRefresh();
+    EXPECT_EQ(row(-1), 0);
+    EXPECT_EQ(row(0), 0);
+    EXPECT_EQ(JobStatusValue(d), 1);
+    endJob();
+    EXPECT_FALSE(status->IsOpen());
 }
 
 TEST_F(JobTest, RefusedQueueShowsTheMessageAndFails) {
