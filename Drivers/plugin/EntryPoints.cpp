@@ -85,6 +85,7 @@ NJ4_EXPORT uint8_t Choose_Plugin_Data(int32_t selector) {
 }
 
 NJ4_EXPORT uint8_t Set_Plugin_Datatype(int32_t selector, const uint8_t* text) {
+    if (!text) return 0;
     return Guard<uint8_t>(0, [&] { return nj4::SetDatatype(D(), selector, nj4::CountedToString(text)); });
 }
 

@@ -220,6 +220,8 @@ std::uint8_t PrintRow(Driver& d, const std::uint8_t* plane1, const std::uint8_t*
         if (!d.Engine || !d.Engine->ChannelRowsPtr) return 1;
         ChannelRows& rows = *d.Engine->ChannelRowsPtr;
         if (row < 0) {
+            // The planes a source row needs (the code plane for direct inks).
+            if (!plane1 || !plane2 || !plane3 || (d.Settings.InputType == 5 && !plane4)) return 1;
             d.Separation->SeparateRow(d, plane1, plane2, plane3, plane4, count);
             const std::int32_t outH = d.Settings.OutHeight;
             if (outH > 0) {

@@ -161,6 +161,15 @@ TEST_F(JobTest, DebugPrintModes) {
     }
 }
 
+TEST_F(JobTest, SourceRowWithoutItsPlanesFails) {
+    startJob();
+    std::vector<std::uint8_t> plane(kW, 0);
+    EXPECT_EQ(PrintRow(d, plane.data(), plane.data(), plane.data(), nullptr, kW, -1), 1);  // no code plane
+    EXPECT_EQ(PrintRow(d, nullptr, plane.data(), plane.data(), plane.data(), kW, -1), 1);
+    EXPECT_EQ(row(-1), 0);
+    endJob();
+}
+
 TEST_F(JobTest, EntryPointsWithoutAJobFailOrDoNothing) {
     EXPECT_EQ(row(0), 1);
     EXPECT_EQ(OpenPrinter(d), 1);
