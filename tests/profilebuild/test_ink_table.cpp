@@ -120,6 +120,13 @@ TEST(BlackGeneration, MovingBlackIntoColourInksKeepsTheGrey) {
         const nj4::Jab mixed = space.jabOfInks({C / 255.0, M / 255.0, Y / 255.0, 0});
         EXPECT_LT(jabDistance(black, mixed), 4.0) << "K " << K << " → " << C << " " << M << " " << Y;
     }
+    // Without black, a colour ink goes there and back nearly unchanged.
+    for (int slot : {2, 4, 6})
+        for (int a = 0; a < 256; ++a) {
+            const int dark = 255 - curves[slot][255 - a];
+            const int back = 255 - curves[slot + 1][255 - dark];
+            EXPECT_NEAR(back, a, 3) << nj4::profilebuild::kBlackGenerationKeys[slot] << " " << a;
+        }
     // Curves go the right way: more ink, more darkness.
     for (int slot = 0; slot < 8; ++slot)
         for (int i = 1; i < 256; ++i) EXPECT_GE(curves[slot][i], curves[slot][i - 1]) << slot << " " << i;

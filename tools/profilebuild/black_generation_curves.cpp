@@ -44,7 +44,8 @@ std::pair<Curve, Curve> curvePair(std::array<double, kLevels> darkness) {
 
 std::array<Curve, 8> blackGenerationCurves(const ForwardModel& model) {
     const double paperY = model.printXyz({0, 0, 0, 0})[1];
-    auto darknessOf = [&](const InkFractions& inks) { return 255.0 * (1.0 - model.printXyz(inks)[1] / paperY); };
+    auto darknessOfY = [&](double y) { return 255.0 * (1.0 - xyzToLab({y, y, y}, {1, 1, 1})[0] / 100.0); };
+    auto darknessOf = [&](const InkFractions& inks) { return darknessOfY(model.printXyz(inks)[1] / paperY); };
 
     std::array<double, kLevels> black{};
     for (int a = 0; a < kLevels; ++a) black[a] = darknessOf({0, 0, 0, a / 255.0});
@@ -57,7 +58,9 @@ std::array<Curve, 8> blackGenerationCurves(const ForwardModel& model) {
     std::array<Vec3, kLevels> mix{};
     Control p{0, 0, 0, 0};
     for (int d = 0; d < kLevels; ++d) {
-        const double y = std::max(1e-4, (1.0 - d / 255.0) * paperY);
+        // The luminance whose darkness is d.
+        const double L = 100.0 * (1.0 - d / 255.0);
+        const double y = std::max(1e-4, labToXyz({L, 0, 0}, {1, 1, 1})[1]) * paperY;
         const auto target = nj4::XYZ_To_PrintJAB(greys.colour(), {paper[0] * y, paper[1] * y, paper[2] * y});
         greys.invert({target.J, 0.0, 0.0}, p);
         mix[d] = {std::clamp(p[0], 0.0, 1.0), std::clamp(p[1], 0.0, 1.0), std::clamp(p[2], 0.0, 1.0)};
