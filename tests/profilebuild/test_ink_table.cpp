@@ -131,3 +131,21 @@ TEST(BlackGeneration, MovingBlackIntoColourInksKeepsTheGrey) {
     for (int slot = 0; slot < 8; ++slot)
         for (int i = 1; i < 256; ++i) EXPECT_GE(curves[slot][i], curves[slot][i - 1]) << slot << " " << i;
 }
+
+TEST(GamutBoundary, FilledFromTheModelledSurfaceAndAgreesWithTheChromaLimit) {
+    const PrinterSpace space(nj4::test::syntheticModel(), 3.0);
+    const auto surface = sampleSurface(space, 12);
+    const ChromaLimit limit(surface);
+    const nj4::GamutGrid grid = gamutBoundary(surface, limit.blackJ());
+    EXPECT_DOUBLE_EQ(grid.blackJ, limit.blackJ());
+    // Under the ink limit the darkest mix need not be all four inks scaled.
+    EXPECT_LE(limit.blackJ(), space.black().J);
+    EXPECT_DOUBLE_EQ(limit.black().J, limit.blackJ());
+    for (const auto& s : grid.segments) EXPECT_GT(s.count, 0);
+    for (double degrees : {20.0, 100.0, 160.0, 240.0, 320.0}) {
+        const double hue = degrees * 3.14159265358979 / 180.0;
+        double widest = 0.0;
+        for (double J = 0.0; J <= 100.0; J += 0.5) widest = std::max(widest, limit.maxChroma(J, hue));
+        EXPECT_NEAR(nj4::MaxChromaAtHue(grid, hue), widest, 0.1 * widest) << degrees;
+    }
+}

@@ -44,6 +44,7 @@ ChromaLimit::ChromaLimit(const std::vector<SurfaceSample>& surface)
     blackJ_ = 100.0;
     whiteJ_ = 0.0;
     for (const auto& s : surface) {
+        if (s.jab.J < blackJ_) black_ = s.jab;
         blackJ_ = std::min(blackJ_, s.jab.J);
         whiteJ_ = std::max(whiteJ_, s.jab.J);
         const double C = std::hypot(s.jab.ac, s.jab.bc);

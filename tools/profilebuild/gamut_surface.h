@@ -27,6 +27,7 @@ public:
 
     double maxChroma(double J, double hue) const;  // hue in radians
     double blackJ() const { return blackJ_; }
+    const nj4::Jab& black() const { return black_; }  // the darkest printable colour
     double whiteJ() const { return whiteJ_; }
     // The colour moved towards the gamut along a path that keeps neighbours
     // neighbours: lightness clamped to the printable range, then chroma
@@ -49,6 +50,7 @@ private:
     std::vector<double> chroma_;   // the limit, each bin the largest of its neighbourhood
     std::vector<double> sampled_;  // the limit as sampled
     double blackJ_ = 0, whiteJ_ = 100;
+    nj4::Jab black_;
 };
 
 // The printer gamut boundary: segment maxima of the surface, gaps filled,

@@ -48,7 +48,7 @@ public:
     nj4::Jab jabOfInks(const Cmyk& inks) const;
     nj4::Jab jabAt(const Control& control) const { return jabOfInks(inksAt(control)); }
 
-    // Darkest printable colour (full inks, limited).
+    // Colour of all four inks at full under the ink limit (near the darkest).
     nj4::Jab black() const { return jabAt({1, 1, 1, 1}); }
     double preferredBlack(const nj4::Jab& target) const;
 

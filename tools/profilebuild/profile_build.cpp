@@ -88,7 +88,7 @@ BuildReport buildProfile(const BuildOptions& options, const BuildProgress& progr
     content.inkTableName = out.inkTable.filename().string();
     content.modelName = out.model.filename().string();
     content.paperWhite = model.paperWhite();
-    content.black = space.black();
+    content.black = limit.black();
     content.boundary = gamutBoundary(surface, limit.blackJ());
     content.blackGeneration = blackGenerationCurves(model);
     report("gamut boundary", 1, 1);
