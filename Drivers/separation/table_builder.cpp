@@ -40,10 +40,12 @@ std::uint32_t checksumFileStamp(const std::filesystem::path& file, std::uint32_t
     return checksumValue(time, checksumValue(size, seed));
 }
 
-bool fileExistsAsStored(const std::string& name)
+// The profile is looked for where LoadProfile finds it (a bare name in the
+// host's "Profiles" folder), so a profile that loads never draws the warning.
+bool profileFileExists(const std::string& name, const std::filesystem::path& hostProgramFolder)
 {
     std::error_code ec;
-    return !name.empty() && std::filesystem::exists(name, ec);
+    return !name.empty() && std::filesystem::is_regular_file(ResolveProfilePath(name, hostProgramFolder), ec);
 }
 
 void reloadWithoutTable(ProfileState& profile, ColourCore& core, const TableJob& job)
@@ -95,7 +97,7 @@ TableBuildResult PrepareSeparationTables(SeparationState& s, ProfileState& profi
 {
     TableBuildResult result;
     inkCount = std::clamp(inkCount, 0, kSeparationChannels);
-    const bool warn = job.switches.UseDefaultSeparation || !fileExistsAsStored(job.profileName);
+    const bool warn = job.switches.UseDefaultSeparation || !profileFileExists(job.profileName, job.hostProgramFolder);
     FreeSeparationTables(s);
     s.InputType = dataType;
     profile.ucr = job.ucr;

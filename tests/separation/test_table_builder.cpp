@@ -277,6 +277,17 @@ TEST_F(TableBuild, MissingProfileWarnsAndBuildsNoInkTables)
     EXPECT_EQ(std::count(s.SeparationTable[0].begin(), s.SeparationTable[0].end(), 255), std::ptrdiff_t(kTableBytes));
 }
 
+TEST_F(TableBuild, ABareNameInTheProfilesFolderDrawsNoWarning)
+{
+    std::filesystem::create_directories(dir / "Profiles");
+    test::WriteTestProfile(dir / "Profiles", "bare.icc", curvedProfile(constantInks));
+    job.profileName = "bare.icc";
+    const TableBuildResult r = prepare(kInputRgb, 4);
+    EXPECT_FALSE(r.warned);
+    EXPECT_TRUE(ui->questions().empty());
+    EXPECT_EQ(entry(10, 20, 30)[0], 193) << "and it is the profile that separates";
+}
+
 TEST_F(TableBuild, MissingOrDamagedInkTableGivesNoInkWithoutAWarning)
 {
     for (const bool missing : {true, false}) {
