@@ -90,6 +90,8 @@ public:
 private:
     bool printRows(const RasterFormat& format, const OutputRaster& out, RowPlanes& planes,
                    std::vector<std::uint8_t>& row);
+    // Puts source row s (raster rows and the paper around them) into planes.
+    bool loadSourceRow(std::int32_t s, const RasterFormat& format, RowPlanes& planes, std::vector<std::uint8_t>& row);
     bool fail(const std::string& text) {
         message(s_, "ERROR", text);
         return false;
@@ -100,6 +102,9 @@ private:
     RasterInput& in_;
     const RasterPage& page_;
     const int number_;
+    PagePlacement placement_;
+    std::int32_t sourceWidth_ = 0, sourceHeight_ = 0;  // the raster with the paper around it
+    std::int32_t rowsRead_ = 0;
     bool stopped_ = false;  // the driver's status or a cancel ended the page
 };
 
@@ -109,10 +114,13 @@ JobResult PageJob::run() {
         page_.bytesPerLine < std::uint64_t(page_.width) * std::uint64_t(format.bytesPerPixel))
         throw std::invalid_argument("The raster page header is inconsistent (" + std::to_string(page_.width) +
                                     " pixels, " + std::to_string(page_.bytesPerLine) + " bytes per line)");
+    placement_ = placementOnPage(page_.imagingBox, page_.pageSize, page_.dpiX, page_.dpiY);
+    sourceWidth_ = placement_.left + page_.width + placement_.right;
+    sourceHeight_ = placement_.top + page_.height + placement_.bottom;
     const std::filesystem::path printerFile = s_.workFolder / ("page" + std::to_string(number_) + ".prn");
     const PluginData data = pageSettings(p_, s_, page_, printerFile);
     const OutputRaster out =
-        outputRaster(page_.width, page_.height, page_.dpiX, page_.dpiY, data.XResolution, data.YResolution);
+        outputRaster(sourceWidth_, sourceHeight_, page_.dpiX, page_.dpiY, data.XResolution, data.YResolution);
     message(s_, "INFO", "Printing page " + std::to_string(number_) + ": " + std::to_string(out.width) + " x " +
                             std::to_string(out.height) + " dots at " + std::to_string(data.XResolution) + " x " +
                             std::to_string(data.YResolution) + " dpi");
@@ -121,11 +129,11 @@ JobResult PageJob::run() {
     // starts, so that a started job always reaches ClosePrinter and
     // Finalize_PrintJob.
     const CountedArg name(s_.title);
-    RowPlanes planes(page_.width);
+    RowPlanes planes(sourceWidth_, placement_.left, page_.width);
     std::vector<std::uint8_t> row;
     row.reserve(page_.bytesPerLine);
     p_.loadProfile();
-    bool ok = p_.preparePrintJob(page_.width, page_.height, out.width, out.height, kRgbPlanes, name.get()) == 0 ||
+    bool ok = p_.preparePrintJob(sourceWidth_, sourceHeight_, out.width, out.height, kRgbPlanes, name.get()) == 0 ||
               fail("The driver could not prepare the job (separation tables, profile or memory)");
     if (ok) {
         ok = p_.openPrinter() == 0 || fail("The driver could not open its output file " + printerFile.string());
@@ -151,25 +159,35 @@ JobResult PageJob::run() {
     return result;
 }
 
+bool PageJob::loadSourceRow(std::int32_t s, const RasterFormat& format, RowPlanes& planes,
+                            std::vector<std::uint8_t>& row) {
+    const std::int32_t rasterRow = s - placement_.top;
+    if (rasterRow < 0 || rasterRow >= page_.height) {
+        planes.fillWhite();
+        return true;
+    }
+    while (rowsRead_ <= rasterRow) {
+        if (!in_.readRow(row)) return fail("The raster page ended after " + std::to_string(rowsRead_) + " rows");
+        ++rowsRead_;
+    }
+    planes.fill(format, row.data());
+    return true;
+}
+
 bool PageJob::printRows(const RasterFormat& format, const OutputRaster& out, RowPlanes& planes,
                         std::vector<std::uint8_t>& row) {
-    std::int32_t rowsRead = 0;
     std::int32_t fed = -1;
     for (std::int32_t n = 0; n < out.height; ++n) {
-        const std::int32_t s = sourceRowFor(n, page_.height, out.height);
+        const std::int32_t s = sourceRowFor(n, sourceHeight_, out.height);
         if (s != fed) {
-            while (rowsRead <= s) {
-                if (!in_.readRow(row)) return fail("The raster page ended after " + std::to_string(rowsRead) + " rows");
-                ++rowsRead;
-            }
-            planes.fill(format, row.data());
+            if (!loadSourceRow(s, format, planes, row)) return false;
             if (p_.printRow(planes.plane(kBluePlane), planes.plane(kGreenPlane), planes.plane(kRedPlane),
-                            planes.plane(kFourthPlane), page_.width, out.width, -1) != 0)
+                            planes.plane(kFourthPlane), sourceWidth_, out.width, -1) != 0)
                 return fail("The driver could not separate source row " + std::to_string(s));
             fed = s;
         }
         if (p_.printRow(planes.plane(kBluePlane), planes.plane(kGreenPlane), planes.plane(kRedPlane),
-                        planes.plane(kFourthPlane), page_.width, out.width, n) != 0)
+                        planes.plane(kFourthPlane), sourceWidth_, out.width, n) != 0)
             return fail("The driver could not write row " + std::to_string(n) + " of the page");
         if (cancelled(s_) || p_.status() == kStatusClosed) {
             stopped_ = true;

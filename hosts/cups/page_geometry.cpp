@@ -1,5 +1,6 @@
 #include "page_geometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -7,7 +8,8 @@
 namespace nj4::cups {
 
 namespace {
-constexpr double kMmPerPoint = 25.4 / 72.0;
+constexpr std::int64_t kPointsPerInch = 72;
+constexpr double kMmPerPoint = 25.4 / kPointsPerInch;
 constexpr double kRollMatchMm = 1.0;
 }  // namespace
 
@@ -23,6 +25,16 @@ PageMedia mediaForPage(double widthPoints, double lengthPoints) {
         }
     }
     return media;
+}
+
+PagePlacement placementOnPage(const unsigned (&box)[4], const unsigned (&pageSize)[2], std::int32_t dpiX,
+                              std::int32_t dpiY) {
+    if (box[2] <= box[0] || box[3] <= box[1]) return {};
+    auto dots = [](std::int64_t points, std::int32_t dpi) {
+        return std::int32_t(std::max<std::int64_t>(0, points) * dpi / kPointsPerInch);
+    };
+    return {dots(box[0], dpiX), dots(std::int64_t(pageSize[0]) - box[2], dpiX),
+            dots(std::int64_t(pageSize[1]) - box[3], dpiY), dots(box[1], dpiY)};
 }
 
 OutputRaster outputRaster(std::int32_t width, std::int32_t height, std::int32_t sourceDpiX,

@@ -20,6 +20,19 @@ struct PageMedia {
 // roll; any other page is sheet media of the page's size.
 PageMedia mediaForPage(double widthPoints, double lengthPoints);
 
+// White paper around a page image that covers only part of its page (an
+// image filter places a picture so): dots left and right, rows above and
+// below, at the page's resolution.
+struct PagePlacement {
+    std::int32_t left = 0, right = 0, top = 0, bottom = 0;
+};
+
+// `imagingBox` is the image's box on the page in points from the lower-left
+// corner (left, bottom, right, top), `pageSize` the page in points. An empty
+// box means the image is the whole page.
+PagePlacement placementOnPage(const unsigned (&imagingBox)[4], const unsigned (&pageSize)[2], std::int32_t dpiX,
+                              std::int32_t dpiY);
+
 struct OutputRaster {
     std::int32_t width = 0;   // dots per row
     std::int32_t height = 0;  // rows

@@ -22,6 +22,8 @@ bool RasterInput::nextPage(RasterPage& page) {
     page.dpiY = std::int32_t(h.HWResolution[1]);
     page.widthPoints = h.cupsPageSize[0] > 0 ? h.cupsPageSize[0] : h.PageSize[0];
     page.lengthPoints = h.cupsPageSize[1] > 0 ? h.cupsPageSize[1] : h.PageSize[1];
+    for (int i = 0; i < 2; ++i) page.pageSize[i] = h.PageSize[i];
+    for (int i = 0; i < 4; ++i) page.imagingBox[i] = h.ImagingBoundingBox[i];
     page.bytesPerLine = h.cupsBytesPerLine;
     page.colorSpace = unsigned(h.cupsColorSpace);
     page.bitsPerColor = h.cupsBitsPerColor;

@@ -17,6 +17,8 @@ struct RasterPage {
     std::int32_t height = 0;  // rows
     std::int32_t dpiX = 0, dpiY = 0;
     double widthPoints = 0, lengthPoints = 0;  // the page size
+    unsigned pageSize[2] = {0, 0};             // the same in whole points
+    unsigned imagingBox[4] = {0, 0, 0, 0};     // the image's box on the page, points
     std::uint32_t bytesPerLine = 0;
     unsigned colorSpace = 0, bitsPerColor = 0, colorOrder = 0;
     std::string pageSizeName;

@@ -2,6 +2,7 @@
 
 #include <cups/raster.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -11,6 +12,7 @@ namespace {
 
 constexpr unsigned kSupportedBits = 8;
 constexpr std::uint8_t kFourthByte = 0;  // what a 24-to-32-bit bitmap copy leaves there
+constexpr std::uint8_t kWhite = 255;
 
 // (255 - ink) * (255 - black) / 255, rounded: the paper left by one ink and black.
 inline std::uint8_t paperLeft(unsigned ink, unsigned black) {
@@ -41,13 +43,21 @@ RasterFormat rasterFormat(unsigned colorSpace, unsigned bitsPerColor, unsigned c
     }
 }
 
-RowPlanes::RowPlanes(std::int32_t width) : width_(width), bytes_(std::size_t(width) * 4, kFourthByte) {}
+RowPlanes::RowPlanes(std::int32_t width, std::int32_t left, std::int32_t count)
+    : width_(width), left_(left), count_(count < 0 ? width - left : count),
+      bytes_(std::size_t(width) * 4, kFourthByte) {
+    fillWhite();
+}
+
+void RowPlanes::fillWhite() {
+    std::fill(bytes_.begin(), bytes_.begin() + std::ptrdiff_t(width_) * 3, kWhite);
+}
 
 void RowPlanes::fill(const RasterFormat& format, const std::uint8_t* p) {
-    std::uint8_t* b = plane(kBluePlane);
-    std::uint8_t* g = plane(kGreenPlane);
-    std::uint8_t* r = plane(kRedPlane);
-    const std::int32_t n = width_;
+    std::uint8_t* b = plane(kBluePlane) + left_;
+    std::uint8_t* g = plane(kGreenPlane) + left_;
+    std::uint8_t* r = plane(kRedPlane) + left_;
+    const std::int32_t n = count_;
     switch (format.layout) {
         case PixelLayout::Rgb:
             for (std::int32_t x = 0; x < n; ++x, p += 3) {

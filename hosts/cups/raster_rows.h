@@ -22,18 +22,23 @@ struct RasterFormat {
 // with a message naming what the page asked for.
 RasterFormat rasterFormat(unsigned colorSpace, unsigned bitsPerColor, unsigned colorOrder);
 
-// Four planes of `width` bytes, filled row by row.
+// Four planes of `width` bytes, filled row by row: the raster row's
+// `count` pixels from pixel `left`, white paper around them.
 class RowPlanes {
 public:
-    explicit RowPlanes(std::int32_t width);
+    explicit RowPlanes(std::int32_t width, std::int32_t left = 0, std::int32_t count = -1);
     std::int32_t width() const { return width_; }
     std::uint8_t* plane(int i) { return bytes_.data() + std::size_t(i) * std::size_t(width_); }
     const std::uint8_t* plane(int i) const { return bytes_.data() + std::size_t(i) * std::size_t(width_); }
-    // Converts one raster row of `width()` pixels.
+    // Converts one raster row of `count` pixels.
     void fill(const RasterFormat& format, const std::uint8_t* pixels);
+    // A row of white paper.
+    void fillWhite();
 
 private:
     std::int32_t width_;
+    std::int32_t left_;
+    std::int32_t count_;
     std::vector<std::uint8_t> bytes_;
 };
 

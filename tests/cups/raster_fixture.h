@@ -19,6 +19,7 @@ struct RasterPageSpec {
     unsigned dpi = 300;
     std::vector<std::uint8_t> pixels;  // chunky rows; fewer rows than `height` make a short page
     double widthPoints = 612, lengthPoints = 792;
+    unsigned imagingBox[4] = {0, 0, 0, 0};  // left, bottom, right, top in points; zero: the whole page
 };
 
 // Returns false when libcups refused the header.
@@ -36,6 +37,7 @@ inline bool writeRasterFile(const std::string& path, const std::vector<RasterPag
         h.PageSize[1] = unsigned(p.lengthPoints);
         h.cupsPageSize[0] = float(p.widthPoints);
         h.cupsPageSize[1] = float(p.lengthPoints);
+        for (int i = 0; i < 4; ++i) h.ImagingBoundingBox[i] = p.imagingBox[i];
         h.cupsWidth = p.width;
         h.cupsHeight = p.height;
         h.cupsBitsPerColor = 8;

@@ -29,6 +29,7 @@ struct FakeDriver {
     int cancelAfterRow = -1;
     volatile std::sig_atomic_t cancel = 0;
     int lastRow = -1;
+    std::vector<std::vector<std::uint8_t>> redOfSourceRows;
 };
 FakeDriver* g = nullptr;
 
@@ -84,6 +85,7 @@ nj4::cups::EntryPoints fakeEntryPoints() {
     e.printRow = [](const uint8_t* b, const uint8_t* gr, const uint8_t* r, const uint8_t* x, int32_t count, int32_t,
                     int32_t row) -> uint8_t {
         if (row < 0) {
+            g->redOfSourceRows.emplace_back(r, r + count);
             std::ostringstream s;
             s << "src " << int(r[0]) << "," << int(gr[0]) << "," << int(b[0]) << "," << int(x[0]) << " n" << count;
             g->calls.push_back(s.str());
@@ -184,6 +186,27 @@ TEST_F(FilterJob, DraftHalvesTheRasterAndFeedsEachSourceRowOnce) {
     EXPECT_EQ(driver.data.XResolution, 150);
     EXPECT_EQ(driver.data.Passes, 2);
     EXPECT_EQ(fileOf(driver.data), (dir / "work" / "page1.prn").string());
+}
+
+// An image filter's page covers only the picture's box: the driver gets the
+// whole page, white paper around the picture.
+TEST_F(FilterJob, APictureBoxIsPlacedOnItsPage) {
+    nj4::test::RasterPageSpec p;
+    p.dpi = 72;  // one dot per point
+    p.width = 2;
+    p.height = 1;
+    p.pixels = {10, 0, 0, 20, 0, 0};
+    p.widthPoints = 5;
+    p.lengthPoints = 4;
+    const unsigned box[4] = {1, 1, 3, 2};  // one point from the left and the bottom
+    std::copy(std::begin(box), std::end(box), p.imagingBox);
+    nj4::cups::PrintOptions custom;
+    custom.printMode = "CUSTOM";  // print at the page's 72 dpi
+    ASSERT_EQ(run({p}, custom), JobResult::Printed) << log;
+    EXPECT_EQ(driver.calls[2], "prepare 5x4 5x4 1 report.pdf");
+    using Row = std::vector<std::uint8_t>;
+    const Row white(5, 255);
+    EXPECT_EQ(driver.redOfSourceRows, (std::vector<Row>{white, white, Row{255, 10, 20, 255, 255}, white}));
 }
 
 TEST_F(FilterJob, DriverStatusEndsThePageWithoutEndPage) {

@@ -31,6 +31,28 @@ TEST(PageGeometry, RollWidthsSelectTheRollOtherPagesAreSheets) {
     EXPECT_NEAR(a4.lengthMm, 297.0, 0.01);
 }
 
+TEST(PageGeometry, APictureBoxLeavesPaperAroundIt) {
+    struct Case {
+        unsigned box[4], page[2];
+        int dpi;
+        nj4::cups::PagePlacement expected;
+    };
+    const Case cases[] = {
+        {{0, 0, 0, 0}, {612, 792}, 300, {0, 0, 0, 0}},          // no box: the image is the page
+        {{0, 0, 4257, 4320}, {4257, 4320}, 300, {0, 0, 0, 0}},  // the whole page
+        {{688, 0, 3568, 4320}, {4257, 4320}, 300, {2866, 2870, 0, 0}},
+        {{0, 72, 288, 144}, {288, 216}, 150, {0, 0, 150, 150}},
+        {{0, 0, 300, 220}, {288, 216}, 72, {0, 0, 0, 0}},       // a box beyond the page adds nothing
+    };
+    for (const Case& c : cases) {
+        const auto p = nj4::cups::placementOnPage(c.box, c.page, c.dpi, c.dpi);
+        EXPECT_EQ(p.left, c.expected.left) << c.box[0];
+        EXPECT_EQ(p.right, c.expected.right) << c.box[0];
+        EXPECT_EQ(p.top, c.expected.top) << c.box[0];
+        EXPECT_EQ(p.bottom, c.expected.bottom) << c.box[0];
+    }
+}
+
 TEST(PageGeometry, OutputRasterFollowsTheDriversResolution) {
     struct Case {
         int w, h, dpiX, dpiY, xres, yres, outW, outH;
