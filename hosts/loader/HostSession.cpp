@@ -16,7 +16,8 @@ std::string FindPluginLibrary(const std::string& buildPath, const std::string& i
 HostSession::HostSession(const std::string& library, const std::string& dataFolder) {
     const char* data = std::getenv("OSTRANDRIP_DATA");
     if ((!data || !*data) && !dataFolder.empty()) setenv("OSTRANDRIP_DATA", dataFolder.c_str(), 1);
-    plugin_ = std::make_unique<TPluginObject>(library);
+    if (const char* logFile = std::getenv("NOVAJET4_DEBUG_LOG"); logFile && *logFile) log_.enable(logFile);
+    plugin_ = std::make_unique<TPluginObject>(library, 0, &log_);
     if (!plugin_->valid()) throw std::runtime_error(plugin_->error());
     if (plugin_->boundCount() != 32)
         throw std::runtime_error("'" + library + "' exports " + std::to_string(plugin_->boundCount()) +

@@ -19,7 +19,8 @@ class HostSession {
 public:
     // Throws std::runtime_error when the library cannot be loaded. Sets
     // OSTRANDRIP_DATA to dataFolder (when given and not set) before loading,
-    // so the driver finds its profiles and screens.
+    // so the driver finds its profiles and screens. NOVAJET4_DEBUG_LOG names
+    // a file that receives the loader's debug log.
     HostSession(const std::string& library, const std::string& dataFolder);
     ~HostSession();
     HostSession(const HostSession&) = delete;
@@ -33,6 +34,7 @@ public:
     void applyHostSettings();
 
 private:
+    PluginDebugLog log_;
     std::unique_ptr<TPluginObject> plugin_;
 };
 
