@@ -2,6 +2,8 @@
 // a printer model against measurements, and show or find installed profiles.
 #include "command.h"
 
+#include <unistd.h>
+
 #include "atomic_file.h"
 #include "forward_model.h"
 #include "measurements.h"
@@ -116,8 +118,15 @@ int runBuild(const std::vector<std::string>& args) {
     if (options.output.empty()) return usage("no output profile given (-o PROFILE.icc)");
     options.threads = threadCount(threads);
 
+    // On a terminal the line redraws in place; elsewhere (logs, pipes) each
+    // step is one plain line once it is finished.
+    const bool terminal = isatty(STDERR_FILENO) != 0;
     std::string lastStep;
     auto progress = [&](const std::string& step, int done, int total) {
+        if (!terminal) {
+            if (done == total) std::fprintf(stderr, "profile: %s done\n", step.c_str());
+            return;
+        }
         if (step != lastStep && !lastStep.empty()) std::fputc('\n', stderr);
         lastStep = step;
         std::fprintf(stderr, "\rprofile: %s %d/%d", step.c_str(), done, total);
@@ -125,22 +134,22 @@ int runBuild(const std::vector<std::string>& args) {
     };
     try {
         pb::BuildReport r = pb::buildProfile(options, progress);
-        std::fputc('\n', stderr);
+        if (terminal) std::fputc('\n', stderr);
         std::printf("profile:   %s\nink table: %s\nmodel:     %s\n", r.profile.c_str(), r.inkTable.c_str(),
                     r.model.c_str());
         std::printf("patches %d; model fit %.2f s, gamut boundary %.2f s, ink table %.2f s, writing %.2f s\n",
                     r.patches, r.fitSeconds, r.boundarySeconds, r.inkTableSeconds, r.writeSeconds);
         return kExitOk;
     } catch (const pb::MeasurementError& e) {
-        if (!lastStep.empty()) std::fputc('\n', stderr);
+        if (terminal && !lastStep.empty()) std::fputc('\n', stderr);
         std::fprintf(stderr, "novajet4 profile build: %s\n", e.what());
         return kExitUsage;
     } catch (const std::invalid_argument& e) {
-        if (!lastStep.empty()) std::fputc('\n', stderr);
+        if (terminal && !lastStep.empty()) std::fputc('\n', stderr);
         std::fprintf(stderr, "novajet4 profile build: %s\n", e.what());
         return kExitUsage;
     } catch (const std::exception& e) {
-        if (!lastStep.empty()) std::fputc('\n', stderr);
+        if (terminal && !lastStep.empty()) std::fputc('\n', stderr);
         std::fprintf(stderr, "novajet4 profile build: %s\n", e.what());
         return kExitFailed;
     }
