@@ -7,6 +7,9 @@
 // BM_SeparateRow/N and BM_PlainLookup/N: megapixels per second of the RGB row
 // separation with the carries against the plain 65^3 byte-table lookup of the
 // same N channels (index from the three bytes, one read per channel).
+// BM_ScaleRowToEngine/S/W: megapixels per second of the copy of six separated
+// rows of S pixels into six engine rows of W dots (S = W is the 1:1 scale of
+// most jobs).
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "Drivers/Gamut/gamut_boundary.h"
+#include "Drivers/halftone/ChannelRows.h"
 #include "Drivers/Gamut/source_gamut.h"
 #include "Drivers/separation/separation_rows.h"
 #include "Drivers/separation/table_builder.h"
@@ -173,5 +177,33 @@ void BM_PlainLookup(benchmark::State& state)
         benchmark::Counter(double(state.iterations()) * kRowPixels / 1e6, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PlainLookup)->Arg(4)->Arg(6);
+
+void BM_ScaleRowToEngine(benchmark::State& state)
+{
+    constexpr int kInks = 6;
+    const auto sourceWidth = static_cast<std::int32_t>(state.range(0));
+    const auto engineWidth = static_cast<std::int32_t>(state.range(1));
+    SeparationState s;
+    PrepareSeparationRows(s, sourceWidth, 100, kInks);
+    std::mt19937 rng(11);
+    for (int n = 0; n < kInks; ++n)
+        for (auto& b : s.SeparationRows[n])
+            b = static_cast<std::uint8_t>(rng());
+    ChannelRows rows;
+    rows.Width = engineWidth;
+    rows.ChannelCount = kInks;
+    for (int n = 0; n < kInks; ++n) {
+        rows.RowStore[n].assign(std::size_t(engineWidth) + kRowSpare, 0);
+        rows.Rows[n] = rows.RowStore[n].data();
+    }
+    for (auto _ : state) {
+        ScaleRowToEngine(s, rows);
+        benchmark::ClobberMemory();
+    }
+    state.counters["Mpx/s"] =
+        benchmark::Counter(double(state.iterations()) * engineWidth / 1e6, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ScaleRowToEngine)->Args({kRowPixels, kRowPixels})->Args({kRowPixels / 2, kRowPixels})
+    ->Args({kRowPixels, kRowPixels / 3});
 
 }  // namespace

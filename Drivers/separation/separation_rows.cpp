@@ -34,7 +34,9 @@ void previewSize(std::int32_t w, std::int32_t h, std::int32_t& pw, std::int32_t&
     }
 }
 
-// x * (from - 1) / (to - 1) for x = 0..to-1, stepped without division.
+// x * (from - 1) / (to - 1) for x = 0..to-1, stepped without division: the
+// quotient grows by the whole step and by one more each time the remainder
+// passes the denominator.
 template <typename Fn>
 void forEachNearest(std::int32_t from, std::int32_t to, Fn&& fn)
 {
@@ -44,14 +46,17 @@ void forEachNearest(std::int32_t from, std::int32_t to, Fn&& fn)
     }
     const std::int64_t num = std::max(from - 1, 0);
     const std::int64_t den = to - 1;
+    const std::int64_t step = num / den;
+    const std::int64_t extra = num % den;
     std::int64_t q = 0;
     std::int64_t r = 0;
     for (std::int32_t x = 0; x < to; ++x) {
         fn(x, static_cast<std::int32_t>(q));
-        r += num;
+        q += step;
+        r += extra;
         if (r >= den) {
-            q += r / den;
-            r %= den;
+            ++q;
+            r -= den;
         }
     }
 }
@@ -195,22 +200,28 @@ void SeparateInkBitmapRow(SeparationState& s, const std::uint8_t* pixels1, const
     }
 }
 
+void ScaleRowNearest(const std::uint8_t* in, std::int32_t inWidth, std::uint8_t* out, std::int32_t outWidth)
+{
+    forEachNearest(inWidth, outWidth, [&](std::int32_t x, std::int32_t from) { out[x] = in[from]; });
+}
+
 void ScaleRowToEngine(const SeparationState& s, ChannelRows& rows)
 {
     const std::int32_t width = rows.Width;
-    for (std::int32_t n = 0; n < rows.ChannelCount && n < kSeparationChannels; ++n) {
-        if (rows.Rows[n])
-            std::fill_n(rows.Rows[n], width, kNoInkByte);
-    }
     const int inks = s.SeparationInks;
-    if ((inks != 4 && inks != 6 && inks != 8) || width <= 0 || s.SourceWidth <= 0)
-        return;
-    for (int n = 0; n < inks && n < rows.ChannelCount; ++n) {
+    const bool copies = (inks == 4 || inks == 6 || inks == 8) && width > 0 && s.SourceWidth > 0;
+    const int copied = copies ? inks : 0;
+    for (int n = 0; n < rows.ChannelCount && n < kSeparationChannels; ++n) {
         std::uint8_t* out = rows.Rows[n];
-        const std::uint8_t* in = s.SeparationRows[n].data();
         if (!out)
             continue;
-        forEachNearest(s.SourceWidth, width, [&](std::int32_t x, std::int32_t from) { out[x] = in[from]; });
+        const std::uint8_t* in = s.SeparationRows[n].data();
+        if (n >= copied)
+            std::fill_n(out, width, kNoInkByte);
+        else if (s.SourceWidth == width)  // 1:1, the scale of most jobs
+            std::copy_n(in, width, out);
+        else
+            ScaleRowNearest(in, s.SourceWidth, out, width);
     }
 }
 

@@ -33,7 +33,12 @@ void SeparateInkBitmapRow(SeparationState& s, const std::uint8_t* pixels1, const
 // Clears the engine rows to no ink and copies every separation channel into
 // the engine row of the same index, nearest neighbour from SourceWidth to the
 // engine Width (x * (S - 1) / (W - 1); an engine width of 1 takes pixel 0).
+// Equal widths are a plain copy.
 void ScaleRowToEngine(const SeparationState& s, ChannelRows& rows);
+
+// The nearest-neighbour scaling of one row: out[x] = in[x * (inWidth - 1) /
+// (outWidth - 1)] for x < outWidth (out[0] = in[0] when outWidth is 1).
+void ScaleRowNearest(const std::uint8_t* in, std::int32_t inWidth, std::uint8_t* out, std::int32_t outWidth);
 
 // Fills preview row r from the separated rows through the inverse ink curves.
 // Returns false (and changes nothing) when r lies outside the preview; the

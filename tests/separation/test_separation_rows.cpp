@@ -170,6 +170,44 @@ TEST(ScaleRowToEngine, NearestSourcePixelAndNoInkElsewhere)
     EXPECT_EQ(r5.Rows[0][0], 255) << "a channel count other than 4, 6, 8 copies nothing";
 }
 
+TEST(ScaleRowNearest, TakesTheNearestFormulaPixel)
+{
+    struct Case { int from, to; };
+    const Case cases[] = {{1000, 2000}, {1000, 3}, {1000, 1}, {1, 5}, {7, 7}, {18000, 6000}, {5, 1000}, {65539, 40000},
+                          {40000, 65539}};
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> in(c.from), out(c.to, 0);
+        for (int x = 0; x < c.from; ++x)
+            in[x] = static_cast<std::uint8_t>(x * 31 + x / 256);
+        ScaleRowNearest(in.data(), c.from, out.data(), c.to);
+        for (int x = 0; x < c.to; ++x) {
+            const std::int64_t from = c.to == 1 ? 0 : std::int64_t(x) * (c.from - 1) / (c.to - 1);
+            ASSERT_EQ(out[x], in[from]) << c.from << " -> " << c.to << " at " << x;
+        }
+    }
+}
+
+TEST(ScaleRowToEngine, EqualWidthsGiveWhatTheGeneralPathGives)
+{
+    for (int inks : {4, 6, 8})
+        for (int width : {1, 2, 9, 18000}) {
+            SeparationState s = preparedState(width, inks, kInputRgb);
+            for (int n = 0; n < inks; ++n)
+                for (int x = 0; x < width; ++x)
+                    s.SeparationRows[n][x] = static_cast<std::uint8_t>(x * (n + 3) + n);
+            ChannelRows rows = engineRows(width, 8);
+            ScaleRowToEngine(s, rows);
+            for (int n = 0; n < 8; ++n) {
+                std::vector<std::uint8_t> expected(width + 8, 0);
+                if (n < inks)
+                    ScaleRowNearest(s.SeparationRows[n].data(), width, expected.data(), width);
+                else
+                    std::fill_n(expected.data(), width, 255);
+                ASSERT_EQ(rows.RowStore[n], expected) << inks << " inks, width " << width << ", channel " << n;
+            }
+        }
+}
+
 TEST(UpdatePreviewRow, FillsOneRowThroughTheInverseCurves)
 {
     SeparationState s;
