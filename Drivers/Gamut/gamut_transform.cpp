@@ -14,7 +14,6 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2 * kPi;
 constexpr double kCentreJ = 50;
 constexpr double kTopJ = 100;
-constexpr double kHueShiftRange = 50 * kPi / 180;  // a hue shift parameter of 1 turns 50 degrees
 constexpr double kPolarBlendChroma = 500000;       // C^3 where the polar blend has half its effect
 constexpr double kMinDistance = 1;
 constexpr int kIntentSections = 21;

@@ -40,6 +40,9 @@ constexpr int kParamLightnessRange = 4;
 constexpr int kParamChromaRange = 5;
 constexpr int kParamPolarBlend = 6;
 
+// A hue shift parameter of 1 turns the hue by 50 degrees (in radians here).
+inline constexpr double kHueShiftRange = 50 * 3.14159265358979323846 / 180;
+
 // Compression methods.
 constexpr int kMethodDefault = 0;
 constexpr int kMethodKneeClip = 1;

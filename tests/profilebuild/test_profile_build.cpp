@@ -1,7 +1,10 @@
 #include "profile_build.h"
 
+#include "primary_alignment.h"
+
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 
 #include "Drivers/Gamut/gamut_transform.h"
@@ -60,6 +63,22 @@ TEST(ProfileBuild, WritesAProfileTheDriverLoadsWithSensibleInks) {
     EXPECT_NEAR(core.colour.printWhite.y, 1.0, 1e-9);
     EXPECT_GT(core.gamut.printer.blackJ, 0.0);
     EXPECT_LT(core.gamut.printer.blackJ, 30.0);
+
+    // The default gamut mapping turns each display primary onto the printer's
+    // own primary; Accurate keeps hues.
+    const ForwardModel model = ForwardModel::load(r.model);
+    const PrinterSpace space(model, options.inkLimitPercent / 100.0);
+    const PrimaryHues printer = printerPrimaryHues(space);
+    constexpr int kRgb[kPrimaries][3] = {{255, 0, 0}, {255, 255, 0}, {0, 255, 0},
+                                         {0, 255, 255}, {0, 0, 255}, {255, 0, 255}};
+    for (int i = 0; i < kPrimaries; ++i) {
+        nj4::Jab p = nj4::RGB_To_JAB(core.colour, kRgb[i][0], kRgb[i][1], kRgb[i][2]);
+        nj4::ApplyGma(core.gma, core.gamut, p);
+        EXPECT_NEAR(std::remainder(std::atan2(p.bc, p.ac) - printer[i], 2 * M_PI), 0, 0.001) << "primary " << i;
+    }
+    nj4::GmaSettings accurate = nj4::DefaultGmaSettings();
+    nj4::LoadGmaSection(accurate, "GMA_1", ini);
+    for (const auto& anchor : accurate.anchors) EXPECT_EQ(anchor.params[nj4::kParamHueShift], 0);
 
     core.gma.working.disabled = 1;
     // Inks: black, cyan, magenta, yellow.

@@ -4,6 +4,7 @@
 #include "black_generation_curves.h"
 #include "gamut_surface.h"
 #include "ink_table_builder.h"
+#include "primary_alignment.h"
 #include "printer_space.h"
 #include "profile_writer.h"
 
@@ -91,6 +92,8 @@ BuildReport buildProfile(const BuildOptions& options, const BuildProgress& progr
     content.black = limit.black();
     content.boundary = gamutBoundary(surface, limit.blackJ());
     content.blackGeneration = blackGenerationCurves(model);
+    content.hueShifts = alignedHueShifts(nj4::DefaultGmaSettings(), displayPrimaryHues(nj4::ColorState()),
+                                         printerPrimaryHues(space));
     report("gamut boundary", 1, 1);
     out.boundarySeconds = secondsSince(start);
 

@@ -40,13 +40,18 @@ std::string number(double v, const char* format = "%.6f") {
     return buffer;
 }
 
-// The gamut-mapping settings of the four intents the profile offers.
-nj4::GmaSettings intentSettings(int intent) {
+constexpr int kAccurateIntent = 1;
+
+// The gamut-mapping settings of the four intents the profile offers. All but
+// Accurate turn the display's primaries onto the printer's (hueShifts).
+nj4::GmaSettings intentSettings(int intent, const ProfileContent& c) {
     nj4::GmaSettings g = nj4::DefaultGmaSettings();
     g.intent = intent;
     g.description.set(nj4::GmaIntentName(intent));
+    if (intent != kAccurateIntent)
+        for (int n = 0; n < nj4::kGmaAnchorCount; ++n) g.anchors[n].params[nj4::kParamHueShift] = c.hueShifts[n];
     switch (intent) {
-    case 1:  // Accurate: lightness kept, little compression below the boundary
+    case kAccurateIntent:  // Accurate: lightness kept, little compression below the boundary
         g.clipping = 0.95;
         g.contrast = 0.2;
         g.gamma = 0.5;
@@ -119,8 +124,8 @@ std::string profileText(const ProfileContent& c) {
 
     nj4::SaveGamutToIni(ini, c.boundary);
     for (int intent = 0; intent < 4; ++intent)
-        nj4::SaveGmaSection(intentSettings(intent), "GMA_" + std::to_string(intent), ini);
-    nj4::SaveGmaSection(intentSettings(0), "GAM_0", ini);
+        nj4::SaveGmaSection(intentSettings(intent, c), "GMA_" + std::to_string(intent), ini);
+    nj4::SaveGmaSection(intentSettings(0, c), "GAM_0", ini);
     return ini.text();
 }
 

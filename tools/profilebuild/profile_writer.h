@@ -8,6 +8,7 @@
 
 #include "Drivers/Gamut/color_types.h"
 #include "Drivers/Gamut/gamut_boundary.h"
+#include "Drivers/Gamut/gma_settings.h"
 
 #include <string>
 
@@ -29,6 +30,8 @@ struct ProfileContent {
     Vec3 paperWhite{};              // Y = 1
     nj4::Jab black;                 // JAB of the darkest printable colour
     nj4::GamutGrid boundary;
+    // Anchor hue shifts of the intents that may turn hues (all but Accurate).
+    std::array<double, nj4::kGmaAnchorCount> hueShifts{};
     std::array<Curve, 8> blackGeneration{};
 };
 
