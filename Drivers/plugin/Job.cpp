@@ -79,6 +79,21 @@ SinkOpener JobOpener(Driver& d) {
     };
 }
 
+// The provider the job's status display asks through.
+std::shared_ptr<platform::UserInteraction> JobUi(Driver& d) {
+    return d.UiOverride ? d.UiOverride : platform::currentUi();
+}
+
+// A job the user aborted that writes into a file is discarded: the file the
+// user stopped is incomplete. A queue gets the job as the job loop ended it.
+void FinishOutput(Driver& d) {
+    if (!d.Engine) return;
+    if (d.Status->AbortConfirmed() && !d.Engine->OutputFile.empty())
+        d.Engine->AbandonJob();
+    else if (!d.Engine->CloseJob())
+        d.Engine->WriteError = 1;
+}
+
 bool AskToContinue(Driver& d) {
     using platform::Button;
     return d.Ui().messageBox(platform::MessageKind::Confirmation, kProblemQuestion, Button::Abort | Button::Retry) ==
@@ -125,7 +140,7 @@ void FinalizePrintJob(Driver& d) {
 std::uint8_t OpenPrinter(Driver& d) {
     try {
         if (!d.Engine) return 1;
-        Guarded([&] { d.Status->Open(d.Settings, d.Separation->Preview()); });
+        Guarded([&] { d.Status->Open(d.Settings, d.Separation->Preview(), JobUi(d)); });
         const std::string outputFile = CountedToString(d.Settings.OutputFile);
         if (d.Engine->OpenJob(d.Settings.PrinterIndex, CountedToString(d.Settings.JobName), outputFile)) return 0;
         d.Status->ForceRefresh();
@@ -205,9 +220,7 @@ void ClosePrinter(Driver& d) {
     WriteCounted(d.Settings.StageText, kStageFinalizing);
     Guarded([&] { d.Status->ForceRefresh(); });
     Refresh(d);
-    Guarded([&] {
-        if (d.Engine && !d.Engine->CloseJob()) d.Engine->WriteError = 1;
-    });
+    Guarded([&] { FinishOutput(d); });
     Guarded([&] {
         if (d.Status->IsOpen()) d.Status->Close();
     });

@@ -241,6 +241,11 @@ bool UpdatePreviewRow(SeparationState& s, std::int32_t r)
         const std::uint8_t* in = s.SeparationRows[n].data();
         forEachNearest(s.SourceWidth, s.PreviewWidth,
                        [&](std::int32_t e, std::int32_t from) { out[e] = inverse[in[from]]; });
+        // A preview taller than the picture has more rows than there are
+        // source rows; the rows skipped since the last one take this row, so
+        // the preview and the coverage read from it have no gaps.
+        for (std::int32_t skipped = s.PreviewRow + 1; skipped < r; ++skipped)
+            std::copy_n(out, pw, s.PreviewPlanes[n].data() + std::size_t(skipped) * pw);
     }
     s.PreviewRow = r;
     return true;

@@ -40,7 +40,8 @@ void ScaleRowToEngine(const SeparationState& s, ChannelRows& rows);
 // (outWidth - 1)] for x < outWidth (out[0] = in[0] when outWidth is 1).
 void ScaleRowNearest(const std::uint8_t* in, std::int32_t inWidth, std::uint8_t* out, std::int32_t outWidth);
 
-// Fills preview row r from the separated rows through the inverse ink curves.
+// Fills preview row r from the separated rows through the inverse ink curves,
+// and the rows skipped since PreviewRow (when r lies beyond it) likewise.
 // Returns false (and changes nothing) when r lies outside the preview; the
 // caller then has no row to draw.
 bool UpdatePreviewRow(SeparationState& s, std::int32_t r);

@@ -1,9 +1,12 @@
 // novajet4 rip PICTURE [-o FILE | --queue NAME|INDEX] [--source-dpi X[,Y]]
 //              [--input ink|rgb|lab] [--set FIELD=VALUE]...
+//              [--quiet] [--preview FILE.png] [--coverage]
 // A host job: the picture's rows are streamed through the entry points in
 // the order and with the source-row mapping of the driver's own bitmap job,
 // so the printer bytes equal those of Plugin_Rip_BMP for the same picture.
-#include <unistd.h>
+// The driver shows the job's progress line on stderr and writes the preview
+// and the coverage; this command asks for them through the environment the
+// driver reads when the job opens.
 
 #include <array>
 #include <cmath>
@@ -13,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "Drivers/status/headless_status_options.h"
 #include "HostSession.h"
 #include "command.h"
 #include "picture_reader.h"
@@ -27,12 +31,17 @@ using nj4::cli::kExitUsage;
 constexpr const char* kUsage =
     "usage: novajet4 rip PICTURE [-o FILE | --queue NAME|INDEX] [--source-dpi X[,Y]]\n"
     "                    [--input ink|rgb|lab] [--set FIELD=VALUE]...\n"
+    "                    [--quiet] [--preview FILE.png] [--coverage]\n"
     "  PICTURE        PNG, TIFF, JPEG or PNM/PAM, 8 bits per channel\n"
     "  -o FILE        write the printer file FILE\n"
     "  --queue Q      print to queue Q (name or index of 'novajet4 queues')\n"
     "  --source-dpi   pixels per inch of the picture (default: the file's, else the output resolution)\n"
     "  --input        rgb (default), lab (three channels L, a, b) or ink (four channels a0, a1, a2, code)\n"
-    "  --set          a settings field for this job only (names as in 'novajet4 settings show')\n";
+    "  --set          a settings field for this job only (names as in 'novajet4 settings show')\n"
+    "  --quiet        no progress line on stderr\n"
+    "  --preview F    write the job's composite preview (at most 210 x 200) as the PNG file F\n"
+    "  --coverage     print the ink coverage per channel on stdout when the job ends\n"
+    "Ctrl-C during the job asks whether to abort it; an aborted job leaves no printer file.\n";
 
 enum class Input { Rgb = 1, Lab = 2, Ink = 5 };
 
@@ -43,6 +52,9 @@ struct RipArgs {
     std::optional<std::array<double, 2>> dpi;
     Input input = Input::Rgb;
     std::vector<std::string> sets;
+    bool quiet = false;
+    std::optional<std::string> preview;
+    bool coverage = false;
 };
 
 int Usage(const std::string& why) {
@@ -70,10 +82,16 @@ std::string ParseArgs(const std::vector<std::string>& args, RipArgs& r) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         const bool hasValue = i + 1 < args.size();
-        if (a == "-o" || a == "--queue" || a == "--source-dpi" || a == "--input" || a == "--set") {
+        if (a == "--quiet") {
+            r.quiet = true;
+        } else if (a == "--coverage") {
+            r.coverage = true;
+        } else if (a == "-o" || a == "--queue" || a == "--source-dpi" || a == "--input" || a == "--set" ||
+                   a == "--preview") {
             if (!hasValue) return a + " needs a value";
             const std::string& v = args[++i];
             if (a == "-o") r.outputFile = v;
+            else if (a == "--preview") r.preview = v;
             else if (a == "--queue") r.queue = v;
             else if (a == "--set") r.sets.push_back(v);
             else if (a == "--source-dpi") {
@@ -129,25 +147,12 @@ void RowToPlanes(const std::uint8_t* row, int channels, Input input, std::int32_
     }
 }
 
-class Progress {
-public:
-    explicit Progress(std::int32_t rows) : rows_(rows), on_(isatty(2) != 0) {}
-    void row(std::int32_t n) {
-        if (!on_ || rows_ <= 0) return;
-        const int pct = int(std::int64_t(n + 1) * 100 / rows_);
-        if (pct == shown_) return;
-        shown_ = pct;
-        std::fprintf(stderr, "\rnovajet4 rip: row %d of %d (%d%%)", n + 1, rows_, pct);
-    }
-    ~Progress() {
-        if (on_ && shown_ >= 0) std::fprintf(stderr, "\n");
-    }
-
-private:
-    std::int32_t rows_;
-    bool on_;
-    int shown_ = -1;
-};
+// What the driver shows and writes for the job (read when the job opens).
+void RequestJobStatus(const RipArgs& a) {
+    if (a.quiet) setenv(nj4::status::kStatusModeVariable, "quiet", 1);
+    if (a.preview) setenv(nj4::status::kJobPreviewVariable, a.preview->c_str(), 1);
+    if (a.coverage) setenv(nj4::status::kJobCoverageVariable, nj4::status::kStandardOutputName, 1);
+}
 
 int RunJob(nj4::TPluginObject& p, nj4::pictures::PictureReader& picture, Input input,
            const std::array<double, 2>& dpi, const std::string& name) {
@@ -174,7 +179,6 @@ int RunJob(nj4::TPluginObject& p, nj4::pictures::PictureReader& picture, Input i
     r = p.Plugin_OpenPrinter();
     if (r == 0) r = p.Plugin_StartDoc(jobName.get());
     std::string failure = r ? "the printer could not be opened" : "";
-    Progress progress(outH);
     bool unreadable = false;
     try {
         for (std::int32_t page = 1; r == 0 && page <= s.RenderSettings; ++page) {
@@ -198,7 +202,6 @@ int RunJob(nj4::TPluginObject& p, nj4::pictures::PictureReader& picture, Input i
                 }
                 r = p.Plugin_PrintRow(planes[0].data(), planes[1].data(), planes[2].data(), planes[3].data(), W, outW,
                                       n);
-                progress.row(n);
                 if (r != 0) {
                     failure = "printing row " + std::to_string(n) + " failed";
                     break;
@@ -255,6 +258,7 @@ int RunRip(const std::vector<std::string>& args) {
         }
         session.setData(d);
         session.plugin().Plugin_Load_Profile();
+        RequestJobStatus(a);
 
         std::array<double, 2> dpi{double(d.XResolution), double(d.YResolution)};
         if (a.dpi) dpi = *a.dpi;

@@ -60,6 +60,7 @@ void prepareEnvironment(const nj4::cups::PrintOptions& options) {
     setenv("OSTRANDRIP_DATA", envOr("OSTRANDRIP_DATA", installedOrBuilt(NJ4_INSTALL_DATA_DIR, NJ4_SOURCE_DATA_DIR)).c_str(), 1);
     setenv("OSTRANDRIP_SWITCHES", nj4::cups::switchesFor(options, envOr("OSTRANDRIP_SWITCHES", "")).c_str(), 1);
     for (const char* display : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) unsetenv(display);
+    setenv("OSTRANDRIP_STATUS", "quiet", 1);  // CUPS's log gets no progress line
 }
 
 // A private folder for the pages' printer files, removed at the end.

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
 
 #include <fstream>
 
@@ -136,6 +138,7 @@ TEST(CliRip, FailedRowsAndBadArguments) {
         {"rip", rgb.string(), "-o", out, "--set", "Bogus=1"},
         {"rip", rgb.string(), "-o", out, "--queue", "nj4"},
         {"rip", rgb.string(), "--frobnicate"},
+        {"rip", rgb.string(), "-o", out, "--preview"},
     };
     for (const auto& args : bad) {
         const auto r = RunNovajet4(args, scratch.path());
@@ -173,6 +176,113 @@ TEST(CliRip, QueueGetsTheSameBytesAsTheFile) {
     const auto queues = RunNovajet4({"queues"}, scratch.path());
     EXPECT_EQ(queues.status, 0);
     EXPECT_NE(queues.out.find("0   nj4 on socket://127.0.0.1:"), std::string::npos) << queues.out;
+}
+
+// An ink picture in three bands: no ink, full cyan, full black.
+std::vector<std::uint8_t> BandPicture(int w, int h) {
+    std::vector<std::uint8_t> p;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int band = 3 * x / w;
+            if (band == 0) p.insert(p.end(), {0, 0, 0, 0});
+            else if (band == 1) p.insert(p.end(), {255, 0, 0, 0});
+            else p.insert(p.end(), {255, 0, 0, 1});
+        }
+    return p;
+}
+
+TEST(CliRip, PreviewLooksLikeThePictureCoverageOnStdoutQuietSilencesTheLine) {
+    TempHome home;
+    TempDir scratch;
+    const fs::path picture = home.path() / "bands.pam", preview = home.path() / "preview.png";
+    WritePicture(picture, 90, 30, 4, BandPicture(90, 30));
+    const std::string out = (home.path() / "bands.prn").string();
+    const auto r = RunNovajet4({"rip", picture.string(), "-o", out, "--input", "ink", "--source-dpi", "100",
+                                "--preview", preview.string(), "--coverage", "--quiet"},
+                               scratch.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("Printing..."), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.rfind("Ink Coverage\n  Cyan ", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("  Black "), std::string::npos) << r.out;
+
+    auto reader = pictures::OpenPicture(preview);
+    const auto& info = reader->info();
+    ASSERT_EQ(info.channels, 3);
+    ASSERT_GE(info.width, 9);
+    ASSERT_LE(info.width, 210);
+    ASSERT_LE(info.height, 200);
+    std::vector<std::uint8_t> row(std::size_t(info.width) * 3);
+    for (int y = 0; y < info.height; ++y) {
+        reader->readRow(row.data());
+        auto at = [&](int x) { return std::array<int, 3>{row[3 * x], row[3 * x + 1], row[3 * x + 2]}; };
+        const auto paper = at(0), cyan = at(info.width / 2), black = at(info.width - 1);
+        for (int c = 0; c < 3; ++c) EXPECT_GE(paper[c], 230) << "row " << y;
+        EXPECT_LT(cyan[0], 128) << "row " << y;
+        EXPECT_GT(cyan[1], 200) << "row " << y;
+        EXPECT_GT(cyan[2], 200) << "row " << y;
+        for (int c = 0; c < 3; ++c) EXPECT_LT(black[c], 64) << "row " << y;
+    }
+
+    const auto loud = RunNovajet4({"rip", picture.string(), "-o", out, "--input", "ink"}, scratch.path());
+    ASSERT_EQ(loud.status, 0) << loud.err;
+    EXPECT_NE(loud.err.find("Printing...  page 1  "), std::string::npos) << loud.err;
+    EXPECT_EQ(loud.out, "");
+}
+
+// Ctrl-C in the middle of a job: stdin and stderr are no terminal, so the
+// driver's headless provider answers the abort question (Yes, its default).
+TEST(CliRip, CtrlCAbortsTheJobAndLeavesNoPrinterFile) {
+    TempHome home;
+    TempDir scratch;
+    const fs::path picture = home.path() / "big.ppm", out = scratch.path() / "big.prn";
+    WritePicture(picture, 600, 400, 3, Gradient(600, 400, 3));  // 9000 x 6000 dots at 20 dpi
+
+    int err[2];
+    ASSERT_EQ(pipe(err), 0);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 1, (home.path() / "stdout.txt").c_str(), O_WRONLY | O_CREAT, 0600);
+    posix_spawn_file_actions_adddup2(&fa, err[1], 2);
+    posix_spawn_file_actions_addclose(&fa, err[0]);
+    std::vector<std::string> args{NJ4_NOVAJET4_PATH, "rip", picture.string(), "-o", out.string(), "--source-dpi", "20"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env{"OSTRANDRIP_STATUS=plain"};
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()), 0);
+    posix_spawn_file_actions_destroy(&fa);
+    close(err[1]);
+
+    // The first progress line comes from the job's first refresh, once the
+    // job watches Ctrl-C.
+    std::string said;
+    char buf[4096];
+    bool signalled = false;
+    for (ssize_t n; (n = read(err[0], buf, sizeof buf)) > 0;) {
+        said.append(buf, std::size_t(n));
+        if (!signalled && said.find("Printing...") != std::string::npos) {
+            kill(pid, SIGINT);
+            signalled = true;
+        }
+    }
+    close(err[0]);
+    int st = 0;
+    waitpid(pid, &st, 0);
+    ASSERT_TRUE(signalled) << said;
+    ASSERT_TRUE(WIFEXITED(st)) << "ended by signal " << WTERMSIG(st) << ": " << said;
+    EXPECT_EQ(WEXITSTATUS(st), 1) << said;
+    EXPECT_NE(said.find("Abort Printing?"), std::string::npos) << said;
+    EXPECT_NE(said.find("the job was aborted"), std::string::npos) << said;
+    EXPECT_NE(said.find("Finalizing Printjob..."), std::string::npos) << said;
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(scratch.path())) left.push_back(e.path().filename().string());
+    EXPECT_TRUE(left.empty()) << "left behind: " << left.front();
 }
 
 }  // namespace

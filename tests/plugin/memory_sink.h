@@ -15,7 +15,8 @@ struct SinkRecord {
     std::vector<std::uint8_t> bytes;
     int writes = 0;
     int failFromWrite = -1;  // -1: never
-    bool closed = false;
+    bool closed = false;     // finished (submitted, renamed into place)
+    bool abandoned = false;  // discarded
     bool openRefused = false;
 };
 
@@ -36,7 +37,7 @@ public:
         r_->closed = true;
         return !failed_;
     }
-    void abandon() override { r_->closed = true; }
+    void abandon() override { r_->abandoned = true; }
     bool failed() const override { return failed_; }
     std::string describe() const override { return "memory"; }
 

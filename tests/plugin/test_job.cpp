@@ -12,6 +12,7 @@
 #include "Drivers/plugin/ModelStatus.h"
 #include "Drivers/plugin/SettingsRecord.h"
 #include "Drivers/printengine/TPrintEngine_Multi.h"
+#include "job_fixture.h"
 #include "memory_sink.h"
 #include "platform/system.h"
 #include "platform/ui.h"
@@ -33,39 +34,6 @@ public:
         BlankSeparation::ScaleRowToEngine(engine);
         events.push_back("out");
     }
-};
-
-class JobTest : public ::testing::Test {
-protected:
-    test::TempHome home;
-    Driver d;
-    std::shared_ptr<test::SinkRecord> sink = std::make_shared<test::SinkRecord>();
-    std::shared_ptr<platform::ScriptedUi> ui = std::make_shared<platform::ScriptedUi>();
-    static constexpr std::int32_t kW = 16, kH = 3;
-
-    void SetUp() override {
-        ResetSettings(d.Data, d.Profile.ucr, *d.Colour);
-        d.Opener = test::MemoryOpener(sink);
-        d.UiOverride = ui;
-    }
-    std::uint8_t row(std::int32_t r) {
-        std::vector<std::uint8_t> plane(kW, 200);
-        return PrintRow(d, plane.data(), plane.data(), plane.data(), plane.data(), kW, r);
-    }
-    // Prepare .. StartPage of a direct-ink job of kW x kH dots.
-    void startJob() {
-        ASSERT_EQ(PreparePrintJob(d, kW, kH, kW, kH, 5, "job"), 0);
-        ASSERT_EQ(OpenPrinter(d), 0);
-        ASSERT_EQ(StartDoc(d, "doc"), 0);
-        StartPage(d, 1);
-    }
-    void endJob() {
-        EndPage(d);
-        EndDoc(d);
-        ClosePrinter(d);
-        FinalizePrintJob(d);
-    }
-    std::string sent() const { return std::string(sink->bytes.begin(), sink->bytes.end()); }
 };
 
 TEST_F(JobTest, WholeJobSendsHeaderRowsAndTrailer) {

@@ -208,7 +208,7 @@ TEST(ScaleRowToEngine, EqualWidthsGiveWhatTheGeneralPathGives)
         }
 }
 
-TEST(UpdatePreviewRow, FillsOneRowThroughTheInverseCurves)
+TEST(UpdatePreviewRow, FillsItsRowAndTheSkippedOnesThroughTheInverseCurves)
 {
     SeparationState s;
     PrepareSeparationRows(s, 421, 1000, 4);  // preview 84 x 200
@@ -231,10 +231,18 @@ TEST(UpdatePreviewRow, FillsOneRowThroughTheInverseCurves)
         ASSERT_EQ(row[e], 2 * (src % 128) + 1) << e;
     }
     EXPECT_EQ(s.PreviewPlanes[1][3 * s.PreviewWidth], 17);
-    EXPECT_EQ(s.PreviewPlanes[0][2 * s.PreviewWidth], 255) << "other rows untouched";
+    for (int skipped = 0; skipped < 3; ++skipped)
+        ASSERT_TRUE(std::equal(row, row + s.PreviewWidth, s.PreviewPlanes[0].data() + skipped * s.PreviewWidth))
+            << "row " << skipped << " skipped before row 3 takes it";
+    EXPECT_EQ(s.PreviewPlanes[0][4 * s.PreviewWidth], 255) << "rows below untouched";
     EXPECT_FALSE(UpdatePreviewRow(s, s.PreviewHeight));
     EXPECT_FALSE(UpdatePreviewRow(s, -1));
     EXPECT_EQ(s.PreviewRow, 3);
+    s.SeparationRows[0][0] = 99;
+    ASSERT_TRUE(UpdatePreviewRow(s, 1));  // back to an earlier row (a new page): that row alone
+    EXPECT_EQ(s.PreviewPlanes[0][1 * s.PreviewWidth], 2 * 99 + 1);
+    EXPECT_EQ(s.PreviewPlanes[0][0], 1);
+    EXPECT_EQ(s.PreviewPlanes[0][2 * s.PreviewWidth], 1);
 }
 
 }  // namespace
