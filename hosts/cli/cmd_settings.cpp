@@ -1,18 +1,25 @@
-// novajet4 settings [show | set FIELD=VALUE... | reset]: the host's own copy
-// of the driver settings blob, kept in the per-user folder.
+// novajet4 settings [show | set FIELD=VALUE... | profile NAME | reset]: the
+// host's own copy of the driver settings blob, kept in the per-user folder.
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 
+#include "Drivers/Gamut/profile/profile_paths.h"
+#include "Drivers/Gamut/profile/profile_search.h"
 #include "HostSession.h"
 #include "command.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: novajet4 settings [show | set FIELD=VALUE... | reset]\n"
+    "usage: novajet4 settings [show | set FIELD=VALUE... | profile NAME | reset]\n"
     "  show    every field of the effective settings record as FIELD=VALUE\n"
     "  set     changes fields of the host's settings (all or nothing)\n"
+    "  profile selects a printer profile as the settings dialog does: its name, its black\n"
+    "          generation and ink limit, its resolution, and its default gamut mapping\n"
     "  reset   forgets the host's settings; the driver's own record applies\n";
 
 std::string Library() { return nj4::FindPluginLibrary(NJ4_PLUGIN_BUILD_PATH, NJ4_PLUGIN_INSTALL_PATH); }
@@ -37,17 +44,68 @@ int Set(nj4::HostSession& s, const std::vector<std::string>& assignments) {
     return nj4::cli::kExitOk;
 }
 
+// Selector of Choose_Plugin_Data that loads the profile's default gamut
+// mapping into the record.
+constexpr std::int32_t kLoadProfileGma = 25;
+
+void SetCountedString(std::uint8_t (&field)[256], const std::string& text) {
+    const std::size_t n = std::min<std::size_t>(text.size(), 255);
+    field[0] = std::uint8_t(n);
+    std::memcpy(field + 1, text.data(), n);
+}
+
+// What choosing a profile changes: the name, the profile's black-generation
+// values and ink limit, the resolution it was made for, then its default
+// gamut mapping (loaded by the driver from the profile file).
+int SelectProfile(nj4::HostSession& s, const std::string& name) {
+    const char* data = std::getenv("OSTRANDRIP_DATA");
+    const std::filesystem::path path = nj4::ResolveProfilePath(name, data ? data : "");
+    std::error_code ec;
+    if (name.empty() || !std::filesystem::is_regular_file(path, ec)) {
+        std::fprintf(stderr, "novajet4 settings profile: no profile file %s\n", path.string().c_str());
+        return nj4::cli::kExitUsage;
+    }
+    PluginData d = s.data();
+    nj4::UcrSettings current;
+    current.X1 = d.UcrSettings.X1;
+    current.Y1 = d.UcrSettings.Y1;
+    current.X2 = d.UcrSettings.X2;
+    current.Y2 = d.UcrSettings.Y2;
+    current.MaxInk = d.UcrSettings.MaxInk;
+    current.Mode = d.UcrSettings.Mode;
+    const nj4::ProfileSearchInfo info = nj4::ReadProfileSearchInfo(path, current);
+    SetCountedString(d.ProfileName, path.string());
+    d.UcrSettings.X1 = info.ucrX1;
+    d.UcrSettings.Y1 = info.ucrY1;
+    d.UcrSettings.X2 = info.ucrX2;
+    d.UcrSettings.Y2 = info.ucrY2;
+    d.UcrSettings.MaxInk = info.ucrMaxInk;
+    if (info.xResolution > 1 && info.yResolution > 1) {
+        d.XResolution = info.xResolution;
+        d.YResolution = info.yResolution;
+    }
+    s.setData(d);
+    s.plugin().Choose_Plugin_Data(kLoadProfileGma);
+    nj4::SaveHostSettings(nj4::HostSettingsFile(), s.data());
+    std::printf("profile %s\n", path.string().c_str());
+    return nj4::cli::kExitOk;
+}
+
 int RunSettings(const std::vector<std::string>& args) {
     const std::string verb = args.empty() ? "show" : args[0];
     if (verb == "--help" || verb == "-h") {
         std::printf("%s", kUsage);
         return nj4::cli::kExitOk;
     }
-    if (verb != "show" && verb != "set" && verb != "reset") {
+    if (verb != "show" && verb != "set" && verb != "reset" && verb != "profile") {
         std::fprintf(stderr, "novajet4 settings: unknown action '%s'\n%s", verb.c_str(), kUsage);
         return nj4::cli::kExitUsage;
     }
-    if (verb != "set" && args.size() > 1) {
+    if (verb == "profile" && args.size() != 2) {
+        std::fprintf(stderr, "novajet4 settings profile: give one profile name or path\n%s", kUsage);
+        return nj4::cli::kExitUsage;
+    }
+    if (verb != "set" && verb != "profile" && args.size() > 1) {
         std::fprintf(stderr, "novajet4 settings %s: takes no arguments\n", verb.c_str());
         return nj4::cli::kExitUsage;
     }
@@ -63,6 +121,7 @@ int RunSettings(const std::vector<std::string>& args) {
         }
         nj4::HostSession session(Library(), NJ4_SOURCE_DATA_DIR);
         session.applyHostSettings();
+        if (verb == "profile") return SelectProfile(session, args[1]);
         return verb == "show" ? Show(session) : Set(session, {args.begin() + 1, args.end()});
     } catch (const std::exception& e) {
         std::fprintf(stderr, "novajet4 settings: %s\n", e.what());
