@@ -9,12 +9,6 @@ namespace {
 
 inline std::int32_t ClampByte(std::int32_t v) { return std::min(std::max(v, 0), 255); }
 
-// Division by 16 truncating toward zero, as the integer divide does.
-inline std::int32_t DivideBy16(std::int32_t x) { return (x + ((x >> 31) & 15)) >> 4; }
-
-// Diffuses `Lanes` rows of one width side by side: each row keeps its own
-// carries and noise walk, so the result is that of one call per row, but the
-// rows' dependency chains overlap.
 // Per quantised value: the drop level, the error and seven times the error
 // (the carry to the next pixel), so that the carry is one lookup.
 struct DiffusionTables {
@@ -43,6 +37,18 @@ struct NoiseBounds {
     }
 };
 
+// a < b ? yes : no without a branch: the sign of the carried sum is a coin
+// toss, and the compiler turns a plain ternary into a branch that
+// mispredicts.
+inline std::int64_t IfLess(std::int64_t a, std::int64_t b, std::int64_t yes, std::int64_t no) {
+#if defined(__x86_64__)
+    asm("cmp %[b], %[a]\n\tcmovl %[yes], %[no]" : [no] "+r"(no) : [a] "r"(a), [b] "r"(b), [yes] "r"(yes) : "cc");
+    return no;
+#else
+    return a < b ? yes : no;
+#endif
+}
+
 // Diffuses `Lanes` rows of one width side by side: each row keeps its own
 // carries and noise walk, so the result is that of one call per row, but the
 // rows' dependency chains overlap.
@@ -50,7 +56,10 @@ template <int Lanes>
 void DiffuseLanes(const DiffusionTables& dt, const NoiseBounds& nb, std::uint8_t* const* rows,
                   std::int32_t* const* errors, std::int32_t width, std::int32_t direction, const std::uint32_t* draws) {
     std::uint32_t r[Lanes];
-    std::int32_t carry[Lanes] = {}, pending[Lanes] = {}, previous[Lanes] = {};
+    // The carry is kept 64 bits wide so that the value it leads to indexes
+    // the tables without a sign extension on the pixel-to-pixel chain.
+    std::int64_t carry[Lanes] = {};
+    std::int32_t pending[Lanes] = {}, previous[Lanes] = {};
     for (int l = 0; l < Lanes; ++l) r[l] = draws[l];
 
     // Slot j of the error row carries the error for pixel j - 1 of the next
@@ -59,14 +68,27 @@ void DiffuseLanes(const DiffusionTables& dt, const NoiseBounds& nb, std::uint8_t
     std::int32_t p = direction > 0 ? 0 : width - 1;
     std::int32_t slot = direction > 0 ? 0 : width + 1;
     for (std::int32_t k = 0; k < width; ++k, p += step, slot += step) {
+        // Unrolled, so that each lane's state stays in registers.
+#pragma GCC unroll 4
         for (int l = 0; l < Lanes; ++l) {
             std::int32_t* err = errors[l];
             r[l] = (r[l] + 1) & 255;
-            const std::int32_t noisy = rows[l][p] + nb.noise[r[l]];
-            const std::int32_t t = DivideBy16(carry[l] + err[slot] + 8);
-            const std::int32_t v = std::max(std::min(noisy + t, nb.high[r[l]]), nb.low[r[l]]);
-            rows[l][p] = static_cast<std::uint8_t>(dt.level[v]);
+            const std::int32_t carried = err[slot];
+            // t = (carry + carried + 8) / 16 truncated, plus the noisy input,
+            // as one shift: adding 15 before a flooring shift truncates a
+            // negative sum, and 16 * noisy rides along exactly. Only the
+            // carry is on the chain; everything else is ready beforehand.
+            const std::int64_t bias = carried + 8;
+            const std::int64_t scaled = 16 * static_cast<std::int64_t>(rows[l][p] + nb.noise[r[l]]);
+            const std::int64_t up = carry[l] + (bias + scaled);
+            const std::int64_t down = carry[l] + (bias + 15 + scaled);
+            std::int64_t v = IfLess(carry[l], -bias, down, up) >> 4;
+            const std::int64_t low = nb.low[r[l]], high = nb.high[r[l]];
+            v = v < low ? low : v;
+            v = v > high ? high : v;
             carry[l] = dt.carry[v];  // 0 when the error is 0
+            rows[l][p] = static_cast<std::uint8_t>(dt.level[v]);
+            // With a zero error the slot, pending and previous stay as they are.
             const std::int32_t e = dt.error[v];
             if (e != 0) {
                 err[slot] = pending[l] + 3 * e;

@@ -1,12 +1,14 @@
 // The rotated threshold screen with noise.
-#include <algorithm>
 #include <cstdint>
 
 #include "Drivers/halftone/HalftoneRows.h"
+#include "Drivers/halftone/ScreenWalk.h"
 
 namespace nj4 {
 
 namespace {
+
+using namespace screen;
 
 // x mod d for x, d below 2^16 without a divide (exact in that range).
 struct FastMod16 {
@@ -18,8 +20,6 @@ struct FastMod16 {
     std::uint32_t divisor;
     std::uint32_t magic;
 };
-
-constexpr std::uint32_t kPhaseValues = 65536;
 
 // The cached table of (x mod divisor) * scale, built on first use.
 const std::uint16_t* ModuloFor(HalftoneState& s, std::uint32_t divisor, std::uint32_t scale) {
@@ -35,13 +35,6 @@ const std::uint16_t* ModuloFor(HalftoneState& s, std::uint32_t divisor, std::uin
     return t.Values.get();
 }
 
-// A value above this never prints a dot.
-constexpr std::int32_t kNoDotValue = 253;
-// Stands in for such values so that value + noise always exceeds the
-// threshold, with level 1 so that the result is 0.
-constexpr std::int32_t kNeverValue = 1000;
-constexpr int kLevelBits = 8;
-
 }  // namespace
 
 std::uint32_t ScreenModulo(std::uint32_t x, std::uint32_t d) { return FastMod16(d)(x); }
@@ -50,42 +43,36 @@ void ScreenRow(HalftoneState& s, std::uint8_t* row, std::int32_t* /*errors*/, st
                std::int32_t sinStep, std::int32_t cosStep, std::int32_t /*direction*/) {
     const std::uint32_t r = RandomDraw(s, 256);
     s.PhaseY += static_cast<std::uint32_t>(width) * static_cast<std::uint32_t>(sinStep);
-    std::uint32_t x = s.PhaseX;
-    std::uint32_t y = s.PhaseY;
 
-    // value << 8 | level per input, so that one lookup gives both.
-    std::int32_t valueLevel[256];
+    ScreenWalk w;
     for (int g = 0; g < 256; ++g) {
         const bool never = s.Current->Values[g] > kNoDotValue;
         const std::int32_t value = never ? kNeverValue : s.Current->Values[g];
         const std::int32_t level = never ? 1 : s.Current->Levels[g];
-        valueLevel[g] = value << kLevelBits | (level & 0xFF);
+        w.valueLevel[g] = value << kLevelBits | (level & 0xFF);
+        w.value[g] = never ? kNeverByte : static_cast<std::uint8_t>(value);
+        w.level[g] = static_cast<std::uint8_t>(level);
     }
-
-    const std::uint16_t* column = ModuloFor(s, static_cast<std::uint32_t>(s.MatrixWidth), kMaxMatrixSide);
-    const std::uint16_t* rowOf = ModuloFor(s, static_cast<std::uint32_t>(s.MatrixHeight), 1);
-    const std::uint8_t* matrix = s.CurrentMatrix;
-    const auto dx = static_cast<std::uint32_t>(cosStep);
-    const auto dy = static_cast<std::uint32_t>(sinStep);
-
-    // The noise index runs from r + 1 and wraps at 256: process in chunks
-    // that do not cross the wrap.
-    std::uint32_t n = (r + 1) & 255;
-    for (std::int32_t i = 0; i < width;) {
-        const std::int32_t length = std::min(width - i, 256 - static_cast<std::int32_t>(n));
-        const std::int32_t* nz = s.NoiseTable.data() + n;
-        std::uint8_t* out = row + i;
-        for (std::int32_t j = 0; j < length; ++j) {
-            const std::int32_t vl = valueLevel[out[j]];
-            x += dx;
-            y -= dy;
-            const std::int32_t threshold = matrix[column[x >> 16] + rowOf[y >> 16]];
-            const std::int32_t lighter = (vl >> kLevelBits) + nz[j] > threshold;
-            out[j] = static_cast<std::uint8_t>((vl & 0xFF) - lighter);
-        }
-        i += length;
-        n = 0;
+    w.noise = s.NoiseTable.data();
+    w.noiseFits = true;
+    for (int k = 0; k < kNoiseSize + kNoiseRun; ++k) {
+        const std::int32_t noise = s.NoiseTable[static_cast<std::size_t>(k % kNoiseSize)];
+        w.noiseFits = w.noiseFits && noise >= -kMaxRunNoise && noise <= kMaxRunNoise;
+        w.noiseRun[k] = static_cast<std::int16_t>(noise);
     }
+    w.column = ModuloFor(s, static_cast<std::uint32_t>(s.MatrixWidth), kMaxMatrixSide);
+    w.rowOf = ModuloFor(s, static_cast<std::uint32_t>(s.MatrixHeight), 1);
+    w.matrix = s.CurrentMatrix;
+    w.matrixWidth = static_cast<std::uint32_t>(s.MatrixWidth);
+    w.matrixHeight = static_cast<std::uint32_t>(s.MatrixHeight);
+    w.x = s.PhaseX;
+    w.y = s.PhaseY;
+    w.dx = static_cast<std::uint32_t>(cosStep);
+    w.dy = static_cast<std::uint32_t>(sinStep);
+    w.n = (r + 1) % kNoiseSize;
+
+    std::int32_t i = ScreenVectorPixels(w, row, width);
+    for (; i < width; ++i) row[i] = w.pixel(row[i]);
 }
 
 }  // namespace nj4

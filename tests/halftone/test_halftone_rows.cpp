@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <numeric>
+#include <random>
 #include <vector>
 
 #include "Drivers/halftone/HalftoneRows.h"
@@ -106,24 +107,33 @@ void ReferenceDiffuse(HalftoneState& s, std::uint8_t* row, std::int32_t* errors,
     errors[slot] = pending;
 }
 
-TEST(ErrorDiffuseRow, MatchesTheStepByStepAlgorithm) {
-    for (int noise : {0, 2, 40, 128, 256}) {
-        for (int levels : {0, 1, 3, 6}) {
+// Random rows of many widths (odd, tiny, empty, long) in both directions,
+// with the error row carried over, at every noise amplitude and level count.
+TEST(ErrorDiffuseRow, MatchesTheStepByStepAlgorithmOnRandomRows) {
+    std::mt19937 rng(7);
+    for (int noise : {0, 1, 2, 40, 128, 256}) {
+        for (int levels : {0, 1, 2, 3, 6, 9}) {
             HalftoneState fast, reference;
             for (HalftoneState* s : {&fast, &reference}) {
                 SetNoise(*s, noise);
                 BuildLevelTables(*s, false, levels, levels);
             }
-            constexpr int kWidth = 300;
-            std::vector<std::int32_t> ef(kWidth + 8, 0), er(kWidth + 8, 0);
-            for (int row = 0; row < 8; ++row) {
-                std::vector<std::uint8_t> a(kWidth + 8, 0);
-                for (int k = 0; k < kWidth; ++k) a[k] = static_cast<std::uint8_t>((k * k + 37 * row) % 256);
-                auto b = a;
-                ErrorDiffuseRow(fast, a.data(), ef.data(), kWidth, 0, 0, row % 2 ? 1 : -1);
-                ReferenceDiffuse(reference, b.data(), er.data(), kWidth, row % 2 ? 1 : -1);
-                ASSERT_EQ(a, b) << noise << "/" << levels << "/" << row;
-                ASSERT_EQ(ef, er) << noise << "/" << levels << "/" << row;
+            for (int width : {0, 1, 2, 7, 300, 1201, 5003}) {
+                std::vector<std::int32_t> ef(width + 8, 0), er(width + 8, 0);
+                for (int row = 0; row < 4; ++row) {
+                    std::vector<std::uint8_t> a(width + 8, 0);
+                    // Flat stretches (errors of 0 at the ends) between random ones.
+                    for (int k = 0; k < width; ++k)
+                        a[k] = (k / 64) % 3 == 0 ? static_cast<std::uint8_t>(((k / 64) % 2) * 255)
+                                                 : static_cast<std::uint8_t>(rng());
+                    auto b = a;
+                    const int direction = row % 2 ? 1 : -1;
+                    ErrorDiffuseRow(fast, a.data(), ef.data(), width, 0, 0, direction);
+                    ReferenceDiffuse(reference, b.data(), er.data(), width, direction);
+                    ASSERT_EQ(a, b) << noise << "/" << levels << "/" << width << "/" << row;
+                    ASSERT_EQ(ef, er) << noise << "/" << levels << "/" << width << "/" << row;
+                    ASSERT_EQ(fast.Seed, reference.Seed);
+                }
             }
         }
     }
@@ -209,6 +219,46 @@ TEST(ScreenRow, MatchesTheDefinitionForRotatedOddSizedMatrices) {
         ScreenRow(s, row.data(), nullptr, static_cast<int>(row.size()), c.sinStep, c.cosStep, -1);
         EXPECT_EQ(row, expected) << c.width << "x" << c.height;
         EXPECT_EQ(s.Seed, probe.Seed);
+    }
+}
+
+// Random rows over matrices of many sizes, at the screen angles' steps and
+// beyond them, with phases just before the 32-bit wrap, every noise amplitude
+// and level tables of both forms (a level of 0 wraps to 255).
+TEST(ScreenRow, MatchesTheDefinitionOnRandomRows) {
+    std::mt19937 rng(11);
+    std::vector<std::uint8_t> matrix(65536);
+    for (auto& m : matrix) m = static_cast<std::uint8_t>(rng());
+    struct Geometry { int width, height, sinStep, cosStep; };
+    const Geometry geometries[] = {{1, 1, 0, 65536},        {128, 128, 16962, 63303}, {120, 120, 46341, 46341},
+                                   {256, 256, 63303, 16962}, {7, 250, 65536, 0},       {255, 3, 22725, 61583},
+                                   {16, 16, 70000, 65537},   {33, 9, -3, -65536}};
+    const std::uint32_t phases[][2] = {{0, 0}, {0xFFF80000u, 0x00030000u}, {0xFFFFFFFFu, 0x0000FFFFu}, {12345, 0x80000000u}};
+    for (int noise : {0, 2, 40, 128, 256}) {
+        HalftoneState s;
+        SetNoise(s, noise);
+        for (const Geometry& g : geometries) {
+            for (int levels : {1, 3, 6}) {
+                BuildLevelTables(s, levels != 6, levels, levels);  // 6: the diffusion form
+                UseMatrix(s, matrix.data(), g.width, g.height);
+                for (const auto& phase : phases) {
+                    for (int width : {0, 1, 7, 8, 9, 263, 2001}) {
+                        s.PhaseX = phase[0];
+                        s.PhaseY = phase[1];
+                        std::vector<std::uint8_t> row(width);
+                        for (auto& v : row) v = static_cast<std::uint8_t>(rng());
+                        HalftoneState probe;
+                        probe.Seed = s.Seed;
+                        const std::uint32_t r = RandomDraw(probe, 256);
+                        const auto expected = ReferenceScreen(s, r, row, g.sinStep, g.cosStep);
+                        ScreenRow(s, row.data(), nullptr, width, g.sinStep, g.cosStep, 1);
+                        ASSERT_EQ(row, expected) << noise << "/" << g.width << "x" << g.height << "/" << g.cosStep
+                                                 << "/" << levels << "/" << phase[0] << "/" << width;
+                        ASSERT_EQ(s.Seed, probe.Seed);
+                    }
+                }
+            }
+        }
     }
 }
 
