@@ -49,81 +49,165 @@ inline std::int64_t IfLess(std::int64_t a, std::int64_t b, std::int64_t yes, std
 #endif
 }
 
-// Diffuses `Lanes` rows of one width side by side: each row keeps its own
-// carries and noise walk, so the result is that of one call per row, but the
-// rows' dependency chains overlap.
-template <int Lanes>
-void DiffuseLanes(const DiffusionTables& dt, const NoiseBounds& nb, std::uint8_t* const* rows,
-                  std::int32_t* const* errors, std::int32_t width, std::int32_t direction, const std::uint32_t* draws) {
-    std::uint32_t r[Lanes];
+// One row's place in the scan and the diffusion state carried along it.
+// Slot j of the error row carries the error for pixel j - 1 of the next row;
+// slots 0 and width + 1 are margins.
+struct RowWalk {
+    std::uint8_t* row = nullptr;
+    std::int32_t* errors = nullptr;
+    std::int32_t p = 0, slot = 0;  // pixel and error slot of the next step
+    std::uint32_t r = 0;           // noise index of the step before
     // The carry is kept 64 bits wide so that the value it leads to indexes
     // the tables without a sign extension on the pixel-to-pixel chain.
-    std::int64_t carry[Lanes] = {};
-    std::int32_t pending[Lanes] = {}, previous[Lanes] = {};
-    for (int l = 0; l < Lanes; ++l) r[l] = draws[l];
+    std::int64_t carry = 0;
+    std::int32_t pending = 0, previous = 0;
 
-    // Slot j of the error row carries the error for pixel j - 1 of the next
-    // row; slots 0 and width + 1 are margins.
-    const std::int32_t step = direction > 0 ? 1 : -1;
-    std::int32_t p = direction > 0 ? 0 : width - 1;
-    std::int32_t slot = direction > 0 ? 0 : width + 1;
-    for (std::int32_t k = 0; k < width; ++k, p += step, slot += step) {
+    RowWalk() = default;
+    RowWalk(std::uint8_t* r0, std::int32_t* e0, std::int32_t width, std::int32_t direction, std::uint32_t draw)
+        : row(r0), errors(e0), p(direction > 0 ? 0 : width - 1), slot(direction > 0 ? 0 : width + 1), r(draw) {}
+
+    // The error's share for the next row and its neighbours; unchanged for a
+    // zero error.
+    void spread(std::int32_t e) {
+        if (e != 0) {
+            errors[slot] = pending + 3 * e;
+            pending = previous + 5 * e;
+            previous = e;
+        }
+    }
+};
+
+// t = (carry + carried + 8) / 16 truncated, plus 16 * base, as one shift:
+// adding 15 before a flooring shift truncates a negative sum. Only the carry
+// is on the pixel-to-pixel chain; everything else is ready beforehand.
+inline std::int64_t CarriedShare(std::int64_t carry, std::int32_t carried, std::int64_t base) {
+    const std::int64_t bias = carried + 8;
+    const std::int64_t scaled = 16 * base;
+    return IfLess(carry, -bias, carry + (bias + 15 + scaled), carry + (bias + scaled)) >> 4;
+}
+
+// Diffuses `steps` pixels of `Lanes` rows side by side: each row keeps its
+// own carries and noise walk, so the result is that of one call per row, but
+// the rows' dependency chains overlap.
+template <int Lanes>
+void DiffuseLanes(const DiffusionTables& dt, const NoiseBounds& nb, RowWalk* walks, std::int32_t steps,
+                  std::int32_t step) {
+    RowWalk w[Lanes];
+    for (int l = 0; l < Lanes; ++l) w[l] = walks[l];
+    for (std::int32_t k = 0; k < steps; ++k) {
         // Unrolled, so that each lane's state stays in registers.
 #pragma GCC unroll 4
         for (int l = 0; l < Lanes; ++l) {
-            std::int32_t* err = errors[l];
-            r[l] = (r[l] + 1) & 255;
-            const std::int32_t carried = err[slot];
-            // t = (carry + carried + 8) / 16 truncated, plus the noisy input,
-            // as one shift: adding 15 before a flooring shift truncates a
-            // negative sum, and 16 * noisy rides along exactly. Only the
-            // carry is on the chain; everything else is ready beforehand.
-            const std::int64_t bias = carried + 8;
-            const std::int64_t scaled = 16 * static_cast<std::int64_t>(rows[l][p] + nb.noise[r[l]]);
-            const std::int64_t up = carry[l] + (bias + scaled);
-            const std::int64_t down = carry[l] + (bias + 15 + scaled);
-            std::int64_t v = IfLess(carry[l], -bias, down, up) >> 4;
-            const std::int64_t low = nb.low[r[l]], high = nb.high[r[l]];
+            const std::uint32_t r = w[l].r = (w[l].r + 1) & 255;
+            const std::int32_t carried = w[l].errors[w[l].slot];
+            std::int64_t v = CarriedShare(w[l].carry, carried, w[l].row[w[l].p] + nb.noise[r]);
+            const std::int64_t low = nb.low[r], high = nb.high[r];
             v = v < low ? low : v;
             v = v > high ? high : v;
-            carry[l] = dt.carry[v];  // 0 when the error is 0
-            rows[l][p] = static_cast<std::uint8_t>(dt.level[v]);
-            // With a zero error the slot, pending and previous stay as they are.
-            const std::int32_t e = dt.error[v];
-            if (e != 0) {
-                err[slot] = pending[l] + 3 * e;
-                pending[l] = previous[l] + 5 * e;
-                previous[l] = e;
-            }
+            w[l].carry = dt.carry[v];  // 0 when the error is 0
+            w[l].row[w[l].p] = static_cast<std::uint8_t>(dt.level[v]);
+            w[l].spread(dt.error[v]);
+            w[l].p += step;
+            w[l].slot += step;
         }
     }
-    for (int l = 0; l < Lanes; ++l) errors[l][slot] = pending[l];
+    for (int l = 0; l < Lanes; ++l) walks[l] = w[l];
+}
+
+// The carry, error and level of a pixel looked up, with both clamps, from its
+// input plus carried share (z) in a table for the pixel's noise value: the
+// chain from one pixel to the next is then the shift above and one load.
+// Usable when the noise takes few values; covers carried errors up to nine
+// times the largest error (what the diffusion itself leaves in an error row)
+// and leaves rows with larger ones to the general loop.
+struct ClampedStep {
+    std::int16_t carry;
+    std::int16_t error;
+    std::uint8_t level;
+    std::uint8_t unused[3];  // eight bytes, a scaled index away
+};
+constexpr std::int32_t kClampedSteps = 4096;
+
+struct ClampedCarry {
+    ClampedStep table[kClampedSteps];
+    const ClampedStep* base[256];  // per noise index: its noise value's table, indexed by z
+    std::int32_t carriedLow = 0, carriedHigh = 0;
+    bool usable = false;
+
+    ClampedCarry(const DiffusionTables& dt, const std::array<std::int32_t, 256>& noise) {
+        const auto [eLow, eHigh] = std::minmax_element(dt.error, dt.error + 256);
+        const std::int32_t largest = std::max(-*eLow, *eHigh);
+        carriedLow = -9 * largest;
+        carriedHigh = 9 * largest;
+        const std::int32_t carryLow = 7 * std::min(*eLow, 0), carryHigh = 7 * std::max(*eHigh, 0);
+        const std::int32_t zLow = (carryLow + carriedLow + 8) / 16;          // input 0
+        const std::int32_t zHigh = 255 + (carryHigh + carriedHigh + 8) / 16;  // input 255
+        const std::int32_t span = zHigh - zLow + 1;
+        const auto [nLow, nHigh] = std::minmax_element(noise.begin(), noise.end());
+        if (static_cast<std::int64_t>(*nHigh - *nLow + 1) * span > kClampedSteps) return;
+        usable = true;
+        for (std::int32_t n = *nLow; n <= *nHigh; ++n) {
+            ClampedStep* t = table + (n - *nLow) * span - zLow;
+            for (std::int32_t z = zLow; z <= zHigh; ++z) {
+                const std::int32_t v = ClampByte(ClampByte(z) + n);
+                t[z] = ClampedStep{static_cast<std::int16_t>(dt.carry[v]), static_cast<std::int16_t>(dt.error[v]),
+                                   static_cast<std::uint8_t>(dt.level[v]), {}};
+            }
+        }
+        for (int k = 0; k < 256; ++k) base[k] = table + (noise[k] - *nLow) * span - zLow;
+    }
+};
+
+// Diffuses up to `steps` pixels of one row through the clamped tables;
+// stops before a pixel whose carried error they do not cover. Returns the
+// pixels done.
+std::int32_t DiffuseClamped(const ClampedCarry& cc, RowWalk& walk, std::int32_t steps,
+                            std::int32_t step) {
+    RowWalk w = walk;
+    std::int32_t k = 0;
+    for (; k < steps; ++k) {
+        const std::int32_t carried = w.errors[w.slot];
+        if (carried < cc.carriedLow || carried > cc.carriedHigh) break;
+        w.r = (w.r + 1) & 255;
+        const ClampedStep& next = cc.base[w.r][CarriedShare(w.carry, carried, w.row[w.p])];
+        w.carry = next.carry;
+        w.row[w.p] = next.level;
+        w.spread(next.error);
+        w.p += step;
+        w.slot += step;
+    }
+    walk = w;
+    return k;
 }
 
 }  // namespace
 
 void ErrorDiffuseRows(HalftoneState& s, int count, std::uint8_t* const* rows, std::int32_t* const* errors,
                       std::int32_t width, std::int32_t direction) {
-    std::uint8_t* liveRows[kInkChannels];
-    std::int32_t* liveErrors[kInkChannels];
-    std::uint32_t draws[kInkChannels];
+    RowWalk walks[kInkChannels];
     int lanes = 0;
     for (int i = 0; i < count && i < kInkChannels; ++i) {
         if (rows[i] == nullptr || errors[i] == nullptr) continue;  // untouched, no draw
-        liveRows[lanes] = rows[i];
-        liveErrors[lanes] = errors[i];
-        draws[lanes++] = RandomDraw(s, 256);
+        walks[lanes++] = RowWalk(rows[i], errors[i], width, direction, RandomDraw(s, 256));
     }
     if (lanes == 0) return;
     const DiffusionTables dt(*s.Current);
     const NoiseBounds nb(s.NoiseTable);
-    // Two or four lanes at a time keep the loop's state in registers.
+    const std::int32_t step = direction > 0 ? 1 : -1;
+    // Two or four lanes at a time keep the loop's state in registers; a row
+    // on its own takes the shorter chain of the clamped tables where it can.
     int done = 0;
-    for (; lanes - done >= 4; done += 4)
-        DiffuseLanes<4>(dt, nb, liveRows + done, liveErrors + done, width, direction, draws + done);
-    for (; lanes - done >= 2; done += 2)
-        DiffuseLanes<2>(dt, nb, liveRows + done, liveErrors + done, width, direction, draws + done);
-    if (done < lanes) DiffuseLanes<1>(dt, nb, liveRows + done, liveErrors + done, width, direction, draws + done);
+    for (; lanes - done >= 4; done += 4) DiffuseLanes<4>(dt, nb, walks + done, width, step);
+    for (; lanes - done >= 2; done += 2) DiffuseLanes<2>(dt, nb, walks + done, width, step);
+    if (done < lanes) {
+        std::int32_t pixels = 0;
+        if (width > 0) {
+            const ClampedCarry cc(dt, s.NoiseTable);
+            if (cc.usable) pixels = DiffuseClamped(cc, walks[done], width, step);
+        }
+        DiffuseLanes<1>(dt, nb, walks + done, width - pixels, step);
+    }
+    for (int l = 0; l < lanes; ++l) walks[l].errors[walks[l].slot] = walks[l].pending;
 }
 
 void ErrorDiffuseRow(HalftoneState& s, std::uint8_t* row, std::int32_t* errors, std::int32_t width,

@@ -120,6 +120,9 @@ TEST(ErrorDiffuseRow, MatchesTheStepByStepAlgorithmOnRandomRows) {
             }
             for (int width : {0, 1, 2, 7, 300, 1201, 5003}) {
                 std::vector<std::int32_t> ef(width + 8, 0), er(width + 8, 0);
+                // Now and then a carried error larger than the diffusion leaves
+                // (within what the clamp table covers).
+                for (int k = 50; k < width; k += 397) ef[k] = er[k] = static_cast<int>(rng() % 4401) - 2200;
                 for (int row = 0; row < 4; ++row) {
                     std::vector<std::uint8_t> a(width + 8, 0);
                     // Flat stretches (errors of 0 at the ends) between random ones.
