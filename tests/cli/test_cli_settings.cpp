@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "run_command.h"
 #include "temp_home.h"
 
@@ -31,6 +34,32 @@ TEST(CliSettings, SetShowAndReset) {
     EXPECT_EQ(Field(show, "CustomWidth"), "902.4");
     EXPECT_EQ(RunNovajet4({"settings", "reset"}, scratch.path()).status, 0);
     EXPECT_EQ(Field("\n" + RunNovajet4({"settings", "show"}, scratch.path()).out, "XResolution"), "300");
+}
+
+// Choosing a profile takes over what it was made with, as the settings
+// dialog's "Select Profile" does; a missing profile changes nothing.
+TEST(CliSettings, ProfileTakesOverTheProfilesSettings) {
+    TempHome home;
+    TempDir scratch;
+    std::filesystem::create_directories(scratch.path() / "data" / "Profiles");
+    std::ofstream(scratch.path() / "data" / "Profiles" / "made.icc")
+        << "[Search Info]\nProfile_Catagory=CLR\nPRN_Catagory=Novajet_4\n"
+           "[PrintedSettings]\nXResolution=150\nUCR_X1=0.25\nUCR_Y1=0\nUCR_X2=1\nUCR_Y2=1\nUCR_MaxInk=700\n"
+           "[GAM_0]\nDESCRIPTION=made\n";
+    ScopedEnv data("OSTRANDRIP_DATA", (scratch.path() / "data").string());
+    const std::string before = RunNovajet4({"settings", "show"}, scratch.path()).out;
+    auto r = RunNovajet4({"settings", "profile", "missing.icc"}, scratch.path());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("missing.icc"), std::string::npos) << r.err;
+    EXPECT_EQ(RunNovajet4({"settings", "show"}, scratch.path()).out, before);
+
+    r = RunNovajet4({"settings", "profile", "made.icc"}, scratch.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string show = "\n" + RunNovajet4({"settings", "show"}, scratch.path()).out;
+    EXPECT_EQ(Field(show, "ProfileName"), (scratch.path() / "data" / "Profiles" / "made.icc").string());
+    EXPECT_EQ(Field(show, "UcrSettings.MaxInk"), "700");
+    EXPECT_EQ(Field(show, "UcrSettings.X1"), "0.25");
+    EXPECT_EQ(Field(show, "XResolution"), "150");
 }
 
 TEST(CliSettings, BadArgumentsExitTwoAndChangeNothing) {
