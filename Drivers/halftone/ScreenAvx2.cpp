@@ -66,24 +66,22 @@ __attribute__((target("avx2"))) void Offsets(ScreenWalk& w, std::int32_t count, 
     w.y -= static_cast<std::uint32_t>(count) * w.dy;
 }
 
-// Bytes g looked up in two 256-entry tables at once. The byte shuffle reads
+// Bytes g looked up in N 256-entry tables at once. The byte shuffle reads
 // entry (index & 15) of a 16-entry table, or gives 0 when the index has its
 // top bit set: for the part of high nibble h the index is g - 16h plus 0x70
 // with unsigned saturation, below 0x80 exactly when g's high nibble is h.
-__attribute__((target("avx2"))) void LookUp(__m256i g, const NibbleTables& a, const NibbleTables& b, __m256i& ra,
-                                            __m256i& rb) {
+template <int N>
+__attribute__((target("avx2"))) void LookUp(__m256i g, const NibbleTables* const* tables, __m256i* out) {
     const __m256i sixteen = _mm256_set1_epi8(16);
     const __m256i lift = _mm256_set1_epi8(0x70);
     __m256i index = _mm256_adds_epu8(g, lift);
-    ra = _mm256_shuffle_epi8(a.part[0], index);
-    rb = _mm256_shuffle_epi8(b.part[0], index);
+    for (int t = 0; t < N; ++t) out[t] = _mm256_shuffle_epi8(tables[t]->part[0], index);
     __m256i rest = g;
 #pragma GCC unroll 16
     for (int h = 1; h < 16; ++h) {
         rest = _mm256_sub_epi8(rest, sixteen);
         index = _mm256_adds_epu8(rest, lift);
-        ra = _mm256_or_si256(ra, _mm256_shuffle_epi8(a.part[h], index));
-        rb = _mm256_or_si256(rb, _mm256_shuffle_epi8(b.part[h], index));
+        for (int t = 0; t < N; ++t) out[t] = _mm256_or_si256(out[t], _mm256_shuffle_epi8(tables[t]->part[h], index));
     }
 }
 
@@ -99,14 +97,23 @@ __attribute__((target("avx2"))) __m256i Decide(__m128i value, __m128i level, __m
     return _mm256_and_si256(_mm256_add_epi16(_mm256_cvtepu8_epi16(level), lighter), _mm256_set1_epi16(0xFF));
 }
 
-// Screens 32 pixels in place from their thresholds and noise.
+// Screens 32 pixels in place from their thresholds and noise; with
+// levels == nullptr every input has the same level, `level`.
 __attribute__((target("avx2"))) void ScreenBlock(std::uint8_t* row, const std::uint8_t* thresholds,
                                                  const std::int16_t* noise, const NibbleTables& values,
-                                                 const NibbleTables& levels) {
+                                                 const NibbleTables* levels, __m256i level) {
     const __m256i g = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row));
     const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(thresholds));
-    __m256i value, level;
-    LookUp(g, values, levels, value, level);
+    __m256i found[2];
+    if (levels != nullptr) {
+        const NibbleTables* tables[2] = {&values, levels};
+        LookUp<2>(g, tables, found);
+        level = found[1];
+    } else {
+        const NibbleTables* tables[1] = {&values};
+        LookUp<1>(g, tables, found);
+    }
+    const __m256i value = found[0];
     const __m256i low =
         Decide(_mm256_castsi256_si128(value), _mm256_castsi256_si128(level), _mm256_castsi256_si128(t), noise);
     const __m256i high = Decide(_mm256_extracti128_si256(value, 1), _mm256_extracti128_si256(level, 1),
@@ -117,9 +124,13 @@ __attribute__((target("avx2"))) void ScreenBlock(std::uint8_t* row, const std::u
 }
 
 __attribute__((target("avx2"))) std::int32_t ScreenAvx2(ScreenWalk& w, std::uint8_t* row, std::int32_t width) {
-    NibbleTables values, levels;
+    NibbleTables values, levelTables;
     SplitTable(w.value, values);
-    SplitTable(w.level, levels);
+    SplitTable(w.level, levelTables);
+    // One level for every input (the one-level screen) spares its lookup.
+    const bool oneLevel = std::all_of(w.level, w.level + 256, [&](std::uint8_t l) { return l == w.level[0]; });
+    const NibbleTables* levels = oneLevel ? nullptr : &levelTables;
+    const __m256i level = _mm256_set1_epi8(static_cast<char>(w.level[0]));
     alignas(32) std::uint32_t offsets[kChunk];
     alignas(32) std::uint8_t thresholds[kChunk];
     const std::uint8_t* const matrix = w.matrix;
@@ -131,7 +142,7 @@ __attribute__((target("avx2"))) std::int32_t ScreenAvx2(ScreenWalk& w, std::uint
         for (std::int32_t j = 0; j < count; ++j) thresholds[j] = matrix[offsets[j]];
         const std::int16_t* noise = w.noiseRun + w.n;
         for (std::int32_t j = 0; j < count; j += kBlock)
-            ScreenBlock(row + i + j, thresholds + j, noise + j, values, levels);
+            ScreenBlock(row + i + j, thresholds + j, noise + j, values, levels, level);
         w.n = (w.n + static_cast<std::uint32_t>(count)) % kNoiseSize;
     }
     return vectorWidth;
