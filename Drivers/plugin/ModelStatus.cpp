@@ -4,9 +4,9 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "Drivers/plugin/CountedText.h"
 #include "Drivers/status/coverage_report.h"
 #include "Drivers/status/interrupt_watch.h"
+#include "Drivers/status/plugin_settings_inputs.h"
 #include "Drivers/status/preview_png.h"
 #include "Drivers/status/terminal_progress.h"
 #include "Drivers/status/terminal_question.h"
@@ -31,27 +31,6 @@ void WriteCoverage(const std::string& file, const std::string& text) {
 }
 
 }  // namespace
-
-status::StatusInputs StatusInputsFrom(const PluginSettings& s, bool writeError) {
-    status::StatusInputs in;
-    in.status = s.Status;
-    in.jobName = CountedToString(s.JobName);
-    in.startTicks = s.StartTicks;
-    in.pageNumber = s.PageNumber;
-    in.bytesSent = s.BytesSent;
-    in.rowNumber = s.RowNumber;
-    in.stageText = CountedToString(s.StageText);
-    in.xResolution = s.XResolution;
-    in.yResolution = s.YResolution;
-    in.outWidth = s.OutWidth;
-    in.outHeight = s.OutHeight;
-    in.inkSet = s.InkSet;
-    in.separationInks = s.SeparationInks;
-    in.pageCount = s.PageCount;
-    in.renderSettings = s.RenderSettings;
-    in.writeError = writeError;
-    return in;
-}
 
 // The headless display: the progress line on stderr, the abort question on
 // the terminal (or through the driver's provider), Ctrl-C watched while the
@@ -83,7 +62,7 @@ void ModelStatus::Open(const PluginSettings& settings, const status::PreviewView
     lastDrawnRow_ = -1;
     headless_ = std::make_unique<Headless>(options_.mode, ui_);
     model_.setView(&headless_->view);
-    model_.OpenStatusWindow(StatusInputsFrom(settings, false), preview, platform::tickCount());
+    model_.OpenStatusWindow(status::statusInputsFrom(settings, false), preview, platform::tickCount());
 }
 
 void ModelStatus::ClearPreview() {
@@ -100,7 +79,7 @@ void ModelStatus::DrawPreviewRow(const status::PreviewView& preview, std::int32_
 void ModelStatus::Refresh(PluginSettings& settings, bool writeError) {
     const std::uint32_t now = platform::tickCount();
     if (!model_.refreshDue(now)) return;
-    status::StatusInputs in = StatusInputsFrom(settings, writeError);
+    status::StatusInputs in = status::statusInputsFrom(settings, writeError);
     model_.RefreshStatus(in, now);
     settings.Status = in.status;        // a confirmed abort
     settings.OutHeight = in.outHeight;  // the flat button clears it

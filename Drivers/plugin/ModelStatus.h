@@ -47,7 +47,4 @@ private:
     std::unique_ptr<Headless> headless_;
 };
 
-// The model's inputs from the job record.
-status::StatusInputs StatusInputsFrom(const PluginSettings& s, bool writeError);
-
 }  // namespace nj4
