@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "command.h"
+#include "host_folders.h"
 #include "novajet4/system_paths.h"
 #include "platform/registry.h"
 
@@ -18,7 +19,7 @@ constexpr const char* kUsage =
 
 void PrepareDefaults() {
     const char* data = std::getenv("OSTRANDRIP_DATA");
-    if (!data || !*data) setenv("OSTRANDRIP_DATA", NJ4_SOURCE_DATA_DIR, 1);
+    if (!data || !*data) setenv("OSTRANDRIP_DATA", nj4::cli::DataFolder().c_str(), 1);
 }
 
 int RunPaths(const std::vector<std::string>& args) {

@@ -19,6 +19,7 @@
 #include "Drivers/status/headless_status_options.h"
 #include "HostSession.h"
 #include "command.h"
+#include "host_folders.h"
 #include "picture_reader.h"
 #include "platform/spooler.h"
 
@@ -242,8 +243,7 @@ int RunRip(const std::vector<std::string>& args) {
             return Usage("--input lab needs a three-channel picture; " + a.picture + " has " +
                          std::to_string(info.channels));
 
-        nj4::HostSession session(nj4::FindPluginLibrary(NJ4_PLUGIN_BUILD_PATH, NJ4_PLUGIN_INSTALL_PATH),
-                                 NJ4_SOURCE_DATA_DIR);
+        nj4::HostSession session(nj4::cli::PluginLibrary(), nj4::cli::DataFolder());
         session.applyHostSettings();
         PluginData d = session.data();
         if (const auto error = nj4::ApplyAssignments(d, a.sets); !error.empty()) return Usage(error);

@@ -11,6 +11,7 @@
 #include "Drivers/Gamut/profile/profile_search.h"
 #include "HostSession.h"
 #include "command.h"
+#include "host_folders.h"
 
 namespace {
 
@@ -22,7 +23,6 @@ constexpr const char* kUsage =
     "          generation and ink limit, its resolution, and its default gamut mapping\n"
     "  reset   forgets the host's settings; the driver's own record applies\n";
 
-std::string Library() { return nj4::FindPluginLibrary(NJ4_PLUGIN_BUILD_PATH, NJ4_PLUGIN_INSTALL_PATH); }
 
 int Show(nj4::HostSession& s) {
     for (const auto& line : nj4::FormatPluginData(s.data())) std::printf("%s\n", line.c_str());
@@ -119,7 +119,7 @@ int RunSettings(const std::vector<std::string>& args) {
             }
             return nj4::cli::kExitOk;
         }
-        nj4::HostSession session(Library(), NJ4_SOURCE_DATA_DIR);
+        nj4::HostSession session(nj4::cli::PluginLibrary(), nj4::cli::DataFolder());
         session.applyHostSettings();
         if (verb == "profile") return SelectProfile(session, args[1]);
         return verb == "show" ? Show(session) : Set(session, {args.begin() + 1, args.end()});

@@ -12,6 +12,7 @@
 
 #include "HostSession.h"
 #include "command.h"
+#include "host_folders.h"
 #include "novajet4/host_string.h"
 #include "platform/spooler.h"
 
@@ -28,7 +29,6 @@ constexpr const char* kUsage =
 
 constexpr std::int32_t kPrinterIndexSelector = 15;  // Set_Plugin_Datatype: PrinterIndex
 
-std::string Library() { return nj4::FindPluginLibrary(NJ4_PLUGIN_BUILD_PATH, NJ4_PLUGIN_INSTALL_PATH); }
 
 int Usage(const std::string& problem) {
     std::fprintf(stderr, "novajet4 spool: %s\n%s", problem.c_str(), kUsage);
@@ -98,7 +98,7 @@ int RunSpool(const std::vector<std::string>& args) {
     if (queue && !(index = ResolveQueue(*queue))) return nj4::cli::kExitUsage;
 
     try {
-        nj4::HostSession session(Library(), NJ4_SOURCE_DATA_DIR);
+        nj4::HostSession session(nj4::cli::PluginLibrary(), nj4::cli::DataFolder());
         session.applyHostSettings();
         nj4::TPluginObject& plugin = session.plugin();
         if (index && plugin.SetDatatype(kPrinterIndexSelector, std::to_string(*index)) != 1) {
