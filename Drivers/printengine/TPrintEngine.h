@@ -100,7 +100,7 @@ public:
     std::string OutputFile;  // DocInfo: output file ("" = the queue)
     std::uint8_t WriteError = 0;
     std::int32_t BytesWritten = 0;
-    ChannelRows* ChannelRowsPtr = nullptr;  // the spec's ChannelRows field
+    ChannelRows* ChannelRowsPtr = nullptr;  // the engine's ChannelRows record (a member cannot share its type's name)
     HalftoneRoutine HalftoneRoutineFn = &ScreenRow;
     std::int32_t HalftoneMode = 1;
     std::int32_t InkSet = 0;
