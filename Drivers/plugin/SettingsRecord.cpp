@@ -1,5 +1,7 @@
 #include "Drivers/plugin/SettingsRecord.h"
 
+#include "novajet4/print_modes.h"
+
 #include <cstring>
 
 #include "Drivers/Gamut/gamut_transform.h"
@@ -18,15 +20,6 @@ constexpr std::int32_t kDefaultPasses = 4;
 constexpr float kDefaultCustomWidth = 902.4f;
 constexpr std::int32_t kDefaultNoise = 5;
 
-struct PrintMode {
-    const char* name;
-    std::int32_t resolution;
-    std::int32_t passes;
-};
-constexpr PrintMode kDraft{"DRAFT", 150, 2};
-constexpr PrintMode kNormal{"NORMAL", 300, 4};
-constexpr PrintMode kHiRes{"HIRES", 300, 4};
-constexpr const char* kCustomMode = "CUSTOM";
 
 std::vector<std::uint8_t> RecordBytes(const PluginDataRecord& d) {
     const auto b = ToBytes(d);
@@ -91,12 +84,12 @@ void SetPluginData(PluginDataRecord& d, const void* data, std::int32_t size) {
 }
 
 void SetPrintMode(PluginDataRecord& d, const std::string& name) {
-    if (name == kCustomMode) return;
-    const PrintMode& m = name == kDraft.name ? kDraft : name == kHiRes.name ? kHiRes : kNormal;
+    if (name == kCustomPrintMode) return;
+    const PrintModeSettings& m = PrintModeNamed(name);
     d.XResolution = m.resolution;
     d.YResolution = m.resolution;
     d.Passes = m.passes;
-    d.DotStyle = 0;
+    d.DotStyle = kPrintModeDotStyle;
 }
 
 void SetInkSetByName(PluginDataRecord& d, const std::string& name) { d.InkSet = InkSetIndex(name); }

@@ -3,28 +3,17 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "novajet4/print_modes.h"
+
 namespace nj4::cups {
 
 namespace {
 
-struct PrintMode {
-    const char* name;
-    std::int32_t resolution;
-    std::int32_t passes;
-};
-constexpr PrintMode kDraft{"DRAFT", 150, 2};
-constexpr PrintMode kNormal{"NORMAL", 300, 4};
-constexpr PrintMode kHiRes{"HIRES", 300, 4};
-constexpr const char* kCustomMode = "CUSTOM";
-constexpr std::int32_t kModeDotStyle = 0;
-
 void setPrintMode(PluginData& d, const std::string& name) {
-    PrintMode mode = kNormal;
-    for (const PrintMode& m : {kDraft, kNormal, kHiRes})
-        if (name == m.name) mode = m;
+    const PrintModeSettings& mode = PrintModeNamed(name);
     d.XResolution = d.YResolution = mode.resolution;
     d.Passes = mode.passes;
-    d.DotStyle = kModeDotStyle;
+    d.DotStyle = kPrintModeDotStyle;
 }
 
 }  // namespace
@@ -38,7 +27,7 @@ void setCountedString(std::uint8_t (&field)[NJ4_COUNTED_STRING_SIZE], const std:
 
 void applyPrintOptions(PluginData& d, const PrintOptions& o, const PageMedia& media, std::int32_t rasterDpiX,
                        std::int32_t rasterDpiY) {
-    if (o.printMode == kCustomMode) {
+    if (o.printMode == kCustomPrintMode) {
         d.XResolution = rasterDpiX;
         d.YResolution = rasterDpiY;
     } else {
