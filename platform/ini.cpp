@@ -240,26 +240,12 @@ std::vector<std::string> IniFile::sections() const
 
 std::vector<std::string> IniFile::keys(const std::string& section) const
 {
-    std::vector<std::string> out;
-    const int header = findSection(section);
-    if (header < 0)
-        return out;
-    for (std::size_t i = std::size_t(header) + 1; i < lines_.size() && lines_[i].kind != Line::Header; ++i)
-        if (lines_[i].kind == Line::Entry)
-            out.push_back(lines_[i].key);
-    return out;
+    return mapEntries(section, [](const Line& line) { return line.key; });
 }
 
 std::vector<std::string> IniFile::sectionValues(const std::string& section) const
 {
-    std::vector<std::string> out;
-    const int header = findSection(section);
-    if (header < 0)
-        return out;
-    for (std::size_t i = std::size_t(header) + 1; i < lines_.size() && lines_[i].kind != Line::Header; ++i)
-        if (lines_[i].kind == Line::Entry)
-            out.push_back(lines_[i].key + "=" + lines_[i].value);
-    return out;
+    return mapEntries(section, [](const Line& line) { return line.key + "=" + line.value; });
 }
 
 void IniFile::writeString(const std::string& section, const std::string& key, const std::string& value)

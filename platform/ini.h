@@ -74,6 +74,16 @@ private:
     };
     void parse(const std::string& text);
     int findSection(const std::string& section) const;
+    // `text` of every key=value line of a section, in file order.
+    template <typename Text>
+    std::vector<std::string> mapEntries(const std::string& section, Text text) const {
+        std::vector<std::string> out;
+        const int header = findSection(section);
+        if (header < 0) return out;
+        for (std::size_t i = std::size_t(header) + 1; i < lines_.size() && lines_[i].kind != Line::Header; ++i)
+            if (lines_[i].kind == Line::Entry) out.push_back(text(lines_[i]));
+        return out;
+    }
     int findKey(const std::string& section, const std::string& key) const;
 
     std::filesystem::path path_;

@@ -26,15 +26,9 @@ std::size_t PlaneCommand(char (&buf)[24], std::int32_t n, bool closesRow) {
 
 TPrintEngine_Multi::TPrintEngine_Multi(HalftoneState& halftone, SinkOpener opener)
     : TPrintEngine_Generic(halftone, std::move(opener)) {
-    InkSet = 0;
-    InkCount = 4;
-    PassCount = 4;
-    DotStyle = 0;
-    DotMode = 1;
+    // The Generic defaults hold but for the printer's own resolution.
     XResolution = 300;
     YResolution = 300;
-    OutWidth = 0;
-    OutHeight = 0;
     TPrintEngine_Multi::SetInkSet(0);
 }
 
