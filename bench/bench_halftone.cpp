@@ -9,11 +9,11 @@
 #include <random>
 #include <vector>
 
-#include "Drivers/halftone/HalftoneRows.h"
-#include "Drivers/halftone/LevelTables.h"
-#include "Drivers/halftone/Packing.h"
-#include "Drivers/halftone/ScreenSource.h"
-#include "Drivers/printengine/TPrintEngine_Multi.h"
+#include "Drivers/halftone/halftone_rows.h"
+#include "Drivers/halftone/level_tables.h"
+#include "Drivers/halftone/packing.h"
+#include "Drivers/halftone/screen_source.h"
+#include "Drivers/printengine/print_engine_multi.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "Drivers/Gamut/gamut_boundary.h"
-#include "Drivers/halftone/ChannelRows.h"
+#include "Drivers/halftone/channel_rows.h"
 #include "Drivers/Gamut/source_gamut.h"
 #include "Drivers/separation/separation_rows.h"
 #include "Drivers/separation/table_builder.h"

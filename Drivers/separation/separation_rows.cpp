@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "Drivers/halftone/ChannelRows.h"
+#include "Drivers/halftone/channel_rows.h"
 #include "Drivers/separation/direct_inks.h"
 
 namespace nj4 {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "command.h"
-#include "tools/decode/Render.h"
+#include "tools/decode/render.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "Drivers/status/headless_status_options.h"
-#include "HostSession.h"
+#include "hosts/loader/host_session.h"
 #include "command.h"
 #include "host_folders.h"
 #include "picture_reader.h"

@@ -9,7 +9,7 @@
 
 #include "Drivers/Gamut/profile/profile_paths.h"
 #include "Drivers/Gamut/profile/profile_search.h"
-#include "HostSession.h"
+#include "hosts/loader/host_session.h"
 #include "command.h"
 #include "host_folders.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "HostSession.h"
+#include "hosts/loader/host_session.h"
 #include "command.h"
 #include "host_folders.h"
 #include "novajet4/host_string.h"

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "HostSession.h"
+#include "hosts/loader/host_session.h"
 
 namespace nj4::cli {
 

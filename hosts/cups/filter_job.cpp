@@ -14,7 +14,7 @@
 #include "plugin_data_edit.h"
 #include "profile_choice.h"
 #include "raster_rows.h"
-#include "TPluginObject.h"
+#include "hosts/loader/plugin_object.h"
 
 namespace nj4::cups {
 

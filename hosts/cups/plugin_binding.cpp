@@ -1,6 +1,6 @@
 #include "plugin_binding.h"
 
-#include "TPluginObject.h"
+#include "hosts/loader/plugin_object.h"
 
 namespace nj4::cups {
 

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "HostSession.h"
+#include "hosts/loader/host_session.h"
 #include "cupsd_fixture.h"
 #include "novajet4/bitmap.h"
 #include "picture_reader.h"

@@ -15,7 +15,7 @@
 #include "raster_fixture.h"
 #include "run_capture.h"
 #include "temp_home.h"
-#include "tools/decode/PrinterFile.h"
+#include "tools/decode/printer_file.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <iterator>
 #include <random>
 
-#include "Drivers/printengine/TPrintEngine_Multi.h"
+#include "Drivers/printengine/print_engine_multi.h"
 #include "temp_home.h"
 #include "tests/printengine/memory_sink.h"
-#include "tools/decode/Render.h"
+#include "tools/decode/render.h"
 
 namespace nj4 {
 namespace {

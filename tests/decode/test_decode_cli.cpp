@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "Drivers/printengine/TPrintEngine_Multi.h"
+#include "Drivers/printengine/print_engine_multi.h"
 #include "temp_home.h"
 #include "tests/printengine/memory_sink.h"
 

@@ -6,8 +6,8 @@
 #include <random>
 #include <vector>
 
-#include "Drivers/halftone/HalftoneRows.h"
-#include "Drivers/halftone/LevelTables.h"
+#include "Drivers/halftone/halftone_rows.h"
+#include "Drivers/halftone/level_tables.h"
 
 namespace nj4 {
 namespace {

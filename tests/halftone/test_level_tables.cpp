@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "Drivers/halftone/HalftoneState.h"
-#include "Drivers/halftone/LevelTables.h"
+#include "Drivers/halftone/halftone_state.h"
+#include "Drivers/halftone/level_tables.h"
 
 namespace nj4 {
 namespace {

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "Drivers/halftone/Packing.h"
+#include "Drivers/halftone/packing.h"
 #include "temp_home.h"
 
 namespace nj4 {

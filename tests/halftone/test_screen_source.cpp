@@ -5,7 +5,7 @@
 #include <fstream>
 #include <map>
 
-#include "Drivers/halftone/ScreenSource.h"
+#include "Drivers/halftone/screen_source.h"
 #include "temp_home.h"
 
 namespace nj4 {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "TPluginObject.h"
+#include "hosts/loader/plugin_object.h"
 
 namespace nj4::test {
 

@@ -9,12 +9,12 @@
 
 #include <fstream>
 
-#include "Drivers/plugin/Driver.h"
-#include "Drivers/plugin/Job.h"
-#include "Drivers/plugin/SettingsRecord.h"
-#include "Drivers/printengine/TPrintEngine_Multi.h"
+#include "Drivers/plugin/driver.h"
+#include "Drivers/plugin/job.h"
+#include "Drivers/plugin/settings_record.h"
+#include "Drivers/printengine/print_engine_multi.h"
 #include "temp_home.h"
-#include "tools/decode/PrinterFile.h"
+#include "tools/decode/printer_file.h"
 
 extern char** environ;
 

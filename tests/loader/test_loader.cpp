@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "TPluginObject.h"
+#include "hosts/loader/plugin_object.h"
 #include "temp_home.h"
 
 namespace nj4 {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "Drivers/plugin/Driver.h"
-#include "Drivers/plugin/Job.h"
-#include "Drivers/plugin/SettingsRecord.h"
+#include "Drivers/plugin/driver.h"
+#include "Drivers/plugin/job.h"
+#include "Drivers/plugin/settings_record.h"
 #include "memory_sink.h"
 #include "platform/ui.h"
 #include "temp_home.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "Drivers/plugin/Driver.h"
-#include "Drivers/plugin/SettingsEntry.h"
-#include "Drivers/plugin/SettingsRecord.h"
+#include "Drivers/plugin/driver.h"
+#include "Drivers/plugin/settings_entry.h"
+#include "Drivers/plugin/settings_record.h"
 #include "temp_home.h"
 
 namespace nj4 {

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "Drivers/plugin/CountedText.h"
-#include "Drivers/plugin/Driver.h"
-#include "Drivers/plugin/Job.h"
-#include "Drivers/plugin/JobRecord.h"
-#include "Drivers/plugin/ModelStatus.h"
-#include "Drivers/plugin/SettingsRecord.h"
-#include "Drivers/printengine/TPrintEngine_Multi.h"
+#include "Drivers/plugin/counted_text.h"
+#include "Drivers/plugin/driver.h"
+#include "Drivers/plugin/job.h"
+#include "Drivers/plugin/job_record.h"
+#include "Drivers/plugin/model_status.h"
+#include "Drivers/plugin/settings_record.h"
+#include "Drivers/printengine/print_engine_multi.h"
 #include "job_fixture.h"
 #include "memory_sink.h"
 #include "platform/system.h"

@@ -9,11 +9,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "Drivers/plugin/CountedText.h"
-#include "Drivers/plugin/JobRecord.h"
-#include "Drivers/plugin/ModelStatus.h"
+#include "Drivers/plugin/counted_text.h"
+#include "Drivers/plugin/job_record.h"
+#include "Drivers/plugin/model_status.h"
 #include "Drivers/status/coverage_report.h"
-#include "Drivers/printengine/TPrintEngine_Multi.h"
+#include "Drivers/printengine/print_engine_multi.h"
 #include "Drivers/status/interrupt_watch.h"
 #include "job_fixture.h"
 

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "Drivers/plugin/Driver.h"
-#include "Drivers/plugin/SettingsEntry.h"
-#include "Drivers/plugin/SettingsRecord.h"
+#include "Drivers/plugin/driver.h"
+#include "Drivers/plugin/settings_entry.h"
+#include "Drivers/plugin/settings_record.h"
 #include "platform/registry.h"
 #include "temp_home.h"
 
@@ -188,7 +188,7 @@ TEST_F(SettingsRecordTest, InkSetsByName) {
 
 #include <fstream>
 
-#include "Drivers/plugin/ProfileChoice.h"
+#include "Drivers/plugin/profile_choice.h"
 
 namespace nj4 {
 namespace {

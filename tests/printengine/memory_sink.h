@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Drivers/printengine/TPrintEngine.h"
+#include "Drivers/printengine/print_engine.h"
 #include "platform/spooler.h"
 
 namespace nj4::test {

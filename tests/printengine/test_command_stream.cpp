@@ -1,8 +1,8 @@
 // The NovaJet 4 command stream: header, rows, trailer, cuts and vectors.
 #include <gtest/gtest.h>
 
-#include "Drivers/halftone/Packing.h"
-#include "Drivers/printengine/TPrintEngine_Multi.h"
+#include "Drivers/halftone/packing.h"
+#include "Drivers/printengine/print_engine_multi.h"
 #include "memory_sink.h"
 
 namespace nj4 {

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <limits>
 
-#include "Drivers/halftone/LevelTables.h"
-#include "Drivers/printengine/TPrintEngine_Multi.h"
+#include "Drivers/halftone/level_tables.h"
+#include "Drivers/printengine/print_engine_multi.h"
 
 namespace nj4 {
 namespace {

@@ -1,7 +1,7 @@
 // The spooler side of the engine: open, write, close over a sink.
 #include <gtest/gtest.h>
 
-#include "Drivers/printengine/TPrintEngine_Multi.h"
+#include "Drivers/printengine/print_engine_multi.h"
 #include "memory_sink.h"
 #include "platform/ui.h"
 

@@ -3,7 +3,7 @@
 #include <numeric>
 #include <vector>
 
-#include "Drivers/halftone/ChannelRows.h"
+#include "Drivers/halftone/channel_rows.h"
 #include "Drivers/separation/separation_rows.h"
 #include "Drivers/separation/spot_inks.h"
 

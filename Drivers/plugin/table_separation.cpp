@@ -1,0 +1,63 @@
+#include "Drivers/plugin/table_separation.h"
+
+#include "Drivers/plugin/driver.h"
+#include "Drivers/separation/separation_rows.h"
+#include "Drivers/separation/spot_color.h"
+#include "Drivers/printengine/print_engine.h"
+#include "novajet4/system_paths.h"
+#include "platform/system.h"
+
+namespace nj4 {
+
+TableJob MakeTableJob(Driver& d) {
+    TableJob job;
+    job.profileName = d.Data.ProfileName.str();
+    job.ucr = d.Data.Ucr;
+    job.switches = d.Switches;
+    job.hostProgramFolder = platform::hostProgramFolder();
+    job.tempDir = GetPath("TempDir", d.Registry(), PlatformPathDefaults());
+    job.ui = &d.Ui();
+    return job;
+}
+
+void TableSeparation::AllocateBuffers(Driver& d, std::int32_t sourceWidth, std::int32_t separationInks) {
+    PrepareSeparationRows(state_, sourceWidth, d.Settings.SourceHeight, separationInks);
+}
+
+void TableSeparation::BuildTables(Driver& d, std::int32_t inputType, std::int32_t separationInks) {
+    state_.InputType = inputType;
+    lastBuild_ = PrepareSeparationTables(state_, d.Profile, *d.Colour, MakeTableJob(d), d.Data.Gma, inputType,
+                                         separationInks);
+}
+
+void TableSeparation::SeparateRow(Driver&, const std::uint8_t* plane1, const std::uint8_t* plane2,
+                                  const std::uint8_t* plane3, const std::uint8_t* plane4, std::int32_t count) {
+    nj4::SeparateRow(state_, plane1, plane2, plane3, plane4, count);
+}
+
+void TableSeparation::ScaleRowToEngine(TPrintEngine& engine) {
+    if (engine.ChannelRowsPtr) nj4::ScaleRowToEngine(state_, *engine.ChannelRowsPtr);
+}
+
+void TableSeparation::UpdatePreviewRow(Driver& d, std::int32_t previewRow) {
+    if (nj4::UpdatePreviewRow(state_, previewRow)) d.Status->DrawPreviewRow(Preview(), previewRow);
+}
+
+status::PreviewView TableSeparation::Preview() const {
+    status::PreviewView v;
+    v.width = state_.PreviewWidth;
+    v.height = state_.PreviewHeight;
+    v.separationInks = state_.SeparationInks;
+    v.previewRow = state_.PreviewRow;
+    for (int i = 0; i < kSeparationChannels && i < state_.SeparationInks; ++i)
+        v.planes[i] = state_.PreviewPlanes[i].empty() ? nullptr : state_.PreviewPlanes[i].data();
+    return v;
+}
+
+void TableSeparation::InsertSpotColor(Driver& d, std::int32_t red, std::int32_t green, std::int32_t blue,
+                                      std::int32_t radius, std::int32_t L, std::int32_t a, std::int32_t b) {
+    nj4::InsertSpotColor(state_, d.Profile, *d.Colour, MakeTableJob(d), d.Data.Gma, red, green, blue, radius, L, a,
+                         b);
+}
+
+}  // namespace nj4

@@ -1,0 +1,141 @@
+#include "Drivers/printengine/print_engine_generic.h"
+
+#include "Drivers/halftone/level_tables.h"
+
+namespace nj4 {
+
+namespace {
+
+constexpr std::int32_t P = kRolePrimary;
+constexpr std::int32_t S = kRoleSplitSource;
+constexpr std::int32_t T = kRoleSplitTarget;
+
+constexpr std::array<InkSetInfo, kInkSetCount> kInkSets{{
+    {4, 1, {P, P, P, P, 0, 0, 0, 0}},
+    {6, 1, {P, P, P, P, P, P, 0, 0}},
+    {6, 2, {P, S, S, P, T, T, 0, 0}},
+    {8, 2, {P, S, S, P, P, P, T, T}},
+    {8, 3, {P, S, S, P, T, T, T, T}},
+    {8, 1, {P, P, P, P, P, P, P, P}},
+}};
+
+constexpr int kCyan = 1, kMagenta = 2;
+
+}  // namespace
+
+const InkSetInfo* FindInkSet(std::int32_t inkSet) {
+    if (inkSet < 0 || inkSet >= kInkSetCount) return nullptr;
+    return &kInkSets[static_cast<std::size_t>(inkSet)];
+}
+
+TPrintEngine_Generic::TPrintEngine_Generic(HalftoneState& halftone, SinkOpener opener)
+    : TPrintEngine(halftone, std::move(opener)) {
+    InkSet = 0;
+    InkCount = 4;
+    PassCount = 4;
+    DotStyle = 0;
+    DotMode = 1;
+    XResolution = 720;
+    YResolution = 720;
+    OutWidth = 0;
+    OutHeight = 0;
+    TPrintEngine_Generic::SetInkSet(0);
+}
+
+void TPrintEngine_Generic::SetInkSet(std::int32_t inkSet) {
+    InkSet = inkSet;
+    if (const InkSetInfo* info = FindInkSet(inkSet)) InkCount = info->InkCount;
+}
+
+void TPrintEngine_Generic::SetupChannels() {
+    if (ChannelRowsPtr == nullptr) throw std::logic_error("SetupChannels needs the channel rows (AllocChannelRows)");
+    const InkSetInfo* info = FindInkSet(InkSet);
+    const std::int32_t base = BaseLevels();
+    BuildLevelTables(halftone_, HalftoneMode != kHalftoneErrorDiffusion, base, base * (info ? info->SplitFactor : 1));
+    if (!info) return;
+    for (int i = 0; i < kInkChannels; ++i)
+        ChannelRowsPtr->ChannelFlags[i] = info->Roles[i] != 0 ? (DotMode | info->Roles[i]) : 0;
+}
+
+namespace {
+
+// The row phase of a channel moves on by one row and becomes the screen phase.
+void AdvancePhase(HalftoneState& s, ChannelRows& rows, int i) {
+    auto& sc = rows.Screens[i];
+    sc.AccX = static_cast<std::int32_t>(static_cast<std::uint32_t>(sc.AccX) + static_cast<std::uint32_t>(sc.StepSin));
+    sc.AccY = static_cast<std::int32_t>(static_cast<std::uint32_t>(sc.AccY) + static_cast<std::uint32_t>(sc.StepCos));
+    s.PhaseX = static_cast<std::uint32_t>(sc.AccX);
+    s.PhaseY = static_cast<std::uint32_t>(sc.AccY);
+}
+
+// Split targets may only be written where the job allocated them.
+bool HasRows(const ChannelRows& rows, std::initializer_list<int> channels) {
+    for (int c : channels)
+        if (c >= rows.ChannelCount || rows.Rows[c] == nullptr) return false;
+    return true;
+}
+
+}  // namespace
+
+void TPrintEngine_Generic::HalftoneRole(ChannelRows& rows, std::int32_t role) {
+    const std::int32_t count = std::min<std::int32_t>(rows.ChannelCount, kInkChannels);
+    if (HalftoneRoutineFn == &ErrorDiffuseRow) {
+        // Diffusion uses no matrix: the channels of a role go through in one
+        // pass, with the same draws in the same order as one call each.
+        std::uint8_t* chosenRows[kInkChannels];
+        std::int32_t* chosenErrors[kInkChannels];
+        int n = 0;
+        for (int i = 0; i < count; ++i) {
+            if (!(rows.ChannelFlags[i] & role)) continue;
+            AdvancePhase(halftone_, rows, i);
+            chosenRows[n] = rows.Rows[i];
+            chosenErrors[n++] = rows.ErrorRows[i];
+        }
+        ErrorDiffuseRows(halftone_, n, chosenRows, chosenErrors, rows.Width, rows.Direction);
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        if (!(rows.ChannelFlags[i] & role)) continue;
+        const ChannelScreen& own = halftone_.ChannelScreens[i];
+        if (role == kRolePrimary && HalftoneMode == kHalftonePerChannelScreens && own.Data)
+            UseMatrix(halftone_, own.Data.get(), own.Width, own.Height);
+        AdvancePhase(halftone_, rows, i);
+        const auto& sc = rows.Screens[i];
+        HalftoneRoutineFn(halftone_, rows.Rows[i], rows.ErrorRows[i], rows.Width, sc.StepSin, sc.StepCos,
+                          rows.Direction);
+    }
+}
+
+void TPrintEngine_Generic::PrintChannelRows(ChannelRows& rows) {
+    UsePrimaryTables(halftone_);
+    HalftoneRole(rows, kRolePrimary);
+    UseSplitTables(halftone_);
+    HalftoneRole(rows, kRoleSplitSource);
+
+    const std::int32_t last = rows.Width - 1;
+    auto& r = rows.Rows;
+    switch (InkSet) {
+        case 2:
+            if (HasRows(rows, {1, 2, 4, 5})) {
+                SplitTwoInks(r[kCyan], r[4], last, DotMode);
+                SplitTwoInks(r[kMagenta], r[5], last, DotMode);
+            }
+            break;
+        case 3:
+            if (HasRows(rows, {1, 2, 6, 7})) {
+                SplitTwoInks(r[kCyan], r[6], last, DotMode);
+                SplitTwoInks(r[kMagenta], r[7], last, DotMode);
+            }
+            break;
+        case 4:
+            if (HasRows(rows, {1, 2, 4, 5, 6, 7})) {
+                SplitThreeInks(r[kCyan], r[4], r[6], last, DotMode);
+                SplitThreeInks(r[kMagenta], r[5], r[7], last, DotMode);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace nj4
