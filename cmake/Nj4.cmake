@@ -27,3 +27,13 @@ function(nj4_add_gtest name)
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "${env}" LABELS "${T_LABELS}")
 endfunction()
+
+# nj4_add_xvfb_form_test(FORM "WINDOW TITLE" [FORM ARGS...])
+# Opens `novajet4 gui FORM` on a private X server (xvfb-run) and closes it
+# with Escape through xdotool (tests/support/xvfb_form.sh). Skipped when
+# either program is missing.
+function(nj4_add_xvfb_form_test form title)
+  add_test(NAME xvfb_gui_${form}
+           COMMAND ${CMAKE_SOURCE_DIR}/tests/support/xvfb_form.sh $<TARGET_FILE:novajet4> ${form} ${title} ${ARGN})
+  set_tests_properties(xvfb_gui_${form} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60 LABELS xvfb)
+endfunction()

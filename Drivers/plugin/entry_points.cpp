@@ -13,6 +13,7 @@
 #include "Drivers/plugin/settings_entry.h"
 #include "Drivers/plugin/settings_record.h"
 #include "Drivers/plugin/spool_entry.h"
+#include "Drivers/ui/window_dialogs.h"
 #include "platform/system.h"
 #include "novajet4/host_string.h"
 #include "novajet4/plugin.h"
@@ -22,10 +23,12 @@
 namespace {
 
 // The library's driver, made when the library is loaded: switches from
-// OSTRANDRIP_SWITCHES, engine class TPrintEngine_Multi, DebugPrintMode 0.
+// OSTRANDRIP_SWITCHES, engine class TPrintEngine_Multi, DebugPrintMode 0,
+// and the driver's windows.
 std::unique_ptr<nj4::Driver> MakeLibraryDriver() {
     auto d = std::make_unique<nj4::Driver>();
     d->Switches = nj4::switchesFromEnvironment().switches;
+    d->Dialogs = nj4::ui::MakeWindowDialogs();
     return d;
 }
 
