@@ -96,6 +96,11 @@ void drawPatches(RgbPicture& p, const Rect& r) {
 
 }  // namespace
 
+std::pair<int, int> hueFieldRows(int height) {
+    const int stepEnd = int(height * kRampShare) + int(height * kStepShare);
+    return {stepEnd, stepEnd + int(height * kHueShare)};
+}
+
 RgbPicture drawSampleChart(int width, int height) {
     if (width < 64 || height < 64) throw std::invalid_argument("sample chart needs at least 64 x 64 pixels");
     RgbPicture p;
@@ -103,8 +108,7 @@ RgbPicture drawSampleChart(int width, int height) {
     p.height = height;
     p.pixels.assign(std::size_t(width) * height * 3, 255);
     const int rampEnd = int(height * kRampShare);
-    const int stepEnd = rampEnd + int(height * kStepShare);
-    const int hueEnd = stepEnd + int(height * kHueShare);
+    const auto [stepEnd, hueEnd] = hueFieldRows(height);
     drawGreyRamp(p, {0, 0, width, rampEnd});
     drawGreySteps(p, {0, rampEnd, width, stepEnd});
     drawHueField(p, {0, stepEnd, width, hueEnd});

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 namespace nj4::samplechart {
@@ -19,6 +20,10 @@ struct RgbPicture {
     std::uint8_t* at(int x, int y) { return &pixels[(std::size_t(y) * width + x) * 3]; }
     const std::uint8_t* at(int x, int y) const { return &pixels[(std::size_t(y) * width + x) * 3]; }
 };
+
+// The rows [first, second) of the hue field (white through every hue to
+// black, the fully saturated hues across its middle row) at that height.
+std::pair<int, int> hueFieldRows(int height);
 
 // Draws the chart at width x height (both at least 64).
 RgbPicture drawSampleChart(int width, int height);

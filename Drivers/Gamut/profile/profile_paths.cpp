@@ -26,15 +26,28 @@ std::filesystem::path ResolveProfilePath(const std::string& name, const std::fil
     return full.substr(0, kProfileNameCapacity);
 }
 
-std::filesystem::path InkTablePathForProfile(const std::filesystem::path& profile)
+namespace {
+
+std::filesystem::path namedOrBeside(const std::filesystem::path& profile, const char* key, const char* extension)
 {
-    const std::string named =
-        ReadProfileString(OpenProfileIni(profile), "Lookup Tables", "CIECAM97LUT", "");
+    const std::string named = ReadProfileString(OpenProfileIni(profile), "Lookup Tables", key, "");
     if (!named.empty())
         return hasFolderPart(named) ? std::filesystem::path(named) : profile.parent_path() / named;
-    std::filesystem::path lut = profile;
-    lut.replace_extension(".LUT");
-    return fileExists(lut) ? lut : std::filesystem::path();
+    std::filesystem::path beside = profile;
+    beside.replace_extension(extension);
+    return fileExists(beside) ? beside : std::filesystem::path();
+}
+
+}  // namespace
+
+std::filesystem::path InkTablePathForProfile(const std::filesystem::path& profile)
+{
+    return namedOrBeside(profile, "CIECAM97LUT", ".LUT");
+}
+
+std::filesystem::path PrinterModelPathForProfile(const std::filesystem::path& profile)
+{
+    return namedOrBeside(profile, "PRINTERMODEL", ".fwd");
 }
 
 }  // namespace nj4

@@ -17,4 +17,8 @@ std::filesystem::path ResolveProfilePath(const std::string& name, const std::fil
 // extension ".LUT" when that file exists; empty when there is none.
 std::filesystem::path InkTablePathForProfile(const std::filesystem::path& profile);
 
+// The printer model the profile was built from: "PRINTERMODEL" of "Lookup
+// Tables", else the profile's path with the extension ".fwd", the same way.
+std::filesystem::path PrinterModelPathForProfile(const std::filesystem::path& profile);
+
 }  // namespace nj4

@@ -1,0 +1,246 @@
+// `novajet4 proof PRINTER-FILE -o PROOF.png [--profile P] [--source PICTURE
+// [--source-dpi D]] [--report] [--cell DOTS]`: a soft proof of a real printer
+// file. The dots are decoded, each ink's coverage averaged over the
+// footprint of a source pixel (or a square cell), and the coverage sent
+// through the profile's printer model to the colour the page will show.
+// With the source picture the proof says how far the print lies from it.
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+
+#include "Drivers/Gamut/profile/profile_ini.h"
+#include "Drivers/Gamut/profile/profile_paths.h"
+#include "command.h"
+#include "hosts/pictures/picture_reader.h"
+#include "platform/system.h"
+#include "profile_info.h"
+#include "tools/decode/png_writer.h"
+#include "tools/proof/proof_report.h"
+
+namespace nj4::cli {
+
+namespace {
+
+const char* kUsage =
+    "usage: novajet4 proof PRINTER-FILE -o PROOF.png [--profile P] [--source PICTURE [--source-dpi D]]\n"
+    "                      [--report] [--cell DOTS]\n"
+    "\n"
+    "A soft proof of a printer file: the colour its dots print, through the profile's printer model\n"
+    "(default: the current settings' profile), as an sRGB picture.\n"
+    "  --source PICTURE  the picture the file was ripped from; the proof gets its size, and --report\n"
+    "                    compares the print with it (CIEDE2000 over the printable pixels and over all,\n"
+    "                    lightness and chroma change, and the hue sweep of the sample chart)\n"
+    "  --source-dpi D    the picture's pixels per inch in the rip (checks that the sizes agree)\n"
+    "  --cell DOTS       without --source: one proof pixel per DOTS x DOTS dots (default 4)\n"
+    "  --report          print the figures\n";
+
+constexpr int kDefaultCellDots = 4;
+// The eye sees the dots within about 1/30 inch as one colour: the coverage
+// (and the source it is compared with) is averaged over that footprint.
+constexpr double kFootprintInch = 1.0 / 30.0;
+
+int usage(const std::string& message)
+{
+    std::fprintf(stderr, "novajet4 proof: %s\n\n%s", message.c_str(), kUsage);
+    return kExitUsage;
+}
+
+struct Options {
+    std::string file, output, profile, source;
+    double sourceDpi = 0;
+    int cellDots = kDefaultCellDots;
+    bool report = false;
+};
+
+std::optional<double> positiveNumber(const std::string& text)
+{
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !(v > 0) || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+struct Source {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgb;
+};
+
+// The picture as 8-bit RGB (grey is spread to three channels, alpha dropped).
+Source readSource(const std::string& file)
+{
+    auto reader = pictures::OpenPicture(file);
+    const auto& info = reader->info();
+    if (info.channels < 1 || info.channels > 4 || (info.channels == 4 && info.format != "PNG"))
+        throw pictures::PictureError(file + ": the proof compares with RGB or grey pictures");
+    Source s{info.width, info.height, std::vector<std::uint8_t>(std::size_t(info.width) * info.height * 3)};
+    std::vector<std::uint8_t> row(std::size_t(info.width) * info.channels);
+    for (int y = 0; y < info.height; ++y) {
+        reader->readRow(row.data());
+        for (int x = 0; x < info.width; ++x)
+            for (int c = 0; c < 3; ++c)
+                s.rgb[(std::size_t(y) * info.width + x) * 3 + c] =
+                    row[std::size_t(x) * info.channels + (info.channels < 3 ? 0 : c)];
+    }
+    return s;
+}
+
+std::vector<std::uint8_t> readBytes(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + file);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeProof(const proof::LabPicture& picture, const std::string& file)
+{
+    decode::PngWriter png(file, std::uint32_t(picture.width), std::uint32_t(picture.height), true);
+    std::vector<std::uint8_t> row(std::size_t(picture.width) * 3);
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const auto rgb = proof::labToSrgb(picture.at(x, y));
+            std::copy(rgb.begin(), rgb.end(), row.begin() + std::ptrdiff_t(x) * 3);
+        }
+        png.writeRow(row.data());
+    }
+    png.finish();
+}
+
+// The profile file: --profile (a bare name from the Profiles folder) or the current settings' one.
+std::filesystem::path profileFile(const Options& o)
+{
+    const std::string name = o.profile.empty() ? readStoredSettings().profileName : o.profile;
+    if (name.empty()) throw std::runtime_error("no profile chosen; give --profile or choose one with settings profile");
+    std::filesystem::path file = ResolveProfilePath(name, platform::hostProgramFolder());
+    if (!o.profile.empty() && !std::filesystem::exists(file) && std::filesystem::exists(o.profile)) file = o.profile;
+    if (!std::filesystem::exists(file)) throw std::runtime_error("the profile " + file.string() + " does not exist");
+    return file;
+}
+
+// Radius in cells of the footprint the eye averages.
+int footprintRadius(const proof::CoverageJob& job)
+{
+    const double resolution = job.info.resolution > 0 ? double(job.info.resolution) : 300.0;
+    const double dots = resolution * kFootprintInch;
+    const double cell = std::min(job.dotsPerCellAcross, job.dotsPerCellDown);
+    return std::max(0, int(std::ceil((dots / cell - 1.0) / 2.0)));
+}
+
+void checkSourceSize(const proof::CoverageJob& job, const Source& s, double dpi, const std::string& name)
+{
+    const double dotsPerPixel = double(job.info.resolution) / dpi;
+    const double across = job.info.rasterWidth / dotsPerPixel, down = job.info.rows / dotsPerPixel;
+    if (std::fabs(across - s.width) > 1.0 || std::fabs(down - s.height) > 1.0) {
+        char text[256];
+        std::snprintf(text, sizeof text,
+                      "the printer file is %lld x %lld dots at %lld dpi, which is %.0f x %.0f pixels at %g ppi, "
+                      "but %s has %d x %d",
+                      (long long)job.info.rasterWidth, (long long)job.info.rows, (long long)job.info.resolution,
+                      across, down, dpi, name.c_str(), s.width, s.height);
+        throw std::runtime_error(text);
+    }
+}
+
+int runProof(const std::vector<std::string>& args)
+{
+    Options o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return kExitOk;
+        } else if (a == "-o") {
+            if (!value(o.output)) return usage("-o needs a picture file name");
+        } else if (a == "--profile") {
+            if (!value(o.profile)) return usage("--profile needs a profile");
+        } else if (a == "--source") {
+            if (!value(o.source)) return usage("--source needs a picture");
+        } else if (a == "--source-dpi") {
+            auto n = value(v) ? positiveNumber(v) : std::nullopt;
+            if (!n) return usage("--source-dpi needs a positive number");
+            o.sourceDpi = *n;
+        } else if (a == "--cell") {
+            auto n = value(v) ? positiveNumber(v) : std::nullopt;
+            if (!n || *n != std::floor(*n) || *n > 1024) return usage("--cell takes a whole number of dots, 1 to 1024");
+            o.cellDots = int(*n);
+        } else if (a == "--report") {
+            o.report = true;
+        } else if (!a.empty() && a[0] == '-') {
+            return usage("unknown option " + a);
+        } else if (o.file.empty()) {
+            o.file = a;
+        } else {
+            return usage("one printer file at a time (" + a + ")");
+        }
+    }
+    if (o.file.empty()) return usage("no printer file given");
+    if (o.output.empty() && !o.report) return usage("nothing to do: give -o PROOF.png or --report");
+    if (o.sourceDpi > 0 && o.source.empty()) return usage("--source-dpi needs --source");
+
+    try {
+        const auto profile = profileFile(o);
+        const auto modelFile = PrinterModelPathForProfile(profile);
+        if (modelFile.empty())
+            throw std::runtime_error("the profile " + profile.string() +
+                                     " has no printer model (.fwd); profiles made by profile build have one");
+        const auto model = profilebuild::ForwardModel::load(modelFile);
+        std::optional<Source> source;
+        if (!o.source.empty()) source = readSource(o.source);
+
+        const auto bytes = readBytes(o.file);
+        const proof::CoverageJob job = source ? proof::readCoverage(bytes, source->width, source->height, 0)
+                                              : proof::readCoverage(bytes, 0, 0, o.cellDots);
+        if (source && o.sourceDpi > 0) checkSourceSize(job, *source, o.sourceDpi, o.source);
+        if (job.otherInks)
+            std::fprintf(stderr, "novajet4 proof: the file prints inks beyond K, C, M and Y; the proof leaves them out\n");
+        const int radius = footprintRadius(job);
+        const proof::LabPicture print = proof::proofColours(job.grid, model, radius);
+        if (!o.output.empty()) writeProof(print, o.output);
+        if (!o.report) return kExitOk;
+
+        std::printf("printer file  %s: %lld x %lld dots, %lld dpi\n", o.file.c_str(), (long long)job.info.rasterWidth,
+                    (long long)job.info.rows, (long long)job.info.resolution);
+        std::printf("profile       %s (model %s)\n", profile.string().c_str(), modelFile.filename().string().c_str());
+        std::printf("proof         %d x %d cells, each averaged over %d x %d dots\n", print.width, print.height,
+                    (2 * radius + 1) * job.dotsPerCellAcross, (2 * radius + 1) * job.dotsPerCellDown);
+        if (!source) return kExitOk;
+
+        const proof::LabPicture wanted = proof::sourceColours(source->rgb, source->width, source->height, radius);
+        const double inkLimit = ReadProfileInteger(OpenProfileIni(profile), "PrintedSettings", "UCR_MaxInk", 1020) / 255.0;
+        const proof::PrintableTest gamut(model, std::clamp(inkLimit, 1.0, 4.0));
+        std::vector<bool> printable(wanted.lab.size());
+        for (std::size_t i = 0; i < printable.size(); ++i) printable[i] = gamut.printable(wanted.lab[i]);
+        proof::ProofComparison c;
+        c.printable = proof::compare(wanted, print, &printable);
+        c.all = proof::compare(wanted, print);
+        if (auto rows = proof::sampleChartSweepRows(source->rgb, source->width, source->height)) {
+            c.sweepName = "saturated row of the sample chart";
+            c.sweep = proof::checkHueSweep(proof::rowMean(wanted, rows->first, rows->second),
+                                           proof::rowMean(print, rows->first, rows->second));
+        }
+        std::printf("source        %s: %d x %d pixels\n%s", o.source.c_str(), source->width, source->height,
+                    proof::describe(c).c_str());
+        return kExitOk;
+    } catch (const decode::DecodeError& e) {
+        std::fprintf(stderr, "novajet4 proof: %s is damaged or truncated %s\n", o.file.c_str(), e.what());
+        return kExitUsage;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "novajet4 proof: %s\n", e.what());
+        return kExitUsage;
+    }
+}
+
+}  // namespace
+
+NJ4_COMMAND(proof, "soft proof of a printer file through the profile's printer model, compared with its source",
+            runProof);
+
+}  // namespace nj4::cli

@@ -1,0 +1,41 @@
+// Checks along a hue sweep (a row of the sample chart whose source hue runs
+// once round the circle): where the print's hue stands still while the
+// source's moves on (plateaus), leaps (jumps) or runs backwards (reversals),
+// and the mean hue error.
+#pragma once
+
+#include <vector>
+
+#include "tools/proof/proof_colour.h"
+
+namespace nj4::proof {
+
+struct HueRun {
+    int first = 0, last = 0;      // samples
+    double sourceDegrees = 0;     // source hue covered
+    double printDegrees = 0;      // print hue covered
+};
+
+struct SweepCheck {
+    int samples = 0;
+    double meanHueError = 0, maxHueError = 0;  // degrees
+    std::vector<HueRun> plateaus, jumps, reversals;
+    double collapsedDegrees = 0;  // source hue inside plateaus
+};
+
+struct SweepLimits {
+    double plateauSource = 10.0;  // a plateau: at least this much source hue ...
+    double plateauPrint = 3.0;    // ... printed within less than this
+    double jumpSource = 2.0;      // a jump: the print's hue moves more than jumpPrint ...
+    double jumpPrint = 8.0;       // ... while the source's moves at most jumpSource
+    double jumpGain = 3.0;        // (and more than this many times the source's move)
+    double reversal = 3.0;        // a reversal: the print's hue falls back this far
+    double minChroma = 10.0;      // samples of lower chroma (either side) are left out
+    int smoothing = 7;            // samples either side averaged first (the halftone's grain)
+};
+
+// source and print: the same samples along the sweep, in order.
+SweepCheck checkHueSweep(const std::vector<Vec3>& source, const std::vector<Vec3>& print,
+                         const SweepLimits& limits = {});
+
+}  // namespace nj4::proof

@@ -1,0 +1,152 @@
+#include "tools/proof/proof_report.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "sample_chart.h"
+#include "tools/profilebuild/gamut_surface.h"
+#include "tools/profilebuild/model_check.h"
+#include "tools/profilebuild/printer_space.h"
+
+namespace nj4::proof {
+
+namespace {
+constexpr int kSurfaceSteps = 24;        // samples along each edge of the control box's faces
+constexpr double kChromaMargin = 0.97;   // printable: within this share of the largest chroma ...
+constexpr double kLightnessMargin = 1.0; // ... and this far inside the printable lightness range
+}  // namespace
+
+struct PrintableTest::Parts {
+    profilebuild::PrinterSpace space;
+    profilebuild::ChromaLimit limit;
+    Vec3 paperWhite;
+    Parts(const profilebuild::ForwardModel& model, double inkLimit)
+        : space(model, inkLimit), limit(profilebuild::sampleSurface(space, kSurfaceSteps)),
+          paperWhite(model.paperWhite()) {}
+};
+
+PrintableTest::PrintableTest(const profilebuild::ForwardModel& model, double inkLimit)
+    : parts_(std::make_unique<Parts>(model, inkLimit)) {}
+PrintableTest::~PrintableTest() = default;
+
+bool PrintableTest::printable(const Vec3& lab) const {
+    const Vec3 xyz = profilebuild::labToXyz(lab, parts_->paperWhite);
+    const nj4::Jab jab = nj4::XYZ_To_PrintJAB(parts_->space.colour(), {xyz[0], xyz[1], xyz[2]});
+    const auto& limit = parts_->limit;
+    if (jab.J < limit.blackJ() + kLightnessMargin || jab.J > limit.whiteJ()) return false;
+    return std::hypot(jab.ac, jab.bc) <= kChromaMargin * limit.maxChroma(jab.J, std::atan2(jab.bc, jab.ac));
+}
+
+LabPicture proofColours(const CoverageGrid& grid, const profilebuild::ForwardModel& model, int radius) {
+    LabPicture out{grid.width(), grid.height(), {}};
+    out.lab.reserve(std::size_t(out.width) * out.height);
+    for (int y = 0; y < grid.height(); ++y)
+        for (int x = 0; x < grid.width(); ++x) out.lab.push_back(printedLab(model, grid.meanAround(x, y, radius)));
+    return out;
+}
+
+LabPicture sourceColours(const std::vector<std::uint8_t>& rgb, int width, int height, int radius) {
+    std::vector<Vec3> lab(std::size_t(width) * height);
+    for (std::size_t i = 0; i < lab.size(); ++i) lab[i] = srgbToLab(&rgb[i * 3]);
+    // Box means through running sums, rows then columns.
+    std::vector<Vec3> across(lab.size());
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            Vec3 s{};
+            const int x0 = std::max(0, x - radius), x1 = std::min(width - 1, x + radius);
+            for (int k = x0; k <= x1; ++k)
+                for (int c = 0; c < 3; ++c) s[c] += lab[std::size_t(y) * width + k][c];
+            for (int c = 0; c < 3; ++c) across[std::size_t(y) * width + x][c] = s[c] / (x1 - x0 + 1);
+        }
+    LabPicture out{width, height, std::vector<Vec3>(lab.size())};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            Vec3 s{};
+            const int y0 = std::max(0, y - radius), y1 = std::min(height - 1, y + radius);
+            for (int k = y0; k <= y1; ++k)
+                for (int c = 0; c < 3; ++c) s[c] += across[std::size_t(k) * width + x][c];
+            for (int c = 0; c < 3; ++c) out.lab[std::size_t(y) * width + x][c] = s[c] / (y1 - y0 + 1);
+        }
+    return out;
+}
+
+DifferenceStats compare(const LabPicture& source, const LabPicture& print, const std::vector<bool>* only) {
+    std::vector<double> dE;
+    DifferenceStats s;
+    const std::size_t n = std::min(source.lab.size(), print.lab.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (only && !(*only)[i]) continue;
+        dE.push_back(profilebuild::deltaE2000(source.lab[i], print.lab[i]));
+        s.meanLightness += print.lab[i][0] - source.lab[i][0];
+        s.meanChroma += chroma(print.lab[i]) - chroma(source.lab[i]);
+    }
+    s.pixels = int(dE.size());
+    if (dE.empty()) return s;
+    s.meanLightness /= double(dE.size());
+    s.meanChroma /= double(dE.size());
+    const auto stats = profilebuild::errorStats(dE);
+    s.mean = stats.mean;
+    s.p95 = stats.p95;
+    s.max = stats.max;
+    return s;
+}
+
+std::optional<std::pair<int, int>> sampleChartSweepRows(const std::vector<std::uint8_t>& rgb, int width,
+                                                        int height) {
+    if (width < 64 || height < 64) return std::nullopt;
+    const auto chart = samplechart::drawSampleChart(width, height);
+    if (chart.pixels != rgb) return std::nullopt;
+    const auto band = samplechart::hueFieldRows(height);
+    // The fully saturated row and a few rows either side of it.
+    const int middle = (band.first + band.second) / 2;
+    const int half = std::max(1, (band.second - band.first) / 40);
+    return std::make_pair(middle - half, middle + half);
+}
+
+std::vector<Vec3> rowMean(const LabPicture& picture, int first, int last) {
+    first = std::clamp(first, 0, picture.height - 1);
+    last = std::clamp(last, first, picture.height - 1);
+    std::vector<Vec3> out(static_cast<std::size_t>(picture.width));
+    for (int x = 0; x < picture.width; ++x) {
+        for (int y = first; y <= last; ++y)
+            for (int c = 0; c < 3; ++c) out[x][c] += picture.at(x, y)[c];
+        for (int c = 0; c < 3; ++c) out[x][c] /= double(last - first + 1);
+    }
+    return out;
+}
+
+std::string describe(const ProofComparison& c) {
+    std::string text;
+    char line[256];
+    auto stats = [&](const char* name, const DifferenceStats& s) {
+        std::snprintf(line, sizeof line,
+                      "%-10s %8d pixels  CIEDE2000 mean %.2f  95%% %.2f  max %.2f  L* %+.2f  C* %+.2f\n", name,
+                      s.pixels, s.mean, s.p95, s.max, s.meanLightness, s.meanChroma);
+        text += line;
+    };
+    stats("printable", c.printable);
+    stats("all", c.all);
+    if (c.sweep) {
+        const SweepCheck& s = *c.sweep;
+        std::snprintf(line, sizeof line,
+                      "hue sweep (%s): %d samples, hue error mean %.1f max %.1f degrees; %zu plateaus "
+                      "(%.0f degrees of source hue), %zu jumps, %zu reversals\n",
+                      c.sweepName.c_str(), s.samples, s.meanHueError, s.maxHueError, s.plateaus.size(),
+                      s.collapsedDegrees, s.jumps.size(), s.reversals.size());
+        text += line;
+        auto runs = [&](const char* what, const std::vector<HueRun>& list) {
+            for (const auto& r : list) {
+                std::snprintf(line, sizeof line, "  %s at samples %d-%d: source %.1f, print %.1f degrees\n", what,
+                              r.first, r.last, r.sourceDegrees, r.printDegrees);
+                text += line;
+            }
+        };
+        runs("plateau", s.plateaus);
+        runs("jump", s.jumps);
+        runs("reversal", s.reversals);
+    }
+    return text;
+}
+
+}  // namespace nj4::proof

@@ -1,0 +1,71 @@
+// A soft proof of a printer file: the proof picture's colours (one per
+// cell) and, against the source picture the file was ripped from, how far
+// the print lies from it.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/profilebuild/forward_model.h"
+#include "tools/proof/hue_sweep.h"
+#include "tools/proof/ink_coverage.h"
+#include "tools/proof/proof_colour.h"
+
+namespace nj4::proof {
+
+// Whether a colour can be printed: inside the printer model's gamut under
+// the total ink limit (a small margin inside the boundary).
+class PrintableTest {
+public:
+    PrintableTest(const profilebuild::ForwardModel& model, double inkLimit);
+    ~PrintableTest();
+    bool printable(const Vec3& lab) const;  // media-relative Lab
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
+
+struct DifferenceStats {
+    int pixels = 0;
+    double mean = 0, p95 = 0, max = 0;  // CIEDE2000
+    double meanLightness = 0;          // mean L* of the print minus the source
+    double meanChroma = 0;             // mean C*ab of the print minus the source
+};
+
+struct ProofComparison {
+    DifferenceStats printable, all;
+    std::optional<SweepCheck> sweep;  // for the sample chart
+    std::string sweepName;
+};
+
+// A picture of Lab colours, one per cell, rows top-down.
+struct LabPicture {
+    int width = 0, height = 0;
+    std::vector<Vec3> lab;
+    const Vec3& at(int x, int y) const { return lab[std::size_t(y) * width + x]; }
+};
+
+// The print's colour of each cell, its coverage averaged over `radius`
+// cells round it (the footprint the eye sees as one colour).
+LabPicture proofColours(const CoverageGrid& grid, const profilebuild::ForwardModel& model, int radius);
+
+// The source picture (8-bit sRGB, width x height x 3) in Lab, each pixel the
+// mean over the same footprint as the proof.
+LabPicture sourceColours(const std::vector<std::uint8_t>& rgb, int width, int height, int radius);
+
+DifferenceStats compare(const LabPicture& source, const LabPicture& print, const std::vector<bool>* only = nullptr);
+
+// Rows of the sample chart's hue sweep when `rgb` is the sample chart, else none.
+std::optional<std::pair<int, int>> sampleChartSweepRows(const std::vector<std::uint8_t>& rgb, int width,
+                                                        int height);
+
+// The mean of rows [first, last] of a Lab picture, one colour per column.
+std::vector<Vec3> rowMean(const LabPicture& picture, int first, int last);
+
+std::string describe(const ProofComparison& c);
+
+}  // namespace nj4::proof
