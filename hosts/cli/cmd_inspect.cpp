@@ -7,7 +7,9 @@
 #include "Drivers/Gamut/profile/color_inspector.h"
 #include "Drivers/Gamut/profile/profile_search.h"
 #include "Drivers/Gamut/profile/profile_state.h"
+#include "Drivers/Gamut/profile/settings_gma.h"
 #include "Drivers/Gamut/source_gamut.h"
+#include "Drivers/separation/separation_switches.h"
 #include "command.h"
 #include "platform/system.h"
 #include "profile_info.h"
@@ -19,10 +21,12 @@ namespace {
 const char* kUsage =
     "usage: novajet4 inspect R G B [--profile FILE]\n"
     "\n"
-    "Shows the separation of one colour stage by stage: JAB, after the gamut mapping, CXYZ, print XYZ\n"
-    "and Lab, the ink table's inks, after black generation and the ink limit, and the row bytes after\n"
-    "the ink curves. Without --profile the saved settings' profile, gamut mapping and black generation\n"
-    "are used; with --profile the profile's own default gamut mapping and black generation.\n";
+    "Shows the separation of one colour as a job does it, stage by stage: JAB, after the gamut mapping,\n"
+    "CXYZ, print XYZ and Lab, the ink table's inks, after black generation and the ink limit, and the\n"
+    "row bytes after the ink curves. Without --profile the current settings' profile, gamut mapping and\n"
+    "black generation are used; with --profile the profile as choosing it would set them (its section\n"
+    "GAM_0 and its black generation). The switches of OSTRANDRIP_SWITCHES apply as in a job\n"
+    "(disable-gma skips the gamut mapping).\n";
 
 int usage(const std::string& message)
 {
@@ -54,6 +58,19 @@ UcrSettings profileUcr(const std::filesystem::path& profile, const UcrSettings& 
     return u;
 }
 
+std::string describeSwitches(const ParsedSwitches& parsed)
+{
+    const SeparationSwitches& s = parsed.switches;
+    std::string text;
+    auto add = [&](const std::string& item) { text += (text.empty() ? "" : ", ") + item; };
+    if (s.UseDefaultSeparation) add("default-profile");
+    if (s.ForceGmaOff) add("disable-gma");
+    if (s.NoTableCache) add("disable-cached-lut");
+    if (s.DebugPrintMode) add("debug-print-mode=" + std::to_string(s.DebugPrintMode));
+    for (const auto& u : parsed.unknown) add("unknown '" + u + "' (ignored)");
+    return text.empty() ? "none" : text;
+}
+
 int runInspect(const std::vector<std::string>& args)
 {
     std::optional<int> rgb[3];
@@ -82,6 +99,7 @@ int runInspect(const std::vector<std::string>& args)
     const int R = *rgb[0], G = *rgb[1], B = *rgb[2];
 
     const StoredSettings settings = readStoredSettings();
+    const ParsedSwitches switches = switchesFromEnvironment();
     auto core = std::make_unique<ColourCore>();
     BuildSourceGamut(core->colour, core->gamut);
     ProfileState profile;
@@ -92,16 +110,35 @@ int runInspect(const std::vector<std::string>& args)
         std::fprintf(stderr, "novajet4 inspect: cannot load the profile %s: %s\n", name.c_str(), e.what());
         return kExitUsage;
     }
-    if (!core->inks.valid)
+    if (name.empty())
+        std::fprintf(stderr, "novajet4 inspect: no profile chosen; give --profile or choose one with settings profile\n");
+    else if (!core->inks.valid)
         std::fprintf(stderr, "novajet4 inspect: no valid ink table for the profile '%s'; every ink amount is 0\n",
                      name.c_str());
-    if (!profileArg && settings.haveGma)
-        ApplyGmaSettings(*core, settings.gma);
-    else
-        ApplyGmaSettings(*core, core->gma.working);
+    // The gamut mapping a job takes: the settings record's, or what choosing
+    // the profile puts there (its settings section).
+    GmaSettings gma = settings.gma;
+    const bool fromSettings = !profileArg && settings.haveGma;
+    if (!fromSettings)
+        LoadSettingsGma(profile.file, gma);
+    if (switches.switches.ForceGmaOff)
+        gma.disabled = 1;
+    ApplyGmaSettings(*core, gma);
     profile.ucr = profileArg ? profileUcr(profile.file, settings.ucr) : settings.ucr;
 
-    const InspectorResult result = InspectColor(*core, profile, R, G, B);
+    std::printf("Profile : %s (%s)\n", profile.file.string().c_str(),
+                profileArg ? "--profile" : "the current settings");
+    std::printf("GMA     : \"%s\", intent %d (%s), method %d, %s%s\n", gma.description.str().c_str(), gma.intent,
+                GmaIntentName(gma.intent), gma.method,
+                (fromSettings ? std::string("the settings record's")
+                              : "section " + std::string(kSettingsGmaSection) + " of the profile")
+                    .c_str(),
+                gma.disabled ? "; disabled" : "");
+    std::printf("Switches: %s\n", describeSwitches(switches).c_str());
+    if (switches.switches.UseDefaultSeparation)
+        std::printf("          (default-profile: a job separates without the profile; the stages below are the profile's)\n");
+
+    const InspectorResult result = InspectColor(*core, profile, R, G, B, InspectMapping::AsJob);
     for (std::size_t n = 0; n < result.lines.size(); ++n) {
         std::printf("%s\n", result.lines[n].c_str());
         if (n != result.barsAfterLine)

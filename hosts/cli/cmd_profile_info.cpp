@@ -11,6 +11,7 @@
 #include "Drivers/Gamut/profile/profile_search.h"
 #include "Drivers/Gamut/profile/profile_info_lines.h"
 #include "command.h"
+#include "hosts/loader/host_settings.h"
 #include "platform/registry.h"
 #include "platform/system.h"
 
@@ -80,8 +81,17 @@ StoredSettings readStoredSettings()
 {
     StoredSettings s;
     std::optional<std::vector<std::uint8_t>> blob;
+    // The host's own settings win over the driver's record, as they do for a job.
     try {
-        blob = platform::RegistryStore::user().readBinary(kRegistryKey, kRecordValue);
+        if (const auto host = LoadHostSettings(HostSettingsFile())) {
+            const auto* bytes = reinterpret_cast<const std::uint8_t*>(&*host);
+            blob.emplace(bytes, bytes + sizeof(PluginData));
+        }
+    } catch (const std::exception&) {
+    }
+    try {
+        if (!blob)
+            blob = platform::RegistryStore::user().readBinary(kRegistryKey, kRecordValue);
     } catch (const std::exception&) {
     }
     if (!blob || blob->size() != kRecordSize)

@@ -26,7 +26,8 @@ std::string triple(const char* label, double a, double b, double c)
 
 }  // namespace
 
-InspectorResult InspectColor(const ColourCore& core, const ProfileState& profile, int R, int G, int B)
+InspectorResult InspectColor(const ColourCore& core, const ProfileState& profile, int R, int G, int B,
+                             InspectMapping mapping)
 {
     InspectorResult r;
     auto& out = r.lines;
@@ -34,7 +35,8 @@ InspectorResult InspectColor(const ColourCore& core, const ProfileState& profile
     out.push_back(format("RGB/4: %d , %d , %d", R / 4, G / 4, B / 4));
     Jab jab = RGB_To_JAB(core.colour, R, G, B);
     out.push_back(triple("JAB  ", jab.J, jab.ac, jab.bc));
-    ApplyGma(core.gma, core.gamut, jab);
+    if (mapping == InspectMapping::Always || !core.gma.working.disabled)
+        ApplyGma(core.gma, core.gamut, jab);
     out.push_back(triple("JAB<-", jab.J, jab.ac, jab.bc));
     const Cxyz cxyz = JAB_To_CXYZ(jab);
     out.push_back(triple("CXYZ ", cxyz.u, cxyz.v, cxyz.w));

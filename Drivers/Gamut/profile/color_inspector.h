@@ -22,9 +22,14 @@ struct InspectorResult {
 
 inline constexpr const char* kInspectorInkNames[6] = {"Black", "Cyan", "Magenta", "Yellow", "Orange", "Green"};
 
-// Runs the colour through RGB_To_JAB, the whole gamut mapping (also when the
-// working record is disabled), CXYZ, the ink table, black generation, the ink
-// limit and the ink curves of `profile` with its working block.
-InspectorResult InspectColor(const ColourCore& core, const ProfileState& profile, int R, int G, int B);
+// Whether the gamut mapping runs when the working record is disabled: the
+// editor's inspector always maps; a job (and `novajet4 inspect`) skips it.
+enum class InspectMapping { Always, AsJob };
+
+// Runs the colour through RGB_To_JAB, the gamut mapping, CXYZ, the ink
+// table, black generation, the ink limit and the ink curves of `profile`
+// with its working block.
+InspectorResult InspectColor(const ColourCore& core, const ProfileState& profile, int R, int G, int B,
+                             InspectMapping mapping = InspectMapping::Always);
 
 }  // namespace nj4

@@ -1,0 +1,117 @@
+// `novajet4 inspect` and `novajet4 proof` on a profile built from a made-up
+// printer's chart: inspect shows what a job does (the profile, its gamut
+// mapping, the switches), proof reads a ripped file back into colour.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "run_command.h"
+#include "synthetic_printer.h"
+#include "temp_home.h"
+
+namespace nj4::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProfileFolder {
+    TempHome home;
+    TempDir scratch;
+    fs::path profile;
+    ProfileFolder() {
+        const fs::path chart = scratch / "chart.ti3";
+        std::ofstream(chart) << syntheticChart({0, 20, 45, 70, 100});
+        fs::create_directories(scratch / "Profiles");
+        profile = scratch / "Profiles" / "Made Up.icc";
+        const auto r = RunNovajet4({"profile", "build", chart.string(), "-o", profile.string()}, scratch.path());
+        EXPECT_EQ(r.status, 0) << r.err;
+    }
+};
+
+std::string LineStarting(const std::string& text, const std::string& start) {
+    const auto at = text.find("\n" + start);
+    if (at == std::string::npos) return text.rfind(start, 0) == 0 ? text.substr(0, text.find('\n')) : "";
+    return text.substr(at + 1, text.find('\n', at + 1) - at - 1);
+}
+
+TEST(CliInspect, ShowsTheJobsProfileMappingAndSwitches) {
+    ProfileFolder f;
+    ASSERT_EQ(RunNovajet4({"settings", "profile", f.profile.string()}, f.scratch.path()).status, 0);
+    struct Case {
+        std::string switches;
+        std::string gmaEnd, switchesLine;
+    };
+    const Case cases[] = {
+        {"", "the settings record's", "Switches: none"},
+        {"disable-gma,bogus", "; disabled", "Switches: disable-gma, unknown 'bogus' (ignored)"},
+    };
+    std::string mappedInks, plainInks;
+    for (const Case& c : cases) {
+        ScopedEnv env("OSTRANDRIP_SWITCHES", c.switches);
+        const auto r = RunNovajet4({"inspect", "255", "255", "0"}, f.scratch.path());
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(LineStarting(r.out, "Profile :").find(f.profile.string()), std::string::npos) << r.out;
+        const std::string gma = LineStarting(r.out, "GMA     :");
+        EXPECT_EQ(gma.substr(gma.size() - c.gmaEnd.size()), c.gmaEnd) << gma;
+        EXPECT_EQ(LineStarting(r.out, "Switches:"), c.switchesLine);
+        (c.switches.empty() ? mappedInks : plainInks) = LineStarting(r.out, "INK     :");
+        EXPECT_NE(LineStarting(r.out, "INK     :"), "INK     : 0 , 0 , 0 , 0 , 0 , 0") << r.out;
+    }
+    EXPECT_NE(mappedInks, plainInks);
+
+    const auto named = RunNovajet4({"inspect", "10", "20", "30", "--profile", f.profile.string()}, f.scratch.path());
+    ASSERT_EQ(named.status, 0) << named.err;
+    EXPECT_NE(LineStarting(named.out, "GMA     :").find("section GAM_0 of the profile"), std::string::npos)
+        << named.out;
+}
+
+TEST(CliProof, ProofsARippedPictureAgainstItsSource) {
+    ProfileFolder f;
+    ASSERT_EQ(RunNovajet4({"settings", "profile", f.profile.string()}, f.scratch.path()).status, 0);
+    // A grey ramp over a colour ramp, 60 x 40 pixels.
+    const fs::path picture = f.scratch / "ramp.ppm";
+    {
+        std::ofstream out(picture, std::ios::binary);
+        out << "P6\n60 40\n255\n";
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 60; ++x) {
+                const char grey = char(x * 4), px[3] = {grey, y < 20 ? grey : char(200), y < 20 ? grey : char(60)};
+                out.write(px, 3);
+            }
+    }
+    const fs::path prn = f.scratch / "ramp.prn", proofPng = f.scratch / "proof.png";
+    auto r = RunNovajet4({"rip", picture.string(), "--source-dpi", "100", "-o", prn.string()}, f.scratch.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = RunNovajet4({"proof", prn.string(), "-o", proofPng.string(), "--source", picture.string(), "--source-dpi",
+                     "100", "--report"},
+                    f.scratch.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(proofPng));
+    EXPECT_NE(r.out.find("source        " + picture.string() + ": 60 x 40 pixels"), std::string::npos) << r.out;
+    double mean = -1;
+    const std::string all = LineStarting(r.out, "all");
+    ASSERT_EQ(std::sscanf(all.c_str() + all.find("mean"), "mean %lf", &mean), 1) << r.out;
+    EXPECT_GE(mean, 0.0);
+    EXPECT_LT(mean, 15.0) << r.out;  // the print is a proof of this picture, not of another
+
+    struct Bad {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Bad bad[] = {
+        {{"proof"}, "no printer file given"},
+        {{"proof", prn.string()}, "nothing to do"},
+        {{"proof", prn.string(), "--report", "--source-dpi", "100"}, "--source-dpi needs --source"},
+        {{"proof", prn.string(), "--report", "--source", picture.string(), "--source-dpi", "50"}, "but"},
+        {{"proof", picture.string(), "--report"}, "novajet4 proof:"},
+        {{"proof", prn.string(), "--report", "--profile", (f.scratch / "none.icc").string()}, "does not exist"},
+    };
+    for (const Bad& b : bad) {
+        const auto e = RunNovajet4(b.args, f.scratch.path());
+        EXPECT_EQ(e.status, 2) << b.message << ": " << e.out;
+        EXPECT_NE(e.err.find(b.message), std::string::npos) << e.err;
+    }
+}
+
+}  // namespace
+}  // namespace nj4::test
