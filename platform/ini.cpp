@@ -2,11 +2,8 @@
 // it concerns.
 #include "platform/ini.h"
 
+#include "platform/atomic_file.h"
 #include "platform/system.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -62,30 +59,6 @@ bool parseWhole(const std::string& text, T& out, int base = 10)
 [[noreturn]] void failFile(const std::filesystem::path& file, const std::string& what, int err)
 {
     throw IniError("Cannot " + what + " " + file.string() + ": " + systemErrorText(err));
-}
-
-mode_t modeForNewFile(const std::filesystem::path& target)
-{
-    struct stat st{};
-    if (::stat(target.c_str(), &st) == 0)
-        return st.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-bool writeAll(int fd, const std::string& data)
-{
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += std::size_t(n);
-    }
-    return true;
 }
 
 bool hasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
@@ -320,22 +293,10 @@ void IniFile::save() const
 
 void IniFile::saveAs(const std::filesystem::path& file) const
 {
-    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
-    std::string temp = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
-    const mode_t mode = modeForNewFile(file);
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        failFile(file, "write", errno);
-    const bool ok = writeAll(fd, text()) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-    const int err = errno;
-    if (::close(fd) != 0 || !ok) {
-        ::unlink(temp.c_str());
-        failFile(file, "write", ok ? errno : err);
-    }
-    if (::rename(temp.c_str(), file.c_str()) != 0) {
-        const int renameErr = errno;
-        ::unlink(temp.c_str());
-        failFile(file, "replace", renameErr);
+    try {
+        writeFileAtomically(file, text());
+    } catch (const FileWriteError& e) {
+        throw IniError(e.what());
     }
 }
 

@@ -1,7 +1,6 @@
 #include "Drivers/plugin/model_status.h"
 
 #include <cstdio>
-#include <fstream>
 #include <stdexcept>
 
 #include "Drivers/status/coverage_report.h"
@@ -11,6 +10,7 @@
 #include "Drivers/status/terminal_progress.h"
 #include "Drivers/status/terminal_question.h"
 #include "Drivers/status/terminal_status_view.h"
+#include "platform/atomic_file.h"
 #include "platform/system.h"
 #include "platform/ui.h"
 
@@ -24,10 +24,7 @@ void WriteCoverage(const std::string& file, const std::string& text) {
         std::fflush(stdout);
         return;
     }
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) throw std::runtime_error("cannot write " + file);
+    platform::writeFileAtomically(file, text, {.sync = platform::Sync::None});
 }
 
 }  // namespace

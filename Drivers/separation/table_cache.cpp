@@ -9,6 +9,7 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "platform/atomic_file.h"
 #include "platform/system.h"
 
 namespace nj4 {
@@ -17,26 +18,9 @@ namespace {
 
 constexpr std::uint32_t kChecksumFactor = 131;
 
-std::runtime_error cacheError(const std::filesystem::path& file, const std::string& what, int err)
+std::runtime_error cacheError(const std::filesystem::path& file, const std::string& why)
 {
-    return std::runtime_error("Could not write the separation cache file " + file.string() + ": " + what + " (" +
-                              std::strerror(err) + ")");
-}
-
-// Writes all bytes; false on a failure, errno set.
-bool writeAll(int fd, const std::uint8_t* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
+    return std::runtime_error("Could not write the separation cache file " + file.string() + ": " + why);
 }
 
 bool readAll(int fd, std::uint8_t* data, std::size_t size)
@@ -123,31 +107,17 @@ bool ReadTableCache(const std::filesystem::path& file, SeparationState& s, int i
 
 void WriteTableCache(const std::filesystem::path& file, const SeparationState& s, int inkCount)
 {
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    std::string pattern = (file.parent_path() / (file.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0)
-        throw cacheError(file, "cannot create a temporary file", errno);
-    const std::filesystem::path temp = pattern;
-    bool ok = true;
-    for (int n = 0; n < inkCount && ok; ++n)
-        ok = s.SeparationTable[n].size() == kTableBytes && writeAll(fd, s.SeparationTable[n].data(), kTableBytes);
-    const int writeErr = ok ? 0 : (errno ? errno : EIO);
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        std::filesystem::remove(temp, ec);
-        throw cacheError(file, "write failed", errno);
-    }
-    if (!ok) {
-        std::filesystem::remove(temp, ec);
-        throw cacheError(file, "write failed", writeErr);
-    }
-    ::chmod(temp.c_str(), 0644);
-    if (std::rename(temp.c_str(), file.c_str()) != 0) {
-        const int err = errno;
-        std::filesystem::remove(temp, ec);
-        throw cacheError(file, "rename failed", err);
+    for (int n = 0; n < inkCount; ++n)
+        if (s.SeparationTable[n].size() != kTableBytes)
+            throw cacheError(file, "separation table " + std::to_string(n) + " is incomplete");
+    // The cache is made again whenever it is missing, so it needs no flush.
+    try {
+        platform::AtomicFile out(file, {.sync = platform::Sync::None, .createFolders = true});
+        for (int n = 0; n < inkCount; ++n)
+            out.write(s.SeparationTable[n].data(), kTableBytes);
+        out.commit();
+    } catch (const platform::FileWriteError& e) {
+        throw cacheError(file, e.reason());
     }
 }
 

@@ -4,7 +4,6 @@
 
 #include <unistd.h>
 
-#include "atomic_file.h"
 #include "forward_model.h"
 #include "measurements.h"
 #include "model_check.h"

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/atomic_file.h"
 #include "platform/system.h"
 
 namespace nj4 {
@@ -197,16 +198,11 @@ std::optional<PluginData> LoadHostSettings(const std::filesystem::path& file) {
 }
 
 void SaveHostSettings(const std::filesystem::path& file, const PluginData& data) {
-    const std::filesystem::path temp = file.string() + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(&data), sizeof data);
-        out.flush();
-        if (!out) throw std::runtime_error("cannot write the settings file " + temp.string());
+    try {
+        platform::writeFileAtomically(file, std::string_view(reinterpret_cast<const char*>(&data), sizeof data));
+    } catch (const platform::FileWriteError& e) {
+        throw std::runtime_error("cannot write the settings file " + file.string() + ": " + e.reason());
     }
-    std::error_code ec;
-    std::filesystem::rename(temp, file, ec);
-    if (ec) throw std::runtime_error("cannot replace the settings file " + file.string() + ": " + ec.message());
 }
 
 }  // namespace nj4

@@ -6,7 +6,7 @@
 #include <memory>
 #include <sstream>
 
-#include "tools/decode/png_writer.h"
+#include "platform/png_writer.h"
 
 namespace nj4::decode {
 
@@ -69,8 +69,11 @@ JobInfo RenderPrinterFile(std::span<const std::uint8_t> bytes, const RenderOptio
     const auto height = static_cast<std::uint32_t>(survey.rows);
     const double maxLevel = survey.dotMode == 2 ? 3.0 : 1.0;
 
+    using platform::PngColour;
+    using platform::PngWriter;
     std::unique_ptr<PngWriter> picture;
-    if (!options.picture.empty()) picture = std::make_unique<PngWriter>(options.picture, width, height, true);
+    if (!options.picture.empty())
+        picture = std::make_unique<PngWriter>(options.picture, width, height, PngColour::Rgb);
     std::vector<std::unique_ptr<PngWriter>> planes;
     if (!options.planesDir.empty()) {
         std::filesystem::create_directories(options.planesDir);
@@ -78,7 +81,7 @@ JobInfo RenderPrinterFile(std::span<const std::uint8_t> bytes, const RenderOptio
             const int c = layout.channelAt[position];
             planes.push_back(std::make_unique<PngWriter>(
                 (std::filesystem::path(options.planesDir) / PlanePictureName(c, layout.inks[c])).string(), width,
-                height, false));
+                height, PngColour::Grey));
         }
     }
 

@@ -1,6 +1,6 @@
 #include "forward_model.h"
 
-#include "atomic_file.h"
+#include "platform/atomic_file.h"
 #include "grid_fit.h"
 
 #include <cmath>
@@ -110,7 +110,7 @@ Vec3 ForwardModel::printXyz(const InkFractions& inks) const {
 
 Vec3 ForwardModel::paperWhite() const { return {paper_[0] / paper_[1], 1.0, paper_[2] / paper_[1]}; }
 
-void ForwardModel::save(const std::filesystem::path& file) const { writeFileAtomically(file, bytes()); }
+void ForwardModel::save(const std::filesystem::path& file) const { platform::writeFileAtomically(file, bytes()); }
 
 std::string ForwardModel::bytes() const {
     std::ostringstream out(std::ios::binary);

@@ -1,6 +1,6 @@
 #include "profile_build.h"
 
-#include "atomic_file.h"
+#include "platform/atomic_file.h"
 #include "black_generation_curves.h"
 #include "gamut_surface.h"
 #include "ink_table_builder.h"
@@ -41,7 +41,7 @@ BuildReport buildProfile(const BuildOptions& options, const BuildProgress& progr
     checkOptions(options);
     const std::filesystem::path folder =
         options.output.parent_path().empty() ? std::filesystem::path(".") : options.output.parent_path();
-    checkWritableFolder(folder);
+    platform::checkWritableFolder(folder);
 
     auto report = [&](const std::string& step, int done, int total) {
         if (progress) progress(step, done, total);
@@ -104,7 +104,7 @@ BuildReport buildProfile(const BuildOptions& options, const BuildProgress& progr
 
     start = std::chrono::steady_clock::now();
     report("writing", 0, 1);
-    StagedFiles files;
+    platform::StagedFiles files;
     files.stage(out.inkTable, std::string_view(reinterpret_cast<const char*>(table.data()), table.size()));
     files.stage(out.model, model.bytes());
     files.stage(out.profile, profileText(content));

@@ -1,0 +1,215 @@
+#include "platform/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <random>
+#include <system_error>
+
+namespace nj4::platform {
+
+namespace {
+
+std::filesystem::path folderOf(const std::filesystem::path& file)
+{
+    return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+}
+
+std::string randomSuffix()
+{
+    static std::atomic<unsigned> counter{0};
+    static const unsigned seed = std::random_device{}();
+    std::minstd_rand random(seed ^ (unsigned(::getpid()) << 16) ^ counter.fetch_add(1));
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string suffix(6, 'x');
+    for (char& c : suffix)
+        c = kLetters[random() % (sizeof kLetters - 1)];
+    return suffix;
+}
+
+// Creates a new temporary next to `target`. The mode 0666 lets the kernel
+// apply the umask, as for any new file; commit() copies an existing
+// target's permissions over it.
+int createTemporary(const std::filesystem::path& target, std::filesystem::path& temp)
+{
+    const std::filesystem::path folder = folderOf(target);
+    const std::string stem = "." + target.filename().string() + std::string(kAtomicTempMarker);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = folder / (stem + randomSuffix());
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+void syncFolder(const std::filesystem::path& folder, const std::filesystem::path& target)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool ok = fd >= 0 && ::fsync(fd) == 0;
+    const int error = errno;
+    if (fd >= 0)
+        ::close(fd);
+    if (!ok)
+        throw FileWriteError(target, std::string("flushing the folder: ") + std::strerror(error), error);
+}
+
+}  // namespace
+
+FileWriteError::FileWriteError(std::filesystem::path file, std::string reason, int error)
+    : std::runtime_error("Cannot write " + file.string() + ": " + reason), file_(std::move(file)),
+      reason_(std::move(reason)), error_(error)
+{
+}
+
+bool isAtomicTemporary(const std::filesystem::path& file)
+{
+    const std::string name = file.filename().string();
+    const std::size_t marker = name.rfind(kAtomicTempMarker);
+    return !name.empty() && name.front() == '.' && marker != std::string::npos && marker > 0 &&
+           name.size() == marker + kAtomicTempMarker.size() + 6;
+}
+
+AtomicFile::AtomicFile(std::filesystem::path target, AtomicOptions options)
+    : target_(std::move(target)), options_(options)
+{
+    if (target_.filename().empty())
+        throw FileWriteError(target_, "the name is not a file name");
+    if (options_.createFolders && target_.has_parent_path()) {
+        std::error_code ec;
+        std::filesystem::create_directories(target_.parent_path(), ec);
+        if (ec)
+            throw FileWriteError(target_, "creating its folder: " + ec.message());
+    }
+    fd_ = createTemporary(target_, temp_);
+    if (fd_ < 0) {
+        const int error = errno;
+        temp_.clear();
+        throw FileWriteError(target_, std::string("creating a temporary file: ") + std::strerror(error), error);
+    }
+}
+
+AtomicFile::AtomicFile(AtomicFile&& other) noexcept
+    : target_(std::move(other.target_)), temp_(std::move(other.temp_)), options_(other.options_), fd_(other.fd_)
+{
+    other.fd_ = -1;
+    other.temp_.clear();
+}
+
+AtomicFile::~AtomicFile() { abandon(); }
+
+void AtomicFile::abandon() noexcept
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    if (!temp_.empty())
+        ::unlink(temp_.c_str());
+    temp_.clear();
+}
+
+void AtomicFile::fail(const std::string& step, int error)
+{
+    abandon();
+    throw FileWriteError(target_, step + ": " + std::strerror(error), error);
+}
+
+std::size_t AtomicFile::writeSome(const void* data, std::size_t size, int& error) noexcept
+{
+    error = 0;
+    if (fd_ < 0) {
+        error = EBADF;
+        return 0;
+    }
+    const char* bytes = static_cast<const char*>(data);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd_, bytes + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : ENOSPC;
+            break;
+        }
+        done += std::size_t(n);
+    }
+    return done;
+}
+
+void AtomicFile::write(const void* data, std::size_t size)
+{
+    if (fd_ < 0)
+        throw FileWriteError(target_, "the file is already closed");
+    int error = 0;
+    writeSome(data, size, error);
+    if (error != 0)
+        fail("writing", error);
+}
+
+void AtomicFile::seal()
+{
+    if (fd_ < 0)
+        throw FileWriteError(target_, "the file is already closed");
+    struct stat existing{};
+    if (::stat(target_.c_str(), &existing) == 0 && ::fchmod(fd_, existing.st_mode & 07777) != 0)
+        fail("setting permissions", errno);
+    if (options_.sync != Sync::None && ::fsync(fd_) != 0)
+        fail("flushing", errno);
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0)
+        fail("closing", errno);
+}
+
+void AtomicFile::rename()
+{
+    if (::rename(temp_.c_str(), target_.c_str()) != 0)
+        fail("replacing the file", errno);
+    temp_.clear();
+    if (options_.sync == Sync::DataAndFolder)
+        syncFolder(folderOf(target_), target_);
+}
+
+void AtomicFile::commit()
+{
+    seal();
+    rename();
+}
+
+void writeFileAtomically(const std::filesystem::path& file, std::string_view bytes, AtomicOptions options)
+{
+    AtomicFile out(file, options);
+    out.write(bytes);
+    out.commit();
+}
+
+void StagedFiles::stage(const std::filesystem::path& file, std::string_view bytes)
+{
+    AtomicFile out(file, options_);
+    out.write(bytes);
+    out.seal();
+    staged_.push_back(std::move(out));
+}
+
+void StagedFiles::commit()
+{
+    for (AtomicFile& file : staged_)
+        file.rename();
+    staged_.clear();
+}
+
+void checkWritableFolder(const std::filesystem::path& folder)
+{
+    try {
+        AtomicFile probe(folder / "write-test");
+    } catch (const FileWriteError& e) {
+        throw std::runtime_error("cannot write into the folder " + folder.string() + ": " + e.reason());
+    }
+}
+
+}  // namespace nj4::platform

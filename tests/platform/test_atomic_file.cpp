@@ -1,0 +1,137 @@
+#include "platform/atomic_file.h"
+
+#include "temp_home.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+
+using namespace nj4::platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string slurp(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::set<std::string> namesIn(const fs::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+}  // namespace
+
+TEST(AtomicFile, ReplacesTheTargetAndKeepsItsPermissions)
+{
+    nj4::test::TempDir dir;
+    const fs::path file = dir / "settings.ini";
+    writeFileAtomically(file, "old");
+    ::chmod(file.c_str(), 0600);
+    for (Sync sync : {Sync::None, Sync::Data, Sync::DataAndFolder})
+        writeFileAtomically(file, "new", {.sync = sync});
+    EXPECT_EQ(slurp(file), "new");
+    struct stat st{};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"settings.ini"});
+}
+
+TEST(AtomicFile, StreamsAndCreatesMissingFolders)
+{
+    nj4::test::TempDir dir;
+    const fs::path file = dir / "a" / "b" / "job.prn";
+    AtomicFile out(file, {.createFolders = true});
+    out.write("first ");
+    out.write("second");
+    EXPECT_TRUE(isAtomicTemporary(out.temporary()));
+    EXPECT_EQ(out.temporary().parent_path(), file.parent_path());
+    EXPECT_FALSE(fs::exists(file)) << "nothing under the real name before commit";
+    out.commit();
+    EXPECT_EQ(slurp(file), "first second");
+    EXPECT_EQ(namesIn(file.parent_path()), std::set<std::string>{"job.prn"});
+}
+
+// Whatever fails, the target keeps its old contents and no temporary stays.
+TEST(AtomicFile, AFailureLeavesTheTargetAndNoTemporary)
+{
+    nj4::test::TempDir dir;
+    fs::create_directory(dir / "taken");
+    writeFileAtomically(dir / "kept.txt", "old");
+    const auto before = namesIn(dir.path());
+
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+        const char* reason;  // part of the message; empty: no exception expected
+    };
+    const std::vector<Case> cases = {
+        {"missing folder", [&] { writeFileAtomically(dir / "no" / "x.txt", "x"); }, "creating a temporary file"},
+        {"target is a folder", [&] { writeFileAtomically(dir / "taken", "x"); }, "replacing the file"},
+        {"never committed", [&] { AtomicFile(dir / "kept.txt").write("new"); }, ""},
+        {"abandoned", [&] {
+             AtomicFile out(dir / "kept.txt");
+             out.write("new");
+             out.abandon();
+         }, ""},
+        {"staged set with a bad member", [&] {
+             StagedFiles files;
+             files.stage(dir / "kept.txt", "new");
+             files.stage(dir / "no" / "y.txt", "y");
+             files.commit();
+         }, "creating a temporary file"},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.run();
+            EXPECT_STREQ(c.reason, "") << c.name << ": no error";
+        } catch (const FileWriteError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << c.name << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find("Cannot write " + dir.path().string()), std::string::npos)
+                << e.what();
+            EXPECT_NE(e.error(), 0) << c.name;
+        }
+        EXPECT_EQ(slurp(dir / "kept.txt"), "old") << c.name;
+        EXPECT_EQ(namesIn(dir.path()), before) << c.name;
+    }
+}
+
+TEST(AtomicFile, StagedFilesReplaceTheirTargetsTogether)
+{
+    nj4::test::TempDir dir;
+    StagedFiles files;
+    files.stage(dir / "profile.icc", "profile");
+    files.stage(dir / "profile.lut", "table");
+    EXPECT_FALSE(fs::exists(dir / "profile.icc"));
+    files.commit();
+    EXPECT_EQ(slurp(dir / "profile.icc"), "profile");
+    EXPECT_EQ(slurp(dir / "profile.lut"), "table");
+    EXPECT_EQ(namesIn(dir.path()).size(), 2u);
+}
+
+TEST(AtomicFile, RecognisesItsTemporaries)
+{
+    struct Case {
+        const char* name;
+        bool temporary;
+    };
+    const Case cases[] = {
+        {".Monitors.ini.nj4tmp.a1B2c3", true}, {"/x/y/.job.prn.nj4tmp.zzzzzz", true},
+        {"Monitors.ini", false},               {".Monitors.ini.nj4tmp.abc", false},
+        {"Monitors.ini.nj4tmp.a1B2c3", false}, {".nj4tmp.a1B2c3", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isAtomicTemporary(c.name), c.temporary) << c.name;
+}
