@@ -4,9 +4,7 @@
 #include <QPixmap>
 #include <QWidget>
 
-#include <filesystem>
-#include <system_error>
-#include <unistd.h>
+#include "platform/png_writer.h"
 
 namespace nj4::ui {
 
@@ -20,15 +18,14 @@ QImage RenderWidget(QWidget& widget)
 
 std::string SaveWidgetPng(QWidget& widget, const std::string& path)
 {
-    const QImage picture = RenderWidget(widget);
-    const std::string temp = path + ".part" + std::to_string(::getpid());
-    if (picture.isNull() || !picture.save(QString::fromStdString(temp), "PNG"))
-        return "cannot write the picture " + path;
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        return "cannot write the picture " + path;
+    const QImage picture = RenderWidget(widget).convertToFormat(QImage::Format_RGB888);
+    if (picture.isNull())
+        return "cannot write the picture " + path + ": the window has no picture";
+    try {
+        platform::writePng(path, std::uint32_t(picture.width()), std::uint32_t(picture.height()),
+                           platform::PngColour::Rgb, picture.constBits(), std::size_t(picture.bytesPerLine()));
+    } catch (const platform::FileWriteError& e) {
+        return e.what();
     }
     return "";
 }

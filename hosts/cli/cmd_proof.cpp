@@ -17,7 +17,7 @@
 #include "hosts/pictures/picture_reader.h"
 #include "platform/system.h"
 #include "profile_info.h"
-#include "tools/decode/png_writer.h"
+#include "platform/png_writer.h"
 #include "tools/proof/proof_report.h"
 
 namespace nj4::cli {
@@ -96,7 +96,8 @@ std::vector<std::uint8_t> readBytes(const std::string& file)
 
 void writeProof(const proof::LabPicture& picture, const std::string& file)
 {
-    decode::PngWriter png(file, std::uint32_t(picture.width), std::uint32_t(picture.height), true);
+    platform::PngWriter png(file, std::uint32_t(picture.width), std::uint32_t(picture.height),
+                            platform::PngColour::Rgb);
     std::vector<std::uint8_t> row(std::size_t(picture.width) * 3);
     for (int y = 0; y < picture.height; ++y) {
         for (int x = 0; x < picture.width; ++x) {
