@@ -33,14 +33,19 @@ struct ChannelScreen {
     std::int32_t Height = 255;
 };
 
-// x mod divisor (times scale) for every 16-bit x: the screen's column and
-// row index of a phase, looked up instead of divided per pixel.
-struct ModuloTable {
-    std::uint32_t Divisor = 0;
-    std::uint32_t Scale = 0;
-    std::unique_ptr<std::uint16_t[]> Values;
+// For one matrix size, the screen's column offset ((x mod width) * 256) and
+// row index (y mod height) of every 16-bit phase, looked up instead of
+// divided per pixel. Both live in one entry so that a row never holds a
+// table the lookup of the other one could evict.
+struct ModuloTables {
+    std::uint32_t Width = 0;
+    std::uint32_t Height = 0;
+    std::unique_ptr<std::uint16_t[]> Column;
+    std::unique_ptr<std::uint16_t[]> Row;
 };
-constexpr int kModuloCacheSlots = 8;
+// One entry per ink channel's screen, so that a job cycling through its
+// per-channel screens builds each entry once.
+constexpr int kModuloCacheSlots = kInkChannels;
 
 // The clamp table covers indices -256..513.
 constexpr int kClampLow = -256;
@@ -73,7 +78,7 @@ struct HalftoneState {
     std::uint32_t PhaseY = 0;
 
     // Derived from the matrix sizes; holds no state of its own.
-    std::array<ModuloTable, kModuloCacheSlots> ModuloCache;
+    std::array<ModuloTables, kModuloCacheSlots> ModuloCache;
     int NextModuloSlot = 0;
 
     std::int32_t clamp(std::int32_t i) const { return ClampTable[i - kClampLow]; }

@@ -1,5 +1,6 @@
 // The rotated threshold screen with noise.
 #include <cstdint>
+#include <memory>
 
 #include "Drivers/halftone/halftone_rows.h"
 #include "Drivers/halftone/screen_walk.h"
@@ -21,18 +22,26 @@ struct FastMod16 {
     std::uint32_t magic;
 };
 
-// The cached table of (x mod divisor) * scale, built on first use.
-const std::uint16_t* ModuloFor(HalftoneState& s, std::uint32_t divisor, std::uint32_t scale) {
-    for (const auto& t : s.ModuloCache)
-        if (t.Divisor == divisor && t.Scale == scale && t.Values) return t.Values.get();
-    ModuloTable& t = s.ModuloCache[static_cast<std::size_t>(s.NextModuloSlot)];
-    s.NextModuloSlot = (s.NextModuloSlot + 1) % kModuloCacheSlots;
-    t.Divisor = divisor;
-    t.Scale = scale;
-    t.Values = std::make_unique<std::uint16_t[]>(kPhaseValues);
+// Fills a table with (x mod divisor) * scale for every 16-bit x.
+void FillModulo(std::unique_ptr<std::uint16_t[]>& values, std::uint32_t divisor, std::uint32_t scale) {
+    values = std::make_unique<std::uint16_t[]>(kPhaseValues);
     const FastMod16 mod(divisor);
-    for (std::uint32_t x = 0; x < kPhaseValues; ++x) t.Values[x] = static_cast<std::uint16_t>(mod(x) * scale);
-    return t.Values.get();
+    for (std::uint32_t x = 0; x < kPhaseValues; ++x) values[x] = static_cast<std::uint16_t>(mod(x) * scale);
+}
+
+// The cached column and row tables of the current matrix size, built on
+// first use; the entry stays put for the whole row.
+const ModuloTables& ModuloFor(HalftoneState& s) {
+    const auto width = static_cast<std::uint32_t>(s.MatrixWidth), height = static_cast<std::uint32_t>(s.MatrixHeight);
+    for (const auto& t : s.ModuloCache)
+        if (t.Width == width && t.Height == height && t.Column) return t;
+    ModuloTables& t = s.ModuloCache[static_cast<std::size_t>(s.NextModuloSlot)];
+    s.NextModuloSlot = (s.NextModuloSlot + 1) % kModuloCacheSlots;
+    t.Width = width;
+    t.Height = height;
+    FillModulo(t.Column, width, kMaxMatrixSide);
+    FillModulo(t.Row, height, 1);
+    return t;
 }
 
 }  // namespace
@@ -60,8 +69,9 @@ void ScreenRow(HalftoneState& s, std::uint8_t* row, std::int32_t* /*errors*/, st
         w.noiseFits = w.noiseFits && noise >= -kMaxRunNoise && noise <= kMaxRunNoise;
         w.noiseRun[k] = static_cast<std::int16_t>(noise);
     }
-    w.column = ModuloFor(s, static_cast<std::uint32_t>(s.MatrixWidth), kMaxMatrixSide);
-    w.rowOf = ModuloFor(s, static_cast<std::uint32_t>(s.MatrixHeight), 1);
+    const ModuloTables& modulo = ModuloFor(s);
+    w.column = modulo.Column.get();
+    w.rowOf = modulo.Row.get();
     w.matrix = s.CurrentMatrix;
     w.matrixWidth = static_cast<std::uint32_t>(s.MatrixWidth);
     w.matrixHeight = static_cast<std::uint32_t>(s.MatrixHeight);

@@ -265,6 +265,40 @@ TEST(ScreenRow, MatchesTheDefinitionOnRandomRows) {
     }
 }
 
+// A job with a screen of its own size per ink channel takes turns between
+// them row by row; rows of 67 dots leave a tail the scalar step does with
+// the cached column and row tables. Screens sharing a width with one seen
+// several screens before reuse its oldest cached table while their new
+// height needs a table of its own. Every row must still be exact.
+TEST(ScreenRow, PerChannelScreensOfDifferentSizesInTurn) {
+    std::mt19937 rng(5);
+    std::vector<std::uint8_t> matrix(65536);
+    for (auto& m : matrix) m = static_cast<std::uint8_t>(rng());
+    const int sizes[][2] = {{10, 11}, {12, 13}, {14, 15}, {16, 17}, {10, 19}, {120, 120}, {128, 64},
+                            {7, 250}, {33, 9},  {256, 3},  {12, 99},  {99, 101}, {5, 5}};
+    HalftoneState s;
+    SetNoise(s, 2);
+    BuildLevelTables(s, true, 1, 1);
+    UsePrimaryTables(s);
+    for (int pass = 0; pass < 3; ++pass) {
+        for (const auto& size : sizes) {
+            for (int width : {67, 3}) {
+                UseMatrix(s, matrix.data(), size[0], size[1]);
+                // The tail's first pixels read the tables' first entries.
+                s.PhaseX = (pass == 0 ? 0u : static_cast<std::uint32_t>(rng())) - 64u * 63303u;
+                s.PhaseY = static_cast<std::uint32_t>(rng());
+                std::vector<std::uint8_t> row(static_cast<std::size_t>(width));
+                for (auto& v : row) v = static_cast<std::uint8_t>(rng());
+                HalftoneState probe;
+                probe.Seed = s.Seed;
+                const auto expected = ReferenceScreen(s, RandomDraw(probe, 256), row, 16962, 63303);
+                ScreenRow(s, row.data(), nullptr, width, 16962, 63303, 1);
+                ASSERT_EQ(row, expected) << pass << "/" << size[0] << "x" << size[1] << "/" << width;
+            }
+        }
+    }
+}
+
 TEST(ScreenRow, NoDotsForBlankInputAtAnyNoise) {
     HalftoneState s;
     for (int noise : {0, 2, 128, 256}) {
