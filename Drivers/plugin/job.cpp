@@ -8,7 +8,9 @@
 #include "Drivers/halftone/screen_source.h"
 #include "Drivers/plugin/counted_text.h"
 #include "Drivers/plugin/job_record.h"
+#include "Drivers/plugin/job_settings_check.h"
 #include "Drivers/plugin/profile_calls.h"
+#include "novajet4/setting_ranges.h"
 #include "novajet4/system_paths.h"
 #include "Drivers/printengine/print_engine_multi.h"
 #include "platform/spooler.h"
@@ -52,7 +54,7 @@ void ConfigureEngine(Driver& d) {
     where.YResolution = s.YResolution;
     LoadScreenSource(*d.Halftone, s.DitherMethod, where);
     e.SetHalftoneMode(s.DitherMethod);
-    SetNoise(*d.Halftone, s.Noise);
+    SetNoise(*d.Halftone, kNoiseRange.clamp(s.Noise));
     e.OutWidth = s.OutWidth;
     e.OutHeight = s.OutHeight;
     e.AllocChannelRows(e.InkCount, e.DotMode, s.ErrorDiffusion != 0, s.OutWidth);
@@ -104,8 +106,15 @@ bool AskToContinue(Driver& d) {
 
 std::uint8_t PreparePrintJob(Driver& d, std::int32_t sourceWidth, std::int32_t sourceHeight, std::int32_t outWidth,
                              std::int32_t outHeight, std::int32_t inputType, const std::string& jobName) {
-    Guarded([&] { RefreshPluginSettings(d.Settings, d.Data, platform::tickCount()); });
     Guarded([&] { d.Engine.reset(); });
+    if (const std::string problem = JobSettingsProblem(d.Data); !problem.empty()) {
+        Guarded([&] {
+            d.Ui().messageBox(platform::MessageKind::Error, std::string(kBadJobSettings) + problem,
+                              platform::Buttons(platform::Button::Ok));
+        });
+        return 1;
+    }
+    Guarded([&] { RefreshPluginSettings(d.Settings, d.Data, platform::tickCount()); });
     WriteCounted(d.Settings.JobName, jobName);
     d.Settings.InputType = inputType;
     d.Settings.SourceWidth = sourceWidth;

@@ -12,6 +12,8 @@
 namespace nj4 {
 
 inline constexpr const char* kCantOpenPrinter = "Cant Open Printer!\r\r";
+// Opens the message of a job refused for a setting out of range.
+inline constexpr const char* kBadJobSettings = "Cannot print with these settings: ";
 inline constexpr const char* kProblemQuestion =
     "There was a problem with the current print job.\rDo you wish to continue?";
 

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "novajet4/setting_ranges.h"
 #include "page_geometry.h"
 #include "plugin_data_edit.h"
 #include "profile_choice.h"
@@ -23,6 +24,12 @@ namespace {
 constexpr std::int32_t kRgbPlanes = 1;       // input type: RGB planes
 constexpr std::int32_t kLoadProfileGma = 25;  // Choose_Plugin_Data: the profile's default GMA
 constexpr std::int32_t kStatusClosed = 1;
+// Raster pages the filter takes: up to four times the printer's highest
+// resolution (scaled down to it), 8-bit CMYK at most per pixel, and a few
+// bytes of padding a writer may leave at a row's end.
+constexpr std::int32_t kMaxRasterDpi = 4 * kMaxResolution;
+constexpr std::uint64_t kMaxRasterBytesPerPixel = 4;
+constexpr std::uint64_t kRasterRowSlack = 64;
 
 void message(const FilterSetup& s, const char* prefix, const std::string& text) {
     std::fprintf(s.messages, "%s: %s\n", prefix, text.c_str());
@@ -91,6 +98,7 @@ private:
     bool printRows(const RasterFormat& format, const OutputRaster& out, RowPlanes& planes,
                    std::vector<std::uint8_t>& row);
     // Puts source row s (raster rows and the paper around them) into planes.
+    void checkPageSize() const;
     bool loadSourceRow(std::int32_t s, const RasterFormat& format, RowPlanes& planes, std::vector<std::uint8_t>& row);
     bool fail(const std::string& text) {
         message(s_, "ERROR", text);
@@ -114,6 +122,7 @@ JobResult PageJob::run() {
         page_.bytesPerLine < std::uint64_t(page_.width) * std::uint64_t(format.bytesPerPixel))
         throw std::invalid_argument("The raster page header is inconsistent (" + std::to_string(page_.width) +
                                     " pixels, " + std::to_string(page_.bytesPerLine) + " bytes per line)");
+    checkPageSize();
     placement_ = placementOnPage(page_.imagingBox, page_.pageSize, page_.dpiX, page_.dpiY);
     sourceWidth_ = placement_.left + page_.width + placement_.right;
     sourceHeight_ = placement_.top + page_.height + placement_.bottom;
@@ -121,6 +130,11 @@ JobResult PageJob::run() {
     const PluginData data = pageSettings(p_, s_, page_, printerFile);
     const OutputRaster out =
         outputRaster(sourceWidth_, sourceHeight_, page_.dpiX, page_.dpiY, data.XResolution, data.YResolution);
+    if (out.width > kMaxPageWidthDots || out.height > kMaxPageLengthDots)
+        throw std::invalid_argument("The page is " + std::to_string(out.width) + " x " + std::to_string(out.height) +
+                                    " dots; the printer takes at most " + std::to_string(kMaxPageWidthDots) +
+                                    " x " + std::to_string(kMaxPageLengthDots) + " at " +
+                                    std::to_string(kMaxResolution) + " dpi (a 60 inch roll, 50 m long)");
     message(s_, "INFO", "Printing page " + std::to_string(number_) + ": " + std::to_string(out.width) + " x " +
                             std::to_string(out.height) + " dots at " + std::to_string(data.XResolution) + " x " +
                             std::to_string(data.YResolution) + " dpi");
@@ -157,6 +171,28 @@ JobResult PageJob::run() {
     std::filesystem::remove(printerFile, ec);
     if (result == JobResult::Printed) std::fprintf(s_.messages, "PAGE: %d 1\n", number_);
     return result;
+}
+
+// Sizes beyond what the printer can print are refused before anything is
+// allocated for them: the page's pixels, its resolution and the paper
+// around the image.
+void PageJob::checkPageSize() const {
+    auto refuse = [](const std::string& what) {
+        throw std::invalid_argument("The raster page header is out of range: " + what);
+    };
+    if (page_.width > kMaxPictureSide || page_.height > kMaxPictureSide)
+        refuse(std::to_string(page_.width) + " x " + std::to_string(page_.height) + " pixels (at most " +
+               std::to_string(kMaxPictureSide) + " a side)");
+    if (page_.dpiX <= 0 || page_.dpiY <= 0 || page_.dpiX > kMaxRasterDpi || page_.dpiY > kMaxRasterDpi)
+        refuse(std::to_string(page_.dpiX) + " x " + std::to_string(page_.dpiY) + " dpi (1 to " +
+               std::to_string(kMaxRasterDpi) + ")");
+    const std::uint64_t rowBytes = std::uint64_t(page_.width) * kMaxRasterBytesPerPixel + kRasterRowSlack;
+    if (page_.bytesPerLine > rowBytes)
+        refuse(std::to_string(page_.bytesPerLine) + " bytes per line for " + std::to_string(page_.width) + " pixels");
+    const double longestPoints = kLongestPageMm / kMmPerInch * 72;
+    if (page_.pageSize[0] > longestPoints || page_.pageSize[1] > longestPoints)
+        refuse("a page of " + std::to_string(page_.pageSize[0]) + " x " + std::to_string(page_.pageSize[1]) +
+               " points");
 }
 
 bool PageJob::loadSourceRow(std::int32_t s, const RasterFormat& format, RowPlanes& planes,

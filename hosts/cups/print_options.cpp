@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "novajet4/setting_ranges.h"
+
 namespace nj4::cups {
 
 namespace {
@@ -16,9 +18,6 @@ constexpr std::array<const char*, 6> kDotStyleNames = {"N", "K4", "K5", "V1", "V
 constexpr std::array<const char*, 4> kPrintModes = {"DRAFT", "NORMAL", "HIRES", "CUSTOM"};
 // The PPD's name for CUSTOM: PPD readers reserve the choice name "Custom".
 constexpr std::string_view kPpdCustomMode = "CustomMode";
-constexpr int kMaxDitherMethod = 5;
-constexpr int kMaxNoise = 128;
-constexpr int kMaxPasses = 16;
 // The PPD choice that leaves a value to the print mode.
 constexpr std::string_view kFromPrintMode = "Mode";
 constexpr std::string_view kCustomPrefix = "Custom.";
@@ -38,6 +37,10 @@ int parseInt(const std::string& option, const std::string& value, int low, int h
     if (ec != std::errc() || end != value.data() + value.size() || n < low || n > high)
         reject(option, value);
     return n;
+}
+
+int parseInt(const std::string& option, const std::string& value, const IntRange& range) {
+    return parseInt(option, value, range.low, range.high);
 }
 
 bool parseBool(const std::string& option, const std::string& value) {
@@ -84,13 +87,13 @@ PrintOptions parsePrintOptions(const OptionMap& options) {
         if (!known) reject("PrintMode", *v);
         o.printMode = *v;
     }
-    if (auto v = find(options, "DitherMethod")) o.ditherMethod = parseInt("DitherMethod", *v, 0, kMaxDitherMethod);
-    if (auto v = find(options, "Noise")) o.noise = parseInt("Noise", *v, 0, kMaxNoise);
+    if (auto v = find(options, "DitherMethod")) o.ditherMethod = parseInt("DitherMethod", *v, kDitherMethodRange);
+    if (auto v = find(options, "Noise")) o.noise = parseInt("Noise", *v, kNoiseRange);
     if (auto v = find(options, "InkSet")) o.inkSet = parseNamed("InkSet", *v, kInkSetNames);
     if (auto v = find(options, "DotStyle"); v && *v != kFromPrintMode)
         o.dotStyle = parseNamed("DotStyle", *v, kDotStyleNames);
     if (auto v = find(options, "Passes"); v && *v != kFromPrintMode)
-        o.passes = parseInt("Passes", *v, 1, kMaxPasses);
+        o.passes = parseInt("Passes", *v, kPassesRange);
     if (auto v = find(options, "Unidirectional")) o.unidirectional = parseBool("Unidirectional", *v);
     if (auto v = find(options, "ProfileName")) o.profile = parseProfile(*v);
     if (auto v = find(options, "UseDefaultSeparation"))

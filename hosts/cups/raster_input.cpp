@@ -2,6 +2,7 @@
 
 #include <cups/raster.h>
 
+#include <cstring>
 #include <stdexcept>
 
 namespace nj4::cups {
@@ -28,7 +29,8 @@ bool RasterInput::nextPage(RasterPage& page) {
     page.colorSpace = unsigned(h.cupsColorSpace);
     page.bitsPerColor = h.cupsBitsPerColor;
     page.colorOrder = unsigned(h.cupsColorOrder);
-    page.pageSizeName = h.cupsPageSizeName;
+    // The name fills its field when it is 64 bytes long: no terminating zero.
+    page.pageSizeName.assign(h.cupsPageSizeName, strnlen(h.cupsPageSizeName, sizeof h.cupsPageSizeName));
     bytesPerLine_ = h.cupsBytesPerLine;
     rowsLeft_ = h.cupsHeight;
     return true;

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "novajet4/setting_ranges.h"
 #include "platform/atomic_file.h"
 #include "platform/system.h"
 
@@ -139,6 +140,24 @@ const Field* Find(const std::string& name) {
     return nullptr;
 }
 
+// A field's value outside the range the driver can use, as a message.
+std::string RangeProblem(const Field& f, const PluginData& d) {
+    if (const IntRange* r = IntRangeOf(f.name)) {
+        std::int64_t v = 0;
+        Parse(f.get(d), v);
+        return OutOfRange(*r, v);
+    }
+    if (f.name == kScreenAngleRange.field) {
+        for (double a : d.ScreenAngles)
+            if (auto why = OutOfRange(kScreenAngleRange, a); !why.empty()) return why;
+    } else if (const RealRange* r = RealRangeOf(f.name)) {
+        double v = 0;
+        Parse(f.get(d), v);
+        return OutOfRange(*r, v);
+    }
+    return {};
+}
+
 }  // namespace
 
 const std::vector<std::string>& PluginDataFieldNames() {
@@ -166,6 +185,7 @@ std::string SetPluginDataField(PluginData& data, const std::string& name, const 
     if (!f) return "unknown settings field '" + name + "'";
     PluginData changed = data;
     if (!f->set(changed, value)) return "value '" + value + "' does not convert for " + name;
+    if (auto why = RangeProblem(*f, changed); !why.empty()) return why;
     data = changed;
     return "";
 }

@@ -5,6 +5,7 @@
 
 #include <csetjmp>
 
+#include "picture_limits.h"
 #include "picture_reader.h"
 
 namespace nj4::pictures {
@@ -36,6 +37,12 @@ public:
             const std::string why = err_.message;
             release();
             throw PictureError(file_.string() + ": " + why);
+        }
+        try {
+            CheckPictureSize(file_, info_, 1, 0, kUnboundedBytesPerFileByte);
+        } catch (...) {
+            release();
+            throw;
         }
         info_.format = "JPEG";
     }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "picture_limits.h"
 #include "picture_reader.h"
 
 namespace nj4::pictures {
@@ -45,6 +46,9 @@ private:
         info_ptr_ = png_ ? png_create_info_struct(png_) : nullptr;
         if (!info_ptr_) fail("out of memory");
         if (!readHeader()) fail(error_);
+        std::error_code ec;
+        const std::uintmax_t fileBytes = std::filesystem::file_size(file_, ec);
+        CheckPictureSize(file_, info_, info_.height, ec ? 0 : fileBytes, kPngBytesPerFileByte);
         info_.format = "PNG";
         if (interlaced_) {
             whole_.resize(std::size_t(rowBytes()) * info_.height);

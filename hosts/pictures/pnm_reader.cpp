@@ -1,7 +1,9 @@
 // Binary PNM: P5 (grey), P6 (RGB) and PAM (P7) with a maximum value of 255.
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 
+#include "picture_limits.h"
 #include "picture_reader.h"
 
 namespace nj4::pictures {
@@ -33,9 +35,12 @@ public:
         } else {
             fail("not a binary PNM or PAM picture");
         }
-        if (info_.width <= 0 || info_.height <= 0) fail("no picture size");
         if (info_.channels < 1 || info_.channels > 4) fail("DEPTH must be 1 to 4");
         if (maxval != 255) fail("only 8 bits per channel (MAXVAL 255) are read");
+        std::error_code ec;
+        const std::uintmax_t fileBytes = std::filesystem::file_size(file, ec);
+        const auto header = static_cast<std::uintmax_t>(std::max<std::streamoff>(0, in_.tellg()));
+        CheckPictureSize(file, info_, 1, ec || fileBytes < header ? 0 : fileBytes - header, kRawBytesPerFileByte);
         info_.format = "PNM";
     }
 

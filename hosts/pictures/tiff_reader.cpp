@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "picture_limits.h"
 #include "picture_reader.h"
 
 namespace nj4::pictures {
@@ -74,11 +75,11 @@ private:
         if (planar != PLANARCONFIG_CONTIG && samples > 1) fail("separate sample planes are not read");
         info_.width = static_cast<std::int32_t>(w);
         info_.height = static_cast<std::int32_t>(h);
-        if (info_.width <= 0 || info_.height <= 0) fail("no picture size");
         palette_ = photometric == PHOTOMETRIC_PALETTE;
         invert_ = photometric == PHOTOMETRIC_MINISWHITE;
         if (palette_ && !TIFFGetField(tif_, TIFFTAG_COLORMAP, &red_, &green_, &blue_)) fail("palette without colours");
         info_.channels = palette_ ? 3 : samples;
+        CheckPictureSize(file_, info_, 1, 0, kUnboundedBytesPerFileByte);
         line_.resize(static_cast<std::size_t>(TIFFScanlineSize(tif_)));
         float xres = 0, yres = 0;
         std::uint16_t unit = RESUNIT_INCH;

@@ -147,6 +147,28 @@ TEST(CliRip, FailedRowsAndBadArguments) {
     EXPECT_FALSE(fs::exists(out));
 }
 
+// Values outside what the driver can use are refused before the job starts,
+// with the field's range in the message; nothing is written.
+TEST(CliRip, SettingsOutOfRangeExitTwoNamingTheRange) {
+    TempHome home;
+    TempDir scratch;
+    const fs::path rgb = home.path() / "rgb.ppm";
+    WritePicture(rgb, 4, 2, 3, Gradient(4, 2, 3));
+    const std::string out = (home.path() / "x.prn").string();
+    struct Case { const char* set; const char* message; };
+    for (const Case& c : {Case{"Noise=2147483647", "Noise 2147483647 is outside 0 to 128"},
+                          Case{"XResolution=2000000000", "XResolution 2000000000 is outside 1 to 720"},
+                          Case{"UcrSettings.X1=1e300", "UcrSettings.X1 1e+300 is outside 0 to 1"},
+                          Case{"Passes=-1", "Passes -1 is outside 1 to 16"},
+                          Case{"DitherMethod=99", "DitherMethod 99 is outside 0 to 5"},
+                          Case{"ScreenAngles=0,0,0,0,0,0,0,1e9", "ScreenAngles 1e+09 is outside -360 to 360"}}) {
+        const auto r = RunNovajet4({"rip", rgb.string(), "-o", out, "--set", c.set}, scratch.path());
+        EXPECT_EQ(r.status, 2) << c.set;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(out)) << c.set;
+    }
+}
+
 TEST(CliRip, QueueGetsTheSameBytesAsTheFile) {
     // The scheduler first: its folders must not lie inside the private home,
     // which its backends (running as another user) cannot enter.

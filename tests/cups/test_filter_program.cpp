@@ -76,6 +76,23 @@ TEST(FilterProgram, ReportsAMissingPlugInAsAnError) {
     EXPECT_NE(r.output.find("ERROR: Cannot load the NovaJet 4 driver"), std::string::npos) << r.output;
 }
 
+// Page headers claiming more than the printer can print are refused before
+// the driver allocates anything for them; a page size name without its
+// terminating zero still prints.
+TEST(FilterProgram, RefusesPagesBeyondThePrintersLimits) {
+    struct Case { const char* file; int status; const char* message; };
+    for (const Case& c : {Case{"huge-page-186-bytes.ras", 1, "ERROR: The raster page header is out of range"},
+                          Case{"huge-page-861-bytes.ras", 1, "ERROR: The raster page header is out of range"},
+                          Case{"page-size-name-64-bytes.ras", 0, "PAGE: 1 1"}}) {
+        nj4::test::TempDir dir;
+        const std::string raster = std::string(NJ4_TEST_DATA_DIR) + "/reproducers/raster/" + c.file;
+        const auto r = nj4::test::runCapture({kFilter, "7", "user", "title", "1", kOptions, raster}, filterEnv(dir), {},
+                                             (dir / "out.prn").string());
+        EXPECT_EQ(r.status, c.status) << c.file << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.file << "\n" << r.output;
+    }
+}
+
 // Reads stderr of the child until `text` appears (or the pipe closes).
 bool waitForText(int fd, const std::string& text, std::string& seen) {
     char buf[512];

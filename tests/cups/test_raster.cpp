@@ -125,6 +125,21 @@ TEST(RasterInput, UnreadRowsAreSkippedAtTheNextPage) {
     ::close(fd);
 }
 
+// A page size name that fills all 64 bytes of its field has no zero after
+// it: the name is those 64 bytes and nothing beyond them.
+TEST(RasterInput, PageSizeNameFillingItsFieldIsReadToItsEndOnly) {
+    const std::string file = std::string(NJ4_TEST_DATA_DIR) + "/reproducers/raster/page-size-name-64-bytes.ras";
+    int fd = ::open(file.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    {
+        nj4::cups::RasterInput input(fd);
+        nj4::cups::RasterPage page;
+        ASSERT_TRUE(input.nextPage(page));
+        EXPECT_EQ(page.pageSizeName.size(), 64u);
+    }
+    ::close(fd);
+}
+
 TEST(RasterFormat, OnlyEightBitChunkyRgbCmykAndGrey) {
     struct Case {
         unsigned space, bits, order;

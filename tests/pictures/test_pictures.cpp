@@ -102,5 +102,27 @@ TEST(Pictures, UnreadablePicturesGiveAClearError) {
     }
 }
 
+// Headers claiming pictures larger than the printer prints, or than the
+// file's data can hold, are refused when the picture is opened, before
+// its rows are allocated.
+TEST(Pictures, HeadersClaimingMoreThanThePrinterOrTheFileHoldsAreRefused) {
+    const std::filesystem::path dir = std::filesystem::path(NJ4_TEST_DATA_DIR) / "reproducers/pictures";
+    struct Case { const char* name; const char* why; };
+    for (const Case& c : {Case{"interlaced-claims-20000x20000.png", "but the file holds only 69 bytes"},
+                          Case{"ppm-width-999999999.ppm", "the printer takes at most 1417323 a side"},
+                          Case{"pam-huge-header.pam", "the printer takes at most 1417323 a side"}}) {
+        try {
+            OpenPicture(dir / c.name);
+            ADD_FAILURE() << c.name << " was opened";
+        } catch (const PictureError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.why), std::string::npos) << e.what();
+        }
+    }
+    TempDir tmp;
+    // One row of a PPM within the sides, but more than the file holds.
+    { std::ofstream(tmp / "wide.ppm", std::ios::binary) << "P6\n1000000 2\n255\n" << std::string(30, '\0'); }
+    EXPECT_THROW(OpenPicture(tmp / "wide.ppm"), PictureError);
+}
+
 }  // namespace
 }  // namespace nj4::test

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -157,6 +158,43 @@ TEST_F(JobTest, SecondPrepareReplacesTheEngine) {
     EXPECT_EQ(d.Engine->WriteError, 0);
     EXPECT_EQ(d.Engine->OutWidth, 2 * kW);
     FinalizePrintJob(d);
+}
+
+// Settings a host handed over that the engine cannot print with refuse the
+// job with a message naming the field and its range; nothing is set up.
+TEST_F(JobTest, SettingsOutOfRangeRefuseTheJobWithAMessage) {
+    struct Case { const char* what; void (*set)(PluginDataRecord&); };
+    const Case cases[] = {
+        {"XResolution 2000000000 is outside 1 to 720", [](PluginDataRecord& r) { r.XResolution = 2000000000; }},
+        {"YResolution 0 is outside 1 to 720", [](PluginDataRecord& r) { r.YResolution = 0; }},
+        {"DitherMethod 99 is outside 0 to 5", [](PluginDataRecord& r) { r.DitherMethod = 99; }},
+        {"InkSet -1 is outside 0 to 10", [](PluginDataRecord& r) { r.InkSet = -1; }},
+        {"DotStyle 6 is outside 0 to 5", [](PluginDataRecord& r) { r.DotStyle = 6; }},
+        {"UcrSettings.X1 1e+300 is outside 0 to 1", [](PluginDataRecord& r) { r.Ucr.X1 = 1e300; }},
+        {"UcrSettings.Y2 nan is outside 0 to 1", [](PluginDataRecord& r) { r.Ucr.Y2 = std::nan(""); }},
+        {"ScreenAngles inf is outside -360 to 360", [](PluginDataRecord& r) { r.ScreenAngles[7] = HUGE_VAL; }},
+    };
+    const PluginDataRecord good = d.Data;
+    for (const Case& c : cases) {
+        d.Data = good;
+        c.set(d.Data);
+        ui->clear();
+        EXPECT_EQ(PreparePrintJob(d, kW, kH, kW, kH, 5, "job"), 1) << c.what;
+        EXPECT_FALSE(d.Engine);
+        ASSERT_EQ(ui->questions().size(), 1u) << c.what;
+        EXPECT_EQ(ui->questions()[0].text, std::string(kBadJobSettings) + c.what);
+        FinalizePrintJob(d);
+    }
+}
+
+// A noise amplitude beyond its range is clamped to it: the job runs.
+TEST_F(JobTest, NoiseBeyondItsRangeIsClamped) {
+    for (std::int32_t noise : {2147483647, -2147483647 - 1}) {
+        d.Data.Noise = noise;
+        ASSERT_EQ(PreparePrintJob(d, kW, kH, kW, kH, 5, "job"), 0);
+        EXPECT_EQ(d.Halftone->NoiseAmplitude, noise > 0 ? 128 : 0);
+        FinalizePrintJob(d);
+    }
 }
 
 TEST_F(JobTest, EngineCreationFailureReturnsOne) {
