@@ -149,3 +149,29 @@ TEST(GamutBoundary, FilledFromTheModelledSurfaceAndAgreesWithTheChromaLimit) {
         EXPECT_NEAR(nj4::MaxChromaAtHue(grid, hue), widest, 0.1 * widest) << degrees;
     }
 }
+
+TEST(ChromaLimit, ClipKeepsPrintableColoursAndTakesTheNearestBoundaryColourAtTheHue) {
+    const PrinterSpace space(nj4::test::syntheticModel(), 3.0);
+    const ChromaLimit limit(sampleSurface(space, 12));
+    const nj4::Jab inside = space.jabAt({0.3, 0.2, 0.4, 0.1});
+    const nj4::Jab kept = limit.clip(inside);
+    EXPECT_DOUBLE_EQ(jabDistance(kept, inside), 0.0);
+    EXPECT_DOUBLE_EQ(limit.distanceOutside(inside), 0.0);
+
+    // Solid yellow pushed far beyond its cusp, lighter and more chromatic:
+    // the clip lands within a few units of the solid, at the same hue.
+    const nj4::Jab yellow = space.jabAt({0, 0, 1, 0});
+    const nj4::Jab beyond{std::min(99.0, yellow.J + 6), yellow.ac * 1.6, yellow.bc * 1.6};
+    const nj4::Jab clipped = limit.clip(beyond);
+    EXPECT_LT(jabDistance(clipped, yellow), 8.0);
+    EXPECT_NEAR(std::atan2(clipped.bc, clipped.ac), std::atan2(beyond.bc, beyond.ac), 1e-9);
+    EXPECT_GT(limit.distanceOutside(beyond), 10.0);
+
+    // The display's primaries pulled onto the printer's: the pull moves a
+    // display primary onto the printer's and leaves printable colours alone.
+    const auto display = displayPrimaries(), printer = printerPrimaries(space);
+    const PrimaryPull pull(display, printer, limit);
+    ASSERT_TRUE(pull.active());
+    for (int i = 0; i < 6; ++i) EXPECT_LT(jabDistance(pull.apply(display[i], limit), printer[i]), 0.5) << i;
+    EXPECT_DOUBLE_EQ(jabDistance(pull.apply(inside, limit), inside), 0.0);
+}

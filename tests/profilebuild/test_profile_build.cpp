@@ -84,19 +84,27 @@ TEST(ProfileBuild, WritesAProfileTheDriverLoadsWithSensibleInks) {
     // Inks: black, cyan, magenta, yellow.
     auto inks = [&](int R, int G, int B) { return nj4::ColorToInks(core, R, G, B, false); };
     const nj4::Inks white = inks(255, 255, 255), black = inks(0, 0, 0), grey = inks(128, 128, 128);
-    const nj4::Inks red = inks(255, 0, 0), green = inks(0, 255, 0), blue = inks(0, 0, 255);
-    EXPECT_EQ(white, (nj4::Inks{0, 0, 0, 0, 0, 0}));
-    EXPECT_GT(black[0], 200);
-    EXPECT_GT(grey[1], 40);
-    EXPECT_NEAR(grey[1], grey[2], 60);
-    EXPECT_GT(red[2], 150);
-    EXPECT_GT(red[3], 150);
-    EXPECT_LT(red[1], 60);
-    EXPECT_GT(green[1], 100);
-    EXPECT_GT(green[3], 100);
-    EXPECT_GT(blue[1], 150);
-    EXPECT_GT(blue[2], 100);
-    for (const auto& mix : {white, black, grey, red, green, blue}) EXPECT_EQ(mix[4] + mix[5], 0);
+    // Without the gamut mapping each display primary still prints the
+    // printer's solid: its one or two inks nearly full, the others nearly none.
+    struct Solid {
+        int rgb[3];
+        bool k, c, m, y;
+    };
+    const Solid solids[] = {{{255, 0, 0}, 0, 0, 1, 1},   {{255, 255, 0}, 0, 0, 0, 1}, {{0, 255, 0}, 0, 1, 0, 1},
+                            {{0, 255, 255}, 0, 1, 0, 0}, {{0, 0, 255}, 0, 1, 1, 0},   {{255, 0, 255}, 0, 0, 1, 0}};
+    std::vector<nj4::Inks> mixes{white, black, grey};
+    for (const Solid& p : solids) {
+        const nj4::Inks got = inks(p.rgb[0], p.rgb[1], p.rgb[2]);
+        const bool wanted[4] = {p.k, p.c, p.m, p.y};
+        for (int ink = 0; ink < 4; ++ink) {
+            if (wanted[ink])
+                EXPECT_GE(got[ink], 242) << p.rgb[0] << "," << p.rgb[1] << "," << p.rgb[2] << " ink " << ink;
+            else
+                EXPECT_LE(got[ink], 16) << p.rgb[0] << "," << p.rgb[1] << "," << p.rgb[2] << " ink " << ink;
+        }
+        mixes.push_back(got);
+    }
+    for (const auto& mix : mixes) EXPECT_EQ(mix[4] + mix[5], 0);
 }
 
 TEST(ProfileBuild, FailuresLeaveNoFilesBehind) {

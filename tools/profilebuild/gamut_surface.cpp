@@ -10,8 +10,7 @@ namespace {
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr int kSmoothPasses = 10;     // per band or column of the boundary
 constexpr double kSmoothAngle = 0.0;  // radians: only concave turns are smoothed
-constexpr double kClipMargin = 1.3;   // chroma kept beyond the limit: 30 % ...
-constexpr double kClipOffset = 8.0;   // ... plus 8 units
+constexpr double kClipBeyond = 4.0;   // JAB distance kept beyond the boundary when clipping
 constexpr double kWellInside = 0.9;   // fraction of the sampled chroma that surely prints
 
 double hueOf(const nj4::Jab& p) {
@@ -114,15 +113,46 @@ double ChromaLimit::interpolate(const std::vector<double>& bins, double J, doubl
     return at(j0) * (1 - fj) + at(j0 + 1) * fj;
 }
 
-nj4::Jab ChromaLimit::clip(const nj4::Jab& target) const {
-    nj4::Jab out = target;
-    out.J = std::clamp(target.J, blackJ_, whiteJ_);
+bool ChromaLimit::printable(const nj4::Jab& t) const {
+    return t.J >= blackJ_ && t.J <= whiteJ_ && std::hypot(t.ac, t.bc) <= maxChroma(t.J, std::atan2(t.bc, t.ac));
+}
+
+// The nearest colour of the boundary at the target's hue, lightness and
+// chroma weighed alike: (J, C) and the squared distance to it.
+ChromaLimit::Nearest ChromaLimit::nearest(const nj4::Jab& target) const {
     const double C = std::hypot(target.ac, target.bc);
-    if (C <= 0.0) return out;
-    const double limit = maxChroma(out.J, std::atan2(target.bc, target.ac)) * kClipMargin + kClipOffset;
-    if (C > limit) {
-        out.ac = target.ac * limit / C;
-        out.bc = target.bc * limit / C;
+    const double hue = std::atan2(target.bc, target.ac);
+    Nearest n{std::clamp(target.J, blackJ_, whiteJ_), 0.0, -1.0};
+    const int jBlack = static_cast<int>(std::ceil(blackJ_ * kBinsPerJ));
+    const int jWhite = static_cast<int>(std::floor(whiteJ_ * kBinsPerJ));
+    for (int j = jBlack; j <= jWhite; ++j) {
+        const double J = double(j) / kBinsPerJ, c = std::min(C, maxChroma(J, hue));
+        const double d = (J - target.J) * (J - target.J) + (c - C) * (c - C);
+        if (n.distance2 < 0 || d < n.distance2) n = {J, c, d};
+    }
+    n.distance2 = std::max(n.distance2, 0.0);
+    return n;
+}
+
+double ChromaLimit::distanceOutside(const nj4::Jab& target) const {
+    return printable(target) ? 0.0 : std::sqrt(nearest(target).distance2);
+}
+
+nj4::Jab ChromaLimit::clip(const nj4::Jab& target) const {
+    if (printable(target)) return target;
+    // Colours beyond the cusp (display yellow, the display's primaries)
+    // land on it, the printer's own solid.
+    const Nearest n = nearest(target);
+    const double C = std::hypot(target.ac, target.bc);
+    // A little of the way beyond the boundary is kept: the inversion then
+    // takes the printable colour nearest to it, on the surface.
+    const double beyond = std::sqrt(n.distance2);
+    const double keep = beyond > kClipBeyond ? kClipBeyond / beyond : 1.0;
+    const double J = n.J + (target.J - n.J) * keep, c = n.C + (C - n.C) * keep;
+    nj4::Jab out{J, 0.0, 0.0};
+    if (C > 0.0) {
+        out.ac = target.ac * c / C;
+        out.bc = target.bc * c / C;
     }
     return out;
 }

@@ -29,18 +29,26 @@ public:
     double blackJ() const { return blackJ_; }
     const nj4::Jab& black() const { return black_; }  // the darkest printable colour
     double whiteJ() const { return whiteJ_; }
-    // The colour moved towards the gamut along a path that keeps neighbours
-    // neighbours: lightness clamped to the printable range, then chroma
-    // reduced at constant hue to a little beyond the printable limit. The
-    // inversion then takes the nearest printable colour of what is left;
-    // leaving that margin keeps table cells that straddle the gamut's edge
-    // accurate for the printable colours inside them.
+    // An unprintable colour moved, at constant hue, to a little beyond the
+    // nearest colour of the printable boundary (lightness and chroma weighed
+    // alike): colours beyond the cusp land on it, so the display's primaries
+    // reach the printer's solids. The inversion then takes the nearest
+    // printable colour of what is left; leaving that margin keeps table
+    // cells that straddle the gamut's edge accurate for the printable colours
+    // inside them. Printable colours are returned as they are.
     nj4::Jab clip(const nj4::Jab& target) const;
+    bool printable(const nj4::Jab& target) const;
+    // JAB distance to the nearest boundary colour at the same hue (0 inside).
+    double distanceOutside(const nj4::Jab& target) const;
     // Clearly printable: well inside the sampled surface, whose bins never
     // reach beyond the gamut.
     bool wellInside(const nj4::Jab& target) const;
 
 private:
+    struct Nearest {
+        double J, C, distance2;
+    };
+    Nearest nearest(const nj4::Jab& target) const;
     static constexpr int kBinsPerJ = 2;                       // J 0, 0.5, ... 100
     static constexpr int kLightnessBins = 100 * kBinsPerJ + 1;
     static constexpr int kHueBins = 360;                      // 1 degree each

@@ -52,16 +52,16 @@ Control nearestStart(const std::vector<StartPoint>& lattice, const nj4::Jab& t) 
 
 double gridCoordinate(int index) { return (index - 32) / 32.0; }
 
-void buildSlice(const PrinterSpace& space, const ChromaLimit& limit, const std::vector<StartPoint>& lattice, int i,
-                std::uint8_t* entries) {
+void buildSlice(const PrinterSpace& space, const ChromaLimit& limit, const PrimaryPull& turn,
+                const std::vector<StartPoint>& lattice, int i, std::uint8_t* entries) {
     for (int j = 0; j < nj4::kInkGrid; ++j) {
         Control p{};
         // Light to dark: each mix starts from the next lighter one, so that
         // black comes in as the preference asks and, where the ink limit
         // takes over in the darkest tones, carries on growing from there.
         for (int k = nj4::kInkGrid - 1; k >= 0; --k) {
-            const nj4::Jab target =
-                limit.clip(nj4::CXYZ_To_JAB({gridCoordinate(i), gridCoordinate(j), gridCoordinate(k)}));
+            const nj4::Jab target = limit.clip(
+                turn.apply(nj4::CXYZ_To_JAB({gridCoordinate(i), gridCoordinate(j), gridCoordinate(k)}), limit));
             if (k == nj4::kInkGrid - 1) p = nearestStart(lattice, target);
             Control warm = p;
             double err = space.invert(target, warm);
@@ -90,7 +90,7 @@ std::array<std::uint8_t, 8> inkEntry(const Cmyk& inks) {
 }
 
 std::vector<std::uint8_t> buildInkTable(const PrinterSpace& space, const ChromaLimit& limit, int threads,
-                                        const SliceProgress& progress, SliceRange slices) {
+                                        const SliceProgress& progress, SliceRange slices, const PrimaryPull& turn) {
     std::vector<std::uint8_t> file(nj4::kInkHeaderBytes + nj4::kInkTableEntriesBytes, 0);
     const std::int32_t magic = nj4::kInkTableMagic;
     for (int b = 0; b < 4; ++b) file[b] = static_cast<std::uint8_t>(magic >> (8 * b));
@@ -110,7 +110,7 @@ std::vector<std::uint8_t> buildInkTable(const PrinterSpace& space, const ChromaL
     int reported = 0;
     auto work = [&] {
         for (int n; (n = next.fetch_add(1)) < count;) {
-            buildSlice(space, limit, lattice, slices.first + n, entries);
+            buildSlice(space, limit, turn, lattice, slices.first + n, entries);
             std::lock_guard lock(progressLock);
             finished[n] = true;
             // Report only the unbroken run of finished slices, so the count only grows.

@@ -1,11 +1,13 @@
 // The ink table of a profile: for every CXYZ grid point (65^3) the inks whose
 // modelled colour is nearest to the point's JAB colour, after unprintable
-// colours have been moved into the gamut (ChromaLimit::clip). The file form
+// colours have been turned towards the printer's primaries (PrimaryPull) and moved
+// into the gamut (ChromaLimit::clip). The file form
 // is the 104-byte header starting with the int32 567 and 8 bytes per entry
 // (black, cyan, magenta, yellow, two extra inks, two unused), u outermost.
 #pragma once
 
 #include "gamut_surface.h"
+#include "primary_pull.h"
 #include "printer_space.h"
 
 #include <cstdint>
@@ -25,8 +27,10 @@ using SliceProgress = std::function<void(int done, int total)>;
 struct SliceRange {
     int first = 0, last = 64;
 };
+// `turn` turns unprintable colours towards the printer's primaries before they are clipped.
 std::vector<std::uint8_t> buildInkTable(const PrinterSpace& space, const ChromaLimit& limit, int threads,
-                                        const SliceProgress& progress = {}, SliceRange slices = {});
+                                        const SliceProgress& progress = {}, SliceRange slices = {},
+                                        const PrimaryPull& turn = {});
 
 // The entry bytes of one ink mix (amounts 0..255, rounded half to even).
 std::array<std::uint8_t, 8> inkEntry(const Cmyk& inks);

@@ -5,6 +5,7 @@
 #include "gamut_surface.h"
 #include "ink_table_builder.h"
 #include "primary_alignment.h"
+#include "primary_pull.h"
 #include "printer_space.h"
 #include "profile_writer.h"
 
@@ -98,8 +99,9 @@ BuildReport buildProfile(const BuildOptions& options, const BuildProgress& progr
     out.boundarySeconds = secondsSince(start);
 
     start = std::chrono::steady_clock::now();
+    const PrimaryPull turn(displayPrimaries(), printerPrimaries(space), limit);
     const auto table = buildInkTable(space, limit, options.threads,
-                                     [&](int done, int total) { report("ink table", done, total); });
+                                     [&](int done, int total) { report("ink table", done, total); }, {}, turn);
     out.inkTableSeconds = secondsSince(start);
 
     start = std::chrono::steady_clock::now();
