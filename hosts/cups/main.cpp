@@ -20,6 +20,7 @@
 #include "plugin_binding.h"
 #include "print_options.h"
 #include "raster_input.h"
+#include "scheduler_messages.h"
 
 namespace {
 
@@ -80,9 +81,16 @@ private:
     fs::path path_;
 };
 
+// The exit status of a failed job, once the scheduler has read the reason.
+int failed() {
+    std::fflush(stderr);
+    nj4::cups::waitUntilMessagesRead(STDERR_FILENO, nj4::cups::kMessageReadBound);
+    return 1;
+}
+
 int fail(const std::string& text) {
     std::fprintf(stderr, "ERROR: %s\n", text.c_str());
-    return 1;
+    return failed();
 }
 
 }  // namespace
@@ -125,8 +133,8 @@ int main(int argc, char** argv) {
         nj4::cups::RasterInput raster(input);
         result = nj4::cups::runFilterJob(plugin.entryPoints(), setup, raster);
     } catch (const std::exception& e) {
-        fail(e.what());
+        return fail(e.what());
     }
     if (result == JobResult::Cancelled) std::fprintf(stderr, "INFO: Job canceled\n");
-    return result == JobResult::Failed ? 1 : 0;
+    return result == JobResult::Failed ? failed() : 0;
 }

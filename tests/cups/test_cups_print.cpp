@@ -165,9 +165,17 @@ protected:
         ASSERT_EQ(add.status, 0) << add.output;
     }
 
-    // Prints `file` with `options`, waits for the job and returns its state
-    // and the state message; the device file then holds the printer stream.
-    std::pair<int, std::string> print(const fs::path& file, const std::vector<std::string>& options) {
+    // What a job went through: its last state and state message, and every
+    // (state, message) it was seen in, for the failure messages.
+    struct JobEnd {
+        int state = 0;
+        std::string message;
+        std::string seen;
+    };
+
+    // Prints `file` with `options` and waits for the job's end; the device
+    // file then holds the printer stream.
+    JobEnd print(const fs::path& file, const std::vector<std::string>& options) {
         std::vector<std::string> argv = {"lp", "-d", "nj4"};
         for (const auto& o : options) argv.insert(argv.end(), {"-o", o});
         argv.push_back(file.string());
@@ -180,15 +188,27 @@ protected:
         return waitForJob(id);
     }
 
-    // Polls until the job has stopped, been cancelled or aborted, or completed.
-    static std::pair<int, std::string> waitForJob(int id) {
-        constexpr int kPollMs = 50, kTimeoutMs = 120000;
-        for (int waited = 0; waited < kTimeoutMs; waited += kPollMs) {
-            const auto state = jobState(id);
-            if (state.first >= IPP_JSTATE_STOPPED) return state;
+    // Polls until the job has ended (stopped, cancelled, aborted or
+    // completed). The scheduler sets that state only once it has read all
+    // its filters' message lines, so the state message is then final too.
+    // When the bound passes, `seen` says what the job went through.
+    static JobEnd waitForJob(int id) {
+        constexpr int kPollMs = 20, kTimeoutMs = 120000;
+        JobEnd end;
+        for (int waited = 0;; waited += kPollMs) {
+            const auto [state, message] = jobState(id);
+            if (state != end.state || message != end.message || end.seen.empty())
+                end.seen += "  after " + std::to_string(waited) + " ms: state " + std::to_string(state) + " \"" +
+                            message + "\"\n";
+            end.state = state;
+            end.message = message;
+            if (state >= IPP_JSTATE_STOPPED) return end;
+            if (waited >= kTimeoutMs) {
+                end.seen += "  and no end within " + std::to_string(kTimeoutMs) + " ms\n";
+                return end;
+            }
             usleep(kPollMs * 1000);
         }
-        return jobState(id);
     }
 
     static std::pair<int, std::string> jobState(int id) {
@@ -246,19 +266,19 @@ const std::string kPageSize = "PageSize=Custom." + std::to_string(kPageWidthPt) 
 
 TEST_F(CupsPrint, PdfAtHiResBothDirections) {
     addQueue();
-    const auto [state, message] =
+    const auto job =
         print(dir / "square.pdf", {kPageSize, "PrintMode=HIRES", "ProfileName=None", "UseDefaultSeparation=True"});
-    EXPECT_EQ(state, IPP_JSTATE_COMPLETED) << message << "\n" << cupsd->errorLog();
+    EXPECT_EQ(job.state, IPP_JSTATE_COMPLETED) << job.seen << cupsd->errorLog();
     // The default separation is the plain complement: the black is C+M+Y.
     EXPECT_EQ(expectSquare(300, 1, 2), 0);
 }
 
 TEST_F(CupsPrint, PngInDraftOneDirectionWithAScreen) {
     addQueue();
-    const auto [state, message] =
+    const auto job =
         print(dir / "square.png", {kPageSize, "fit-to-page", "PrintMode=DRAFT", "Unidirectional=True",
                                    "DitherMethod=1", "Noise=0", "ProfileName=None", "UseDefaultSeparation=True"});
-    EXPECT_EQ(state, IPP_JSTATE_COMPLETED) << message << "\n" << cupsd->errorLog();
+    EXPECT_EQ(job.state, IPP_JSTATE_COMPLETED) << job.seen << cupsd->errorLog();
     EXPECT_EQ(expectSquare(150, 3, 1), 0);
 }
 
@@ -283,8 +303,8 @@ TEST_F(CupsPrint, ProfileFromTheServersDataFolder) {
         << cupsd->errorLog();
     addQueue();
 
-    const auto [state, message] = print(dir / "square.pdf", {kPageSize});
-    EXPECT_EQ(state, IPP_JSTATE_COMPLETED) << message << "\n" << cupsd->errorLog();
+    const auto job = print(dir / "square.pdf", {kPageSize});
+    EXPECT_EQ(job.state, IPP_JSTATE_COMPLETED) << job.seen << cupsd->errorLog();
     EXPECT_TRUE(fs::exists(home / "registry.db"));  // the driver kept its settings there
     // The profile's black generation puts the square into the black ink.
     EXPECT_GE(expectSquare(300, 1, 2), 300 * 300 / 2);
@@ -293,15 +313,17 @@ TEST_F(CupsPrint, ProfileFromTheServersDataFolder) {
 TEST_F(CupsPrint, AFailingFilterReportsTheErrorInTheJobState) {
     addQueue();
     // CUPS 2.4 stops a job whose filter failed (other versions abort it) and
-    // keeps the filter's last ERROR: line as the job's state message.
+    // keeps the filter's ERROR: line as the job's state message: the filter
+    // waits until the scheduler has read that line before it exits, else the
+    // scheduler may reap it first and show "Filter failed" instead.
     const std::pair<const char*, const char*> cases[] = {
         {"Noise=loud", "Unsupported value \"loud\" for option Noise"},
         {"ProfileName=Custom.nothere.icc", "Printer profile not found"},
     };
     for (const auto& [option, error] : cases) {
-        const auto [state, message] = print(dir / "square.pdf", {kPageSize, option});
-        EXPECT_TRUE(state == IPP_JSTATE_STOPPED || state == IPP_JSTATE_ABORTED) << state << " " << message;
-        EXPECT_NE(message.find(error), std::string::npos) << message << "\n" << cupsd->errorLog();
+        const auto job = print(dir / "square.pdf", {kPageSize, option});
+        EXPECT_TRUE(job.state == IPP_JSTATE_STOPPED || job.state == IPP_JSTATE_ABORTED) << option << "\n" << job.seen;
+        EXPECT_NE(job.message.find(error), std::string::npos) << option << "\n" << job.seen << cupsd->errorLog();
     }
 }
 
