@@ -1,6 +1,7 @@
 // The printer list and the choice of a raw job's backend.
 #include "platform/spooler.h"
 
+#include "platform/buffered_sink.h"
 #include "spooler_backends.h"
 
 #include <cups/cups.h>
@@ -57,6 +58,7 @@ OpenResult openRawJob(int printerIndex, const std::string& docName, const std::s
     if (!outputFile.empty() && printerIndex == -1) {
         result.deviceName = outputFile;
         detail::openFileJob(outputFile, result);
+        result.sink = buffered(std::move(result.sink));
         return result;
     }
     const auto printers = listPrinters();
@@ -74,6 +76,7 @@ OpenResult openRawJob(int printerIndex, const std::string& docName, const std::s
         detail::openCupsJob(printer.queue, docName, result);
     else
         detail::openFileJob(outputFile, result);
+    result.sink = buffered(std::move(result.sink));
     return result;
 }
 
@@ -82,6 +85,7 @@ OpenResult openRawJobOnQueue(const std::string& queue, const std::string& docNam
     OpenResult result;
     result.deviceName = queue;
     detail::openCupsJob(queue, docName, result);
+    result.sink = buffered(std::move(result.sink));
     return result;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/spooler.h"
 
+#include "platform/buffered_sink.h"
+
 #include "cupsd_fixture.h"
 #include "temp_home.h"
 
@@ -251,15 +253,17 @@ TEST(FileJob, WriteErrorLatchesAndTheBrokenJobIsNotKept)
     rlimit small = old;
     small.rlim_cur = 1000;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const std::vector<std::uint8_t> block(600, 7);
+    // A small write is gathered; a block too large to gather writes it out
+    // and then goes straight to the file.
+    const std::vector<std::uint8_t> block(600, 7), large(kSinkBufferBytes, 8);
     const std::size_t first = open.sink->write(block.data(), block.size());
-    const std::size_t second = open.sink->write(block.data(), block.size());
+    const std::size_t second = open.sink->write(large.data(), large.size());
     ::setrlimit(RLIMIT_FSIZE, &old);
     ::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(first, 600u);
     EXPECT_EQ(second, 400u) << "the count is what the file system took";
     EXPECT_TRUE(open.sink->failed());
-    EXPECT_EQ(open.sink->write(block.data(), 10), 10u);
+    EXPECT_EQ(open.sink->write(block.data(), 10), 0u) << "nothing more is taken";
     EXPECT_TRUE(open.sink->failed()) << "a write error stays set";
     EXPECT_FALSE(open.sink->close());
     EXPECT_FALSE(std::filesystem::exists(target));
