@@ -1,0 +1,236 @@
+// The row pipeline on many threads writes the very bytes of the one-thread
+// path: random jobs over every halftoning choice, ink set, dot style, pass
+// count, direction, input type and odd width, run job after job in one
+// driver each way (the random generator carries from job to job).
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Drivers/plugin/driver.h"
+#include "Drivers/plugin/job.h"
+#include "Drivers/plugin/settings_record.h"
+#include "memory_sink.h"
+#include "platform/ui.h"
+#include "temp_home.h"
+
+namespace nj4 {
+namespace {
+
+// What a picture holds across a row.
+enum class Picture { Random, WhiteMargins, AllWhite, FlatBands };
+
+struct JobCase {
+    std::int32_t sourceWidth = 1, outWidth = 1, sourceHeight = 1, outHeight = 1;
+    std::int32_t inputType = 1;  // 1 RGB, 2 Lab, 5 direct inks
+    std::int32_t dither = 0, inkSet = 0, dotStyle = 0, passes = 4, noise = 5;
+    std::uint8_t unidirectional = 0;
+    int pages = 1;
+    Picture picture = Picture::Random;
+    unsigned seed = 0;
+
+    std::string describe() const {
+        return "source " + std::to_string(sourceWidth) + "x" + std::to_string(sourceHeight) + " out " +
+               std::to_string(outWidth) + "x" + std::to_string(outHeight) + " input " + std::to_string(inputType) +
+               " dither " + std::to_string(dither) + " inks " + std::to_string(inkSet) + " dots " +
+               std::to_string(dotStyle) + " passes " + std::to_string(passes) + " noise " +
+               std::to_string(noise) + " pages " + std::to_string(pages) + " picture " +
+               std::to_string(static_cast<int>(picture));
+    }
+};
+
+// The four planes of source row y.
+struct SourceRow {
+    std::vector<std::uint8_t> planes[4];
+};
+
+SourceRow MakeSourceRow(const JobCase& c, std::int32_t y) {
+    SourceRow row;
+    std::mt19937 rng(c.seed * 7919u + static_cast<unsigned>(y));
+    const std::int32_t w = c.sourceWidth;
+    for (auto& p : row.planes) p.assign(static_cast<std::size_t>(w), 255);
+    const std::int32_t margin = std::max(1, w / 4);
+    for (std::int32_t x = 0; x < w; ++x) {
+        bool inked = true;
+        switch (c.picture) {
+            case Picture::AllWhite: inked = false; break;
+            case Picture::WhiteMargins: inked = x >= margin && x < w - margin && y % 5 != 0; break;
+            default: break;
+        }
+        std::uint8_t v[4];
+        if (!inked) {
+            // Paper white in each input's terms: RGB 255, Lab L 255 a b 128,
+            // direct inks no amount.
+            const bool lab = c.inputType == 2, direct = c.inputType == 5;
+            v[0] = direct ? 0 : 255;
+            v[1] = v[2] = lab ? 128 : direct ? 0 : 255;
+            v[3] = direct ? static_cast<std::uint8_t>(rng() % 2) : 0;
+        } else if (c.picture == Picture::FlatBands) {
+            const unsigned band = static_cast<unsigned>(x / std::max(1, w / 7) + y / 3);
+            for (int k = 0; k < 3; ++k) v[k] = static_cast<std::uint8_t>((band * (67 + 31 * k)) & 0xFF);
+            v[3] = static_cast<std::uint8_t>(band % 4);
+        } else {
+            for (int k = 0; k < 3; ++k) v[k] = static_cast<std::uint8_t>(rng());
+            v[3] = static_cast<std::uint8_t>(rng() % 4);  // direct inks: amounts, black, two spot codes
+        }
+        for (int k = 0; k < 4; ++k) row.planes[k][static_cast<std::size_t>(x)] = v[k];
+    }
+    return row;
+}
+
+std::int32_t SourceRowOf(std::int32_t n, const JobCase& c) {
+    return static_cast<std::int32_t>(static_cast<std::int64_t>(n) * c.sourceHeight / c.outHeight);
+}
+
+struct JobResult {
+    std::vector<std::uint8_t> bytes;
+    std::vector<int> rowResults;
+    std::uint32_t seedAfter = 0;
+};
+
+// One job through the entry points, as a host drives it.
+JobResult RunJob(Driver& d, const JobCase& c, const std::shared_ptr<test::SinkRecord>& sink) {
+    d.Data.DitherMethod = c.dither;
+    d.Data.InkSet = c.inkSet;
+    d.Data.DotStyle = c.dotStyle;
+    d.Data.Passes = c.passes;
+    d.Data.Noise = c.noise;
+    d.Data.Unidirectional = c.unidirectional;
+    d.Switches.UseDefaultSeparation = true;
+    sink->bytes.clear();
+    JobResult result;
+    EXPECT_EQ(PreparePrintJob(d, c.sourceWidth, c.sourceHeight, c.outWidth, c.outHeight, c.inputType, "job"), 0);
+    EXPECT_EQ(OpenPrinter(d), 0);
+    EXPECT_EQ(StartDoc(d, "doc"), 0);
+    for (int page = 1; page <= c.pages; ++page) {
+        StartPage(d, page);
+        std::int32_t last = -1;
+        SourceRow src;
+        for (std::int32_t n = 0; n < c.outHeight; ++n) {
+            const std::int32_t s = SourceRowOf(n, c);
+            if (s != last) {
+                src = MakeSourceRow(c, s);
+                PrintRow(d, src.planes[0].data(), src.planes[1].data(), src.planes[2].data(), src.planes[3].data(),
+                         c.sourceWidth, -1);
+                last = s;
+            }
+            result.rowResults.push_back(PrintRow(d, src.planes[0].data(), src.planes[1].data(),
+                                                 src.planes[2].data(), src.planes[3].data(), c.sourceWidth, n));
+        }
+        EndPage(d);
+    }
+    EndDoc(d);
+    ClosePrinter(d);
+    FinalizePrintJob(d);
+    result.bytes = sink->bytes;
+    result.seedAfter = d.Halftone->Seed;
+    return result;
+}
+
+std::vector<JobCase> RandomJobs(unsigned seed, int count) {
+    std::mt19937 rng(seed);
+    const std::int32_t oddWidths[] = {1, 2, 3, 17, 18, 31, 64, 129};
+    std::vector<JobCase> jobs;
+    for (int k = 0; k < count; ++k) {
+        JobCase c;
+        c.seed = rng();
+        c.sourceWidth = rng() % 3 == 0 ? oddWidths[rng() % std::size(oddWidths)]
+                                       : static_cast<std::int32_t>(1 + rng() % 700);
+        const int scale = static_cast<int>(rng() % 4);  // equal, wider, narrower, equal
+        c.outWidth = scale == 1 ? c.sourceWidth * 2 + 1 : scale == 2 ? std::max(1, c.sourceWidth / 2) : c.sourceWidth;
+        c.sourceHeight = static_cast<std::int32_t>(1 + rng() % 9);
+        c.outHeight = c.sourceHeight + static_cast<std::int32_t>(rng() % 12);
+        const std::int32_t inputs[] = {1, 1, 2, 5, 5};
+        c.inputType = inputs[rng() % std::size(inputs)];
+        c.dither = static_cast<std::int32_t>(rng() % 6);
+        if (rng() % 3 == 0) c.dither = 0;  // error diffusion most of all
+        c.inkSet = static_cast<std::int32_t>(rng() % 6);
+        c.dotStyle = static_cast<std::int32_t>(rng() % 6);
+        const std::int32_t passes[] = {2, 3, 4, 6, 8};
+        c.passes = passes[rng() % std::size(passes)];
+        const std::int32_t noises[] = {0, 5, 5, 40, 128};
+        c.noise = noises[rng() % std::size(noises)];
+        c.unidirectional = static_cast<std::uint8_t>(rng() % 2);
+        c.pages = 1 + static_cast<int>(rng() % 2);
+        c.picture = static_cast<Picture>(rng() % 4);
+        jobs.push_back(c);
+    }
+    return jobs;
+}
+
+// Threads of this process.
+int ThreadCount() {
+    int n = 0;
+    if (DIR* dir = opendir("/proc/self/task")) {
+        while (dirent* e = readdir(dir))
+            if (e->d_name[0] != '.') ++n;
+        closedir(dir);
+    }
+    return n;
+}
+
+class ParallelRows : public ::testing::Test {
+protected:
+    test::TempHome home;
+    test::ScopedEnv quiet{"OSTRANDRIP_STATUS", "quiet"};
+    std::shared_ptr<platform::ScriptedUi> ui = std::make_shared<platform::ScriptedUi>();
+
+    // Every job in one fresh driver with the given thread cap.
+    std::vector<JobResult> RunAll(const std::vector<JobCase>& jobs, const char* threads) {
+        test::ScopedEnv cap("OSTRANDRIP_THREADS", threads);
+        Driver d;
+        ResetSettings(d.Data, d.Profile.ucr, *d.Colour);
+        auto sink = std::make_shared<test::SinkRecord>();
+        d.Opener = test::MemoryOpener(sink);
+        d.UiOverride = ui;
+        std::vector<JobResult> results;
+        for (const JobCase& c : jobs) results.push_back(RunJob(d, c, sink));
+        return results;
+    }
+
+    void ExpectSameBytes(const std::vector<JobCase>& jobs, const char* threads) {
+        const int threadsBefore = ThreadCount();
+        const std::vector<JobResult> one = RunAll(jobs, "1");
+        const std::vector<JobResult> many = RunAll(jobs, threads);
+        EXPECT_EQ(ThreadCount(), threadsBefore) << "every row thread has ended";
+        ASSERT_EQ(one.size(), many.size());
+        for (std::size_t k = 0; k < jobs.size(); ++k) {
+            SCOPED_TRACE("job " + std::to_string(k) + ": " + jobs[k].describe() + ", threads " + threads);
+            EXPECT_FALSE(one[k].bytes.empty());
+            EXPECT_TRUE(one[k].bytes == many[k].bytes) << one[k].bytes.size() << " vs " << many[k].bytes.size();
+            EXPECT_EQ(one[k].rowResults, many[k].rowResults);
+            EXPECT_EQ(one[k].seedAfter, many[k].seedAfter);
+        }
+    }
+};
+
+TEST_F(ParallelRows, RandomJobsInOneDriverGiveTheBytesOfOneThread) {
+    const std::vector<JobCase> jobs = RandomJobs(16, 40);
+    for (const char* threads : {"2", "3", "8"}) ExpectSameBytes(jobs, threads);
+}
+
+TEST_F(ParallelRows, WideRowsAndWhitePagesGiveTheBytesOfOneThread) {
+    std::vector<JobCase> jobs;
+    for (const Picture picture : {Picture::Random, Picture::WhiteMargins, Picture::AllWhite, Picture::FlatBands})
+        for (const std::int32_t dither : {0, 1, 5}) {
+            JobCase c;
+            c.seed = static_cast<unsigned>(jobs.size());
+            c.sourceWidth = c.outWidth = 18000;
+            c.sourceHeight = 3;
+            c.outHeight = 5;
+            c.inputType = jobs.size() % 2 ? 5 : 1;
+            c.dither = dither;
+            c.inkSet = static_cast<std::int32_t>(jobs.size() % 6);
+            c.dotStyle = static_cast<std::int32_t>(jobs.size() % 5);
+            c.picture = picture;
+            jobs.push_back(c);
+        }
+    ExpectSameBytes(jobs, "0");  // 0: every core
+}
+
+}  // namespace
+}  // namespace nj4
