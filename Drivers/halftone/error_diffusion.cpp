@@ -1,5 +1,7 @@
 // Serpentine error diffusion with the Floyd-Steinberg weights 7, 3, 5, 1.
 #include <algorithm>
+#include <climits>
+#include <memory>
 
 #include "Drivers/halftone/halftone_rows.h"
 
@@ -117,15 +119,19 @@ void DiffuseLanes(const DiffusionTables& dt, const NoiseBounds& nb, RowWalk* wal
 // The carry, error and level of a pixel looked up, with both clamps, from its
 // input plus carried share (z) in a table for the pixel's noise value: the
 // chain from one pixel to the next is then the shift above and one load.
-// Usable when the noise takes few values; covers carried errors up to nine
-// times the largest error (what the diffusion itself leaves in an error row)
-// and leaves rows with larger ones to the general loop.
+// Usable when the noise takes few values and the levels fit four bits;
+// covers carried errors up to nine times the largest error (what the
+// diffusion itself leaves in an error row) and leaves rows with larger ones
+// to the general loop. Four bytes an entry, so the table stays in L1.
 struct ClampedStep {
     std::int16_t carry;
-    std::int16_t error;
-    std::uint8_t level;
-    std::uint8_t unused[3];  // eight bytes, a scaled index away
+    std::int16_t errorLevel;  // error * 16 + level
+    std::int32_t error() const { return errorLevel >> kLevelBits; }
+    std::uint8_t level() const { return static_cast<std::uint8_t>(errorLevel & kLevelMask); }
+    static constexpr int kLevelBits = 4;
+    static constexpr std::int32_t kLevelMask = (1 << kLevelBits) - 1;
 };
+static_assert(sizeof(ClampedStep) == 4);
 constexpr std::int32_t kClampedSteps = 4096;
 
 struct ClampedCarry {
@@ -136,6 +142,8 @@ struct ClampedCarry {
 
     ClampedCarry(const DiffusionTables& dt, const std::array<std::int32_t, 256>& noise) {
         const auto [eLow, eHigh] = std::minmax_element(dt.error, dt.error + 256);
+        const auto [lLow, lHigh] = std::minmax_element(dt.level, dt.level + 256);
+        if (*lLow < 0 || *lHigh > ClampedStep::kLevelMask) return;
         const std::int32_t largest = std::max(-*eLow, *eHigh);
         carriedLow = -9 * largest;
         carriedHigh = 9 * largest;
@@ -150,37 +158,127 @@ struct ClampedCarry {
             ClampedStep* t = table + (n - *nLow) * span - zLow;
             for (std::int32_t z = zLow; z <= zHigh; ++z) {
                 const std::int32_t v = ClampByte(ClampByte(z) + n);
-                t[z] = ClampedStep{static_cast<std::int16_t>(dt.carry[v]), static_cast<std::int16_t>(dt.error[v]),
-                                   static_cast<std::uint8_t>(dt.level[v]), {}};
+                t[z] = ClampedStep{static_cast<std::int16_t>(dt.carry[v]),
+                                   static_cast<std::int16_t>(dt.error[v] * (1 << ClampedStep::kLevelBits) +
+                                                             dt.level[v])};
             }
         }
         for (int k = 0; k < 256; ++k) base[k] = table + (noise[k] - *nLow) * span - zLow;
     }
 };
 
+// Without noise, an input the levels reproduce exactly (0, 255, and the
+// levels between) with no carry from the pixel before and a carried error
+// that moves it by less than one step keeps its value: the pixel gets that
+// value's level, its error is 0, and the carry, the pending sums and the
+// error slot stay as they are. A run of such pixels is a lookup and a test
+// per pixel, far off the diffusion's chain. Bounds per input on the carried
+// error: t = (carried + 8) / 16 must be 0, or push 0 or 255 only further out.
+struct QuietInputs {
+    bool quiet[256] = {};
+    std::int32_t carriedLow[256] = {}, carriedHigh[256] = {};
+    bool any = false;
+
+    QuietInputs(const DiffusionTables& dt, const std::array<std::int32_t, 256>& noise) {
+        for (const std::int32_t n : noise)
+            if (n != 0) return;
+        constexpr std::int32_t kLowestStill = -23, kHighestStill = 7;  // (carried + 8) / 16 == 0
+        for (int g = 0; g < 256; ++g) {
+            if (dt.error[g] != 0) continue;
+            quiet[g] = any = true;
+            carriedLow[g] = g == 0 ? INT32_MIN : kLowestStill;      // 0 clamps what pulls it down
+            carriedHigh[g] = g == 255 ? INT32_MAX : kHighestStill;  // 255 what pushes it up
+        }
+    }
+
+    // Pixels from the walk's place on that keep their value; leaves the walk
+    // after them.
+    std::int32_t run(const DiffusionTables& dt, RowWalk& w, std::int32_t steps, std::int32_t step) const {
+        std::int32_t k = 0;
+        while (k < steps) {
+            const std::uint8_t g = w.row[w.p];
+            const std::int32_t carried = w.errors[w.slot];
+            if (!quiet[g] || carried < carriedLow[g] || carried > carriedHigh[g]) break;
+            w.row[w.p] = static_cast<std::uint8_t>(dt.level[g]);
+            w.p += step;
+            w.slot += step;
+            ++k;
+        }
+        w.r = (w.r + static_cast<std::uint32_t>(k)) & 255;
+        return k;
+    }
+};
+
 // Diffuses up to `steps` pixels of one row through the clamped tables;
 // stops before a pixel whose carried error they do not cover. Returns the
-// pixels done.
-std::int32_t DiffuseClamped(const ClampedCarry& cc, RowWalk& walk, std::int32_t steps,
-                            std::int32_t step) {
+// pixels done. With quiet inputs, runs of them go at once.
+template <bool Quiet>
+std::int32_t DiffuseClamped(const ClampedCarry& cc, const QuietInputs& qi, const DiffusionTables& dt, RowWalk& walk,
+                            std::int32_t steps, std::int32_t step) {
     RowWalk w = walk;
     std::int32_t k = 0;
-    for (; k < steps; ++k) {
+    while (k < steps) {
+        if constexpr (Quiet) {
+            if (w.carry == 0 && qi.quiet[w.row[w.p]]) {
+                const std::int32_t n = qi.run(dt, w, steps - k, step);
+                k += n;
+                if (n > 0) continue;
+            }
+        }
         const std::int32_t carried = w.errors[w.slot];
         if (carried < cc.carriedLow || carried > cc.carriedHigh) break;
         w.r = (w.r + 1) & 255;
         const ClampedStep& next = cc.base[w.r][CarriedShare(w.carry, carried, w.row[w.p])];
         w.carry = next.carry;
-        w.row[w.p] = next.level;
-        w.spread(next.error);
+        w.row[w.p] = next.level();
+        w.spread(next.error());
         w.p += step;
         w.slot += step;
+        ++k;
     }
     walk = w;
     return k;
 }
 
 }  // namespace
+
+// Everything diffusion reads besides the rows, built once for a table pair
+// and a noise table.
+struct DiffusionKit {
+    DiffusionTables dt;
+    NoiseBounds nb;
+    ClampedCarry cc;
+    QuietInputs qi;
+    DiffusionKit(const LevelTablePair& pair, const std::array<std::int32_t, 256>& noise)
+        : dt(pair), nb(noise), cc(dt, noise), qi(dt, noise) {}
+};
+
+std::shared_ptr<const DiffusionKit> MakeDiffusionKit(const LevelTablePair& pair,
+                                                     const std::array<std::int32_t, 256>& noise) {
+    return std::make_shared<const DiffusionKit>(pair, noise);
+}
+
+namespace {
+
+// One row from its walk on: the clamped tables where they apply, the
+// general loop for what they leave.
+void DiffuseWalk(const DiffusionKit& kit, RowWalk& walk, std::int32_t width, std::int32_t step) {
+    std::int32_t pixels = 0;
+    if (width > 0 && kit.cc.usable)
+        pixels = kit.qi.any ? DiffuseClamped<true>(kit.cc, kit.qi, kit.dt, walk, width, step)
+                            : DiffuseClamped<false>(kit.cc, kit.qi, kit.dt, walk, width, step);
+    DiffuseLanes<1>(kit.dt, kit.nb, &walk, width - pixels, step);
+}
+
+}  // namespace
+
+void DiffuseDrawnRow(const DiffusionKit& kit, std::uint8_t* row, std::int32_t* errors, std::int32_t width,
+                     std::int32_t direction, std::uint32_t draw) {
+    if (row == nullptr || errors == nullptr) return;
+    RowWalk walk(row, errors, width, direction, draw);
+    DiffuseWalk(kit, walk, width, direction > 0 ? 1 : -1);
+    walk.errors[walk.slot] = walk.pending;
+}
 
 void ErrorDiffuseRows(HalftoneState& s, int count, std::uint8_t* const* rows, std::int32_t* const* errors,
                       std::int32_t width, std::int32_t direction) {
@@ -191,22 +289,17 @@ void ErrorDiffuseRows(HalftoneState& s, int count, std::uint8_t* const* rows, st
         walks[lanes++] = RowWalk(rows[i], errors[i], width, direction, RandomDraw(s, 256));
     }
     if (lanes == 0) return;
-    const DiffusionTables dt(*s.Current);
-    const NoiseBounds nb(s.NoiseTable);
+    const DiffusionKit kit(*s.Current, s.NoiseTable);
     const std::int32_t step = direction > 0 ? 1 : -1;
-    // Two or four lanes at a time keep the loop's state in registers; a row
-    // on its own takes the shorter chain of the clamped tables where it can.
+    // Where the clamped tables apply, one row after the other on their short
+    // chain; otherwise two or four rows side by side keep the general loop's
+    // state in registers.
     int done = 0;
-    for (; lanes - done >= 4; done += 4) DiffuseLanes<4>(dt, nb, walks + done, width, step);
-    for (; lanes - done >= 2; done += 2) DiffuseLanes<2>(dt, nb, walks + done, width, step);
-    if (done < lanes) {
-        std::int32_t pixels = 0;
-        if (width > 0) {
-            const ClampedCarry cc(dt, s.NoiseTable);
-            if (cc.usable) pixels = DiffuseClamped(cc, walks[done], width, step);
-        }
-        DiffuseLanes<1>(dt, nb, walks + done, width - pixels, step);
+    if (!kit.cc.usable) {
+        for (; lanes - done >= 4; done += 4) DiffuseLanes<4>(kit.dt, kit.nb, walks + done, width, step);
+        for (; lanes - done >= 2; done += 2) DiffuseLanes<2>(kit.dt, kit.nb, walks + done, width, step);
     }
+    for (; done < lanes; ++done) DiffuseWalk(kit, walks[done], width, step);
     for (int l = 0; l < lanes; ++l) walks[l].errors[walks[l].slot] = walks[l].pending;
 }
 

@@ -1,4 +1,5 @@
 // The rotated threshold screen with noise.
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -48,41 +49,88 @@ const ModuloTables& ModuloFor(HalftoneState& s) {
 
 std::uint32_t ScreenModulo(std::uint32_t x, std::uint32_t d) { return FastMod16(d)(x); }
 
+namespace {
+
+// The per-input and noise tables of a walk for a table pair.
+void FillWalkTables(ScreenWalk& w, const LevelTablePair& pair, const std::array<std::int32_t, 256>& noise) {
+    for (int g = 0; g < 256; ++g) {
+        const bool never = pair.Values[g] > kNoDotValue;
+        const std::int32_t value = never ? kNeverValue : pair.Values[g];
+        const std::int32_t level = never ? 1 : pair.Levels[g];
+        w.valueLevel[g] = value << kLevelBits | (level & 0xFF);
+        w.value[g] = never ? kNeverByte : static_cast<std::uint8_t>(value);
+        w.level[g] = static_cast<std::uint8_t>(level);
+    }
+    w.whiteFrom = 256;
+    while (w.whiteFrom > 0 && w.value[w.whiteFrom - 1] == kNeverByte) --w.whiteFrom;
+    w.noise = noise.data();
+    w.noiseFits = true;
+    for (int k = 0; k < kNoiseSize + kNoiseRun; ++k) {
+        const std::int32_t n = noise[static_cast<std::size_t>(k % kNoiseSize)];
+        w.noiseFits = w.noiseFits && n >= -kMaxRunNoise && n <= kMaxRunNoise;
+        w.noiseRun[k] = static_cast<std::int16_t>(n);
+    }
+}
+
+void UseMatrixIn(ScreenWalk& w, const std::uint8_t* matrix, std::int32_t width, std::int32_t height,
+                 const ModuloTables& modulo) {
+    w.column = modulo.Column.get();
+    w.rowOf = modulo.Row.get();
+    w.matrix = matrix;
+    w.matrixWidth = static_cast<std::uint32_t>(width);
+    w.matrixHeight = static_cast<std::uint32_t>(height);
+}
+
+// Screens one row from phase (x, y) with draw r; y already moved on by the
+// row's width.
+void WalkRow(ScreenWalk& w, std::uint8_t* row, std::int32_t width, std::int32_t sinStep, std::int32_t cosStep,
+             std::uint32_t x, std::uint32_t y, std::uint32_t r) {
+    w.x = x;
+    w.y = y;
+    w.dx = static_cast<std::uint32_t>(cosStep);
+    w.dy = static_cast<std::uint32_t>(sinStep);
+    w.n = (r + 1) % kNoiseSize;
+    std::int32_t i = ScreenVectorPixels(w, row, width);
+    for (; i < width; ++i) row[i] = w.pixel(row[i]);
+}
+
+}  // namespace
+
 void ScreenRow(HalftoneState& s, std::uint8_t* row, std::int32_t* /*errors*/, std::int32_t width,
                std::int32_t sinStep, std::int32_t cosStep, std::int32_t /*direction*/) {
     const std::uint32_t r = RandomDraw(s, 256);
     s.PhaseY += static_cast<std::uint32_t>(width) * static_cast<std::uint32_t>(sinStep);
 
     ScreenWalk w;
-    for (int g = 0; g < 256; ++g) {
-        const bool never = s.Current->Values[g] > kNoDotValue;
-        const std::int32_t value = never ? kNeverValue : s.Current->Values[g];
-        const std::int32_t level = never ? 1 : s.Current->Levels[g];
-        w.valueLevel[g] = value << kLevelBits | (level & 0xFF);
-        w.value[g] = never ? kNeverByte : static_cast<std::uint8_t>(value);
-        w.level[g] = static_cast<std::uint8_t>(level);
-    }
-    w.noise = s.NoiseTable.data();
-    w.noiseFits = true;
-    for (int k = 0; k < kNoiseSize + kNoiseRun; ++k) {
-        const std::int32_t noise = s.NoiseTable[static_cast<std::size_t>(k % kNoiseSize)];
-        w.noiseFits = w.noiseFits && noise >= -kMaxRunNoise && noise <= kMaxRunNoise;
-        w.noiseRun[k] = static_cast<std::int16_t>(noise);
-    }
-    const ModuloTables& modulo = ModuloFor(s);
-    w.column = modulo.Column.get();
-    w.rowOf = modulo.Row.get();
-    w.matrix = s.CurrentMatrix;
-    w.matrixWidth = static_cast<std::uint32_t>(s.MatrixWidth);
-    w.matrixHeight = static_cast<std::uint32_t>(s.MatrixHeight);
-    w.x = s.PhaseX;
-    w.y = s.PhaseY;
-    w.dx = static_cast<std::uint32_t>(cosStep);
-    w.dy = static_cast<std::uint32_t>(sinStep);
-    w.n = (r + 1) % kNoiseSize;
+    FillWalkTables(w, *s.Current, s.NoiseTable);
+    UseMatrixIn(w, s.CurrentMatrix, s.MatrixWidth, s.MatrixHeight, ModuloFor(s));
+    WalkRow(w, row, width, sinStep, cosStep, s.PhaseX, s.PhaseY, r);
+}
 
-    std::int32_t i = ScreenVectorPixels(w, row, width);
-    for (; i < width; ++i) row[i] = w.pixel(row[i]);
+// A walk's tables for one pair, noise and matrix, with modulo tables of its
+// own (no cache another row could change).
+struct ScreenKit {
+    ScreenWalk walk;
+    ModuloTables modulo;
+};
+
+std::shared_ptr<const ScreenKit> MakeScreenKit(const LevelTablePair& pair, const std::array<std::int32_t, 256>& noise,
+                                               const std::uint8_t* matrix, std::int32_t width, std::int32_t height) {
+    auto kit = std::make_shared<ScreenKit>();
+    kit->modulo.Width = static_cast<std::uint32_t>(width);
+    kit->modulo.Height = static_cast<std::uint32_t>(height);
+    FillModulo(kit->modulo.Column, kit->modulo.Width, kMaxMatrixSide);
+    FillModulo(kit->modulo.Row, kit->modulo.Height, 1);
+    FillWalkTables(kit->walk, pair, noise);
+    UseMatrixIn(kit->walk, matrix, width, height, kit->modulo);
+    return kit;
+}
+
+void ScreenDrawnRow(const ScreenKit& kit, std::uint8_t* row, std::int32_t width, std::int32_t sinStep,
+                    std::int32_t cosStep, std::uint32_t phaseX, std::uint32_t phaseY, std::uint32_t draw) {
+    ScreenWalk w = kit.walk;
+    WalkRow(w, row, width, sinStep, cosStep, phaseX,
+            phaseY + static_cast<std::uint32_t>(width) * static_cast<std::uint32_t>(sinStep), draw);
 }
 
 }  // namespace nj4

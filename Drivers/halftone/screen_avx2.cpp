@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "Drivers/halftone/screen_walk.h"
 
@@ -123,6 +124,16 @@ __attribute__((target("avx2"))) void ScreenBlock(std::uint8_t* row, const std::u
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(row), packed);
 }
 
+// Whether every byte of row[0..count) (a multiple of 32) is at least `low`.
+__attribute__((target("avx2"))) bool AllFrom(const std::uint8_t* row, std::int32_t count, std::int32_t low) {
+    if (low > 255) return false;
+    __m256i least = _mm256_set1_epi8(static_cast<char>(0xFF));
+    for (std::int32_t j = 0; j < count; j += kBlock)
+        least = _mm256_min_epu8(least, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + j)));
+    const __m256i below = _mm256_cmpeq_epi8(_mm256_max_epu8(least, _mm256_set1_epi8(static_cast<char>(low))), least);
+    return _mm256_movemask_epi8(below) == -1;
+}
+
 __attribute__((target("avx2"))) std::int32_t ScreenAvx2(ScreenWalk& w, std::uint8_t* row, std::int32_t width) {
     NibbleTables values, levelTables;
     SplitTable(w.value, values);
@@ -137,6 +148,13 @@ __attribute__((target("avx2"))) std::int32_t ScreenAvx2(ScreenWalk& w, std::uint
     const std::int32_t vectorWidth = width / kBlock * kBlock;
     for (std::int32_t i = 0; i < vectorWidth; i += kChunk) {
         const std::int32_t count = std::min(kChunk, vectorWidth - i);
+        if (AllFrom(row + i, count, w.whiteFrom)) {  // paper white: no dots, the walk moves on
+            std::memset(row + i, 0, static_cast<std::size_t>(count));
+            w.x += static_cast<std::uint32_t>(count) * w.dx;
+            w.y -= static_cast<std::uint32_t>(count) * w.dy;
+            w.n = (w.n + static_cast<std::uint32_t>(count)) % kNoiseSize;
+            continue;
+        }
         Offsets(w, count, offsets);
 #pragma GCC unroll 8
         for (std::int32_t j = 0; j < count; ++j) thresholds[j] = matrix[offsets[j]];

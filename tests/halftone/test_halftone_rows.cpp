@@ -142,6 +142,68 @@ TEST(ErrorDiffuseRow, MatchesTheStepByStepAlgorithmOnRandomRows) {
     }
 }
 
+// Without noise, runs of values the levels reproduce exactly go at once
+// where the carried error cannot move them: carried errors on both sides of
+// each bound, after pixels with and without a carry.
+TEST(ErrorDiffuseRow, QuietRunsMatchTheStepByStepAlgorithmAtTheirBounds) {
+    const int carriedCases[] = {-1000, -24, -23, -8, 0, 7, 8, 23, 1000};
+    for (int levels : {0, 1, 3}) {
+        HalftoneState fast, reference;
+        for (HalftoneState* s : {&fast, &reference}) {
+            SetNoise(*s, 0);
+            BuildLevelTables(*s, false, levels, levels);
+        }
+        const int still[] = {0, 85, 170, 255};
+        constexpr int kWidth = 997;
+        std::mt19937 rng(static_cast<unsigned>(levels));
+        std::vector<std::int32_t> ef(kWidth + 8, 0), er(kWidth + 8, 0);
+        for (int row = 0; row < 12; ++row) {
+            std::vector<std::uint8_t> a(kWidth + 8, 0);
+            for (int k = 0; k < kWidth; ++k) {
+                const int stretch = k / 40;
+                a[k] = stretch % 4 == 3 ? static_cast<std::uint8_t>(rng())
+                                        : static_cast<std::uint8_t>(still[(stretch + row) % 4]);
+                if (rng() % 3 == 0) ef[k] = er[k] = carriedCases[rng() % std::size(carriedCases)];
+            }
+            auto b = a;
+            const int direction = row % 2 ? 1 : -1;
+            ErrorDiffuseRow(fast, a.data(), ef.data(), kWidth, 0, 0, direction);
+            ReferenceDiffuse(reference, b.data(), er.data(), kWidth, direction);
+            ASSERT_EQ(a, b) << levels << "/" << row;
+            ASSERT_EQ(ef, er) << levels << "/" << row;
+        }
+    }
+}
+
+// A row diffused with its draw taken beforehand, through a kit built once,
+// equals the row diffused with the draw taken at its start.
+TEST(DiffuseDrawnRow, EqualsErrorDiffuseRowWithTheSameDraw) {
+    std::mt19937 rng(11);
+    for (int noise : {0, 5, 128}) {
+        for (int levels : {1, 3, 6}) {
+            HalftoneState one, drawn;
+            for (HalftoneState* s : {&one, &drawn}) {
+                SetNoise(*s, noise);
+                BuildLevelTables(*s, false, levels, levels);
+            }
+            const auto kit = MakeDiffusionKit(*drawn.Current, drawn.NoiseTable);
+            for (int width : {1, 2, 3, 17, 1000}) {
+                std::vector<std::int32_t> ea(width + 8, 0), eb(width + 8, 0);
+                for (int row = 0; row < 5; ++row) {
+                    std::vector<std::uint8_t> a(width + 8, 0);
+                    for (int k = 0; k < width; ++k) a[k] = k % 50 < 20 ? 255 : static_cast<std::uint8_t>(rng());
+                    auto b = a;
+                    const int direction = row % 2 ? 1 : -1;
+                    ErrorDiffuseRow(one, a.data(), ea.data(), width, 0, 0, direction);
+                    DiffuseDrawnRow(*kit, b.data(), eb.data(), width, direction, RandomDraw(drawn, 256));
+                    ASSERT_EQ(a, b) << noise << "/" << levels << "/" << width << "/" << row;
+                    ASSERT_EQ(ea, eb) << noise << "/" << levels << "/" << width << "/" << row;
+                }
+            }
+        }
+    }
+}
+
 // Several rows in one pass give what one call per row in the same order gives.
 TEST(ErrorDiffuseRows, EqualsOneCallPerRow) {
     for (int levels : {1, 3}) {
@@ -244,12 +306,18 @@ TEST(ScreenRow, MatchesTheDefinitionOnRandomRows) {
             for (int levels : {1, 3, 6}) {
                 BuildLevelTables(s, levels != 6, levels, levels);  // 6: the diffusion form
                 UseMatrix(s, matrix.data(), g.width, g.height);
+                const auto kit = MakeScreenKit(*s.Current, s.NoiseTable, matrix.data(), g.width, g.height);
                 for (const auto& phase : phases) {
                     for (int width : {0, 1, 7, 8, 9, 263, 2001}) {
                         s.PhaseX = phase[0];
                         s.PhaseY = phase[1];
+                        // Random pixels, some rows with stretches of paper white.
+                        const bool white = rng() % 2 == 0;
                         std::vector<std::uint8_t> row(width);
-                        for (auto& v : row) v = static_cast<std::uint8_t>(rng());
+                        for (int k = 0; k < width; ++k)
+                            row[k] = white && (k / 300) % 2 == 0 ? static_cast<std::uint8_t>(254 + rng() % 2)
+                                                                 : static_cast<std::uint8_t>(rng());
+                        const auto source = row;
                         HalftoneState probe;
                         probe.Seed = s.Seed;
                         const std::uint32_t r = RandomDraw(probe, 256);
@@ -258,6 +326,9 @@ TEST(ScreenRow, MatchesTheDefinitionOnRandomRows) {
                         ASSERT_EQ(row, expected) << noise << "/" << g.width << "x" << g.height << "/" << g.cosStep
                                                  << "/" << levels << "/" << phase[0] << "/" << width;
                         ASSERT_EQ(s.Seed, probe.Seed);
+                        auto drawn = source;
+                        ScreenDrawnRow(*kit, drawn.data(), width, g.sinStep, g.cosStep, phase[0], phase[1], r);
+                        ASSERT_EQ(drawn, expected) << "drawn beforehand";
                     }
                 }
             }
