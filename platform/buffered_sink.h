@@ -11,7 +11,7 @@
 namespace nj4::platform {
 
 // Bytes gathered before they go to the sink underneath.
-constexpr std::size_t kSinkBufferBytes = 256 * 1024;
+constexpr std::size_t kSinkBufferBytes = 64 * 1024;
 
 class BufferedSink final : public RawJobSink {
 public:

@@ -203,9 +203,11 @@ TEST_F(PluginHostTest, FullDiskLatchesTheWriteErrorAndReleasesEverything) {
     getrlimit(RLIMIT_FSIZE, &saved);
     rlimit limit = saved;
     limit.rlim_cur = 1024;
+    // Writes are gathered into 64 KB blocks: the job is long enough for
+    // several of them to go out while rows are still coming.
     HostJob job;
     job.width = 2000;
-    job.height = 100;
+    job.height = 600;
     setrlimit(RLIMIT_FSIZE, &limit);
     RunHostJob(*plugin, job);
     setrlimit(RLIMIT_FSIZE, &saved);
