@@ -3,6 +3,7 @@
 #include "platform/ini.h"
 
 #include "platform/atomic_file.h"
+#include "platform/file_read.h"
 #include "platform/system.h"
 
 #include <algorithm>
@@ -89,14 +90,11 @@ IniFile::IniFile(std::filesystem::path file) : path_(std::move(file))
         return;
     if (std::filesystem::is_directory(path_, ec))
         failFile(path_, "read", EISDIR);
-    std::ifstream in(path_, std::ios::binary);
-    if (!in)
-        failFile(path_, "read", errno ? errno : EACCES);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad())
-        failFile(path_, "read", errno ? errno : EIO);
-    parse(text.str());
+    try {
+        parse(readRegularFile(path_, kIniFileLimit));
+    } catch (const FileReadError& e) {
+        throw IniError(e.what());
+    }
 }
 
 IniFile IniFile::fromText(const std::string& text)
@@ -116,7 +114,9 @@ void IniFile::parse(const std::string& text)
             end = text.size();
         Line line;
         line.raw = text.substr(start, end - start);
-        if (!line.raw.empty() && line.raw.back() == '\r')
+        // Every CR before the LF belongs to the line end: a save writes LF
+        // alone, and what a later load reads must not change with it.
+        while (!line.raw.empty() && line.raw.back() == '\r')
             line.raw.pop_back();
         const std::string t = trim(line.raw);
         const std::size_t close = t.find(']');
@@ -134,10 +134,14 @@ void IniFile::parse(const std::string& text)
     }
 }
 
+// Section and key names are compared without their surrounding blanks, as
+// a load reads them, so that a name written with blanks finds its entries
+// again after a save and a load.
 int IniFile::findSection(const std::string& section) const
 {
+    const std::string name = trim(section);
     for (std::size_t i = 0; i < lines_.size(); ++i)
-        if (lines_[i].kind == Line::Header && sameName(lines_[i].section, section))
+        if (lines_[i].kind == Line::Header && sameName(lines_[i].section, name))
             return int(i);
     return -1;
 }
@@ -147,8 +151,9 @@ int IniFile::findKey(const std::string& section, const std::string& key) const
     const int header = findSection(section);
     if (header < 0)
         return -1;
+    const std::string name = trim(key);
     for (std::size_t i = std::size_t(header) + 1; i < lines_.size() && lines_[i].kind != Line::Header; ++i)
-        if (lines_[i].kind == Line::Entry && sameName(lines_[i].key, key))
+        if (lines_[i].kind == Line::Entry && sameName(lines_[i].key, name))
             return int(i);
     return -1;
 }
@@ -239,8 +244,8 @@ void IniFile::writeString(const std::string& section, const std::string& key, co
     if (header < 0) {
         Line head;
         head.kind = Line::Header;
-        head.section = section;
-        head.raw = "[" + section + "]";
+        head.section = trim(section);
+        head.raw = "[" + head.section + "]";
         lines_.push_back(std::move(head));
         lines_.push_back(std::move(entry));
         return;

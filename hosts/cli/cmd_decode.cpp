@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "command.h"
+#include "platform/file_read.h"
 #include "tools/decode/render.h"
 
 namespace {
@@ -73,12 +74,14 @@ int RunDecode(const std::vector<std::string>& args) {
     if (file.empty()) return Usage("no printer file given");
     if (options.picture.empty() && options.planesDir.empty()) info = true;
 
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "novajet4 decode: cannot read %s\n", file.c_str());
+    std::vector<std::uint8_t> bytes;
+    try {
+        const std::string text = nj4::platform::readRegularFile(file, nj4::platform::kPrinterFileLimit);
+        bytes.assign(text.begin(), text.end());
+    } catch (const nj4::platform::FileReadError& e) {
+        std::fprintf(stderr, "novajet4 decode: %s\n", e.what());
         return nj4::cli::kExitUsage;
     }
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     try {
         const nj4::decode::JobInfo job = nj4::decode::RenderPrinterFile(bytes, options);
         if (info) std::cout << nj4::decode::DescribeJob(job);

@@ -15,6 +15,7 @@
 #include "Drivers/Gamut/profile/profile_paths.h"
 #include "command.h"
 #include "hosts/pictures/picture_reader.h"
+#include "platform/file_read.h"
 #include "platform/system.h"
 #include "profile_info.h"
 #include "platform/png_writer.h"
@@ -89,9 +90,8 @@ Source readSource(const std::string& file)
 
 std::vector<std::uint8_t> readBytes(const std::string& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + file);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string text = platform::readRegularFile(file, platform::kPrinterFileLimit);
+    return {text.begin(), text.end()};
 }
 
 void writeProof(const proof::LabPicture& picture, const std::string& file)

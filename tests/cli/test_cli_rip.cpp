@@ -169,6 +169,19 @@ TEST(CliRip, SettingsOutOfRangeExitTwoNamingTheRange) {
     }
 }
 
+// A profile named on a device is refused at once (it used to be read
+// until 2 GB); no printer file is left.
+TEST(CliRip, ProfileOnADeviceIsRefused) {
+    TempHome home;
+    TempDir scratch;
+    const fs::path rgb = home.path() / "rgb.ppm";
+    WritePicture(rgb, 4, 2, 3, Gradient(4, 2, 3));
+    const std::string out = (home.path() / "x.prn").string();
+    const auto r = RunNovajet4({"rip", rgb.string(), "-o", out, "--set", "ProfileName=/dev/zero"}, scratch.path());
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_FALSE(fs::exists(out));
+}
+
 TEST(CliRip, QueueGetsTheSameBytesAsTheFile) {
     // The scheduler first: its folders must not lie inside the private home,
     // which its backends (running as another user) cannot enter.

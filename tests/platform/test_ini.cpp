@@ -120,6 +120,54 @@ TEST(IniFile, SaveReplacesTheFileAtomicallyAndKeepsItsMode)
     EXPECT_EQ(IniFile(file).readInteger("A", "y", 0), 2);
 }
 
+// What was written reads back the same after a save and a load, names
+// with surrounding blanks included; a value's line end of several CRs
+// before the LF reads the same in every load/save cycle.
+TEST(IniFile, WrittenFileReadsBackAsSetAfterEverySaveAndLoad)
+{
+    nj4::test::TempDir dir;
+    const auto file = dir / "round.ini";
+    struct Entry { std::string section, key, value; };
+    const std::vector<Entry> entries = {{" a", "k", "1"}, {"b ", " key ", "two words"}, {"\tc\t", "x", ""},
+                                        {"[d", "k", "v=w"}};
+    IniFile written(file);
+    for (const Entry& e : entries)
+        written.writeString(e.section, e.key, e.value);
+    for (const Entry& e : entries)
+        EXPECT_EQ(written.readString(e.section, e.key, "missing"), e.value) << e.section;
+    written.save();
+    const IniFile read(file);
+    for (const Entry& e : entries)
+        EXPECT_EQ(read.readString(e.section, e.key, "missing"), e.value) << e.section;
+    EXPECT_EQ(read.text(), written.text());
+
+    spit(file, "[A]\r\nk=v\r\r\n");
+    std::string first;
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        IniFile ini(file);
+        EXPECT_EQ(ini.readString("A", "k", ""), "v") << cycle;
+        ini.save();
+        if (cycle == 0)
+            first = slurp(file);
+        EXPECT_EQ(slurp(file), first) << cycle;
+    }
+}
+
+// Reads of a device, a folder or a file beyond the INI size limit are
+// refused with the file's name instead of reading without end.
+TEST(IniFile, NonRegularFilesAreRefused)
+{
+    for (const char* device : {"/dev/zero", "/dev/null"}) {
+        try {
+            IniFile ini(device);
+            ADD_FAILURE() << device << " was read";
+        } catch (const IniError& e) {
+            EXPECT_NE(std::string(e.what()).find(std::string(device) + " is not a regular file"), std::string::npos)
+                << e.what();
+        }
+    }
+}
+
 TEST(IniFile, MissingFileReadsEmptyAndUnwritableTargetThrows)
 {
     nj4::test::TempDir dir;

@@ -1,6 +1,7 @@
 #include "measurements.h"
 
 #include "colour_math.h"
+#include "platform/file_read.h"
 
 #include <charconv>
 #include <cmath>
@@ -13,6 +14,9 @@
 namespace nj4::profilebuild {
 
 namespace {
+
+// Largest count NUMBER_OF_FIELDS or NUMBER_OF_SETS may declare.
+constexpr long kMaxDeclaredCount = 1000000;
 
 // One line cut into words; a double-quoted word may hold blanks.
 struct Line {
@@ -191,8 +195,9 @@ MeasurementSet Parser::parse() {
             readFormat(i);
         } else if (key == "NUMBER_OF_FIELDS" || key == "NUMBER_OF_SETS") {
             if (line.words.size() != 2) fail(line.number, key + " needs one number");
-            double v = number(line, 1, key);
-            if (v < 0 || v != static_cast<long>(v)) fail(line.number, key + " must be a whole number");
+            const double v = number(line, 1, key);
+            if (!(v >= 0 && v <= kMaxDeclaredCount) || v != std::floor(v))
+                fail(line.number, key + " must be a whole number from 0 to " + std::to_string(kMaxDeclaredCount));
             (key == "NUMBER_OF_FIELDS" ? declaredFields_ : declaredSets_) = static_cast<long>(v);
         } else if (key == "DESCRIPTOR" && line.words.size() > 1) {
             set.descriptor = line.words[1];
@@ -235,12 +240,13 @@ MeasurementSet parseMeasurements(const std::string& text, const std::string& sou
 }
 
 MeasurementSet readMeasurements(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw MeasurementError(file.string() + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw MeasurementError(file.string() + ": read error");
-    return parseMeasurements(text.str(), file.string());
+    std::string text;
+    try {
+        text = platform::readRegularFile(file, platform::kMeasurementFileLimit);
+    } catch (const platform::FileReadError& e) {
+        throw MeasurementError(file.string() + ": cannot be read (" + e.reason() + ")");
+    }
+    return parseMeasurements(text, file.string());
 }
 
 }  // namespace nj4::profilebuild
