@@ -1,4 +1,5 @@
 #include "Drivers/Gamut/ciecam97.h"
+#include "Drivers/Gamut/color_geometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +7,6 @@
 namespace nj4 {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 // Chromatic adaptation matrix applied to XYZ, and its inverse.
 constexpr Mat3 kM{{{0.8562, 0.3372, -0.1934}, {-0.8360, 1.8327, 0.0033}, {0.0357, -0.0469, 1.0112}}};

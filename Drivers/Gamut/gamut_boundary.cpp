@@ -1,4 +1,5 @@
 #include "Drivers/Gamut/gamut_boundary.h"
+#include "Drivers/Gamut/color_geometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +18,6 @@ constexpr int kNeighbourReach = 6;
 constexpr double kOnLine = 0.1;           // offset that counts as lying on a line
 constexpr double kZeroLengths = 0.00001;  // substitute for a zero product of edge lengths
 constexpr double kTangentLength = 1000;
-constexpr double kTopJ = 100;
 // A smoothing replacement that moves a point less than this is no change, so
 // that repeating a pass until it reports none ends.
 constexpr double kSmoothMoved = 1e-4;

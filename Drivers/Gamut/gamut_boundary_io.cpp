@@ -1,5 +1,6 @@
 // The GBD section of a profile: the printer gamut as Base64 text lines.
 #include <bit>
+#include "Drivers/Gamut/profile_keys.h"
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -14,8 +15,8 @@ namespace {
 
 static_assert(std::endian::native == std::endian::little, "the GBD block is little-endian");
 
-constexpr const char* kSection = "GBD";
-constexpr const char* kCountKey = "COUNT";
+constexpr const char* kSection = profile_keys::kGamutSection;
+constexpr const char* kCountKey = profile_keys::kGamutLineCount;
 constexpr int kBytesPerLine = 45;
 constexpr std::int32_t kLastIndex = kGamutSteps - 1;  // 20
 constexpr std::size_t kHeaderBytes = 20;

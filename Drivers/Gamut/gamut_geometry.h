@@ -5,15 +5,15 @@
 #include <cmath>
 
 #include "Drivers/Gamut/color_types.h"
+#include "Drivers/Gamut/color_geometry.h"
 #include "Drivers/Gamut/gamut_boundary.h"
 
 namespace nj4::gamut_detail {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kTwoPi = 2 * kPi;
+
 constexpr double kHueWidth = kTwoPi / kGamutSteps;    // 0.29919930034188507
 constexpr double kElevationWidth = kPi / kGamutSteps;  // 0.14959965017094254
-constexpr double kCentreJ = 50;
+constexpr double kCentreJ = kGridCentreJ;
 
 inline Vec3 operator+(const Vec3& a, const Vec3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 inline Vec3 operator-(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }

@@ -1,4 +1,6 @@
 #include "Drivers/Gamut/gamut_transform.h"
+#include "Drivers/Gamut/profile_keys.h"
+#include "Drivers/Gamut/color_geometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,14 +12,11 @@
 namespace nj4 {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2 * kPi;
 constexpr double kCentreJ = 50;
-constexpr double kTopJ = 100;
 constexpr double kPolarBlendChroma = 500000;       // C^3 where the polar blend has half its effect
 constexpr double kMinDistance = 1;
 constexpr int kIntentSections = 21;
-constexpr const char* kDefaultSection = "GMA_0";
 
 // The colour being mapped: lightness, chroma and hue with what the hue
 // gives (its sine and cosine, the anchor parameters there).
@@ -327,8 +326,8 @@ namespace {
 
 Vec3 ReadXyz(const platform::IniFile& ini, const char* section, const Vec3& def)
 {
-    return {ini.readDouble(section, "Xn", def.x), ini.readDouble(section, "Yn", def.y),
-            ini.readDouble(section, "Zn", def.z)};
+    return {ini.readDouble(section, profile_keys::kX, def.x), ini.readDouble(section, profile_keys::kY, def.y),
+            ini.readDouble(section, profile_keys::kZ, def.z)};
 }
 
 }  // namespace
@@ -339,26 +338,26 @@ void LoadProfileGma(ColourCore& core, const std::filesystem::path& profile)
     const platform::IniFile ini(profile);
     LoadGamutFromIni(ini, core.gamut.printer);
 
-    const Vec3 white = ReadXyz(ini, "WhitePoint", {0.968, 1.0, 0.8867});
+    const Vec3 white = ReadXyz(ini, profile_keys::kWhitePointSection, {0.968, 1.0, 0.8867});
     if (!(white.y > 0) || !std::isfinite(white.x) || !std::isfinite(white.y) || !std::isfinite(white.z))
         throw std::runtime_error("The WhitePoint of profile " + profile.string() +
                                  " needs a positive Yn and numbers for Xn and Zn");
     core.colour.printWhite = {white.x / white.y, 1, white.z / white.y};
-    const Vec3 black = ReadXyz(ini, "BlackPoint", {0, 0, 0});
+    const Vec3 black = ReadXyz(ini, profile_keys::kBlackPointSection, {0, 0, 0});
     if (!std::isfinite(black.x) || !std::isfinite(black.y) || !std::isfinite(black.z))
         throw std::runtime_error("The BlackPoint of profile " + profile.string() + " needs numbers for Xn, Yn and Zn");
     core.colour.blackOffset = black;
-    LoadGmaSection(core.gma.working, kDefaultSection, ini, &core.gma);
+    LoadGmaSection(core.gma.working, profile_keys::IntentGmaSection(0), ini, &core.gma);
 }
 
 void LoadGmaForIntent(ColourCore& core, GmaSettings& g, int intent)
 {
     const platform::IniFile ini =
         core.gma.profileFile.empty() ? platform::IniFile() : platform::IniFile(core.gma.profileFile);
-    std::string chosen = kDefaultSection;
+    std::string chosen = profile_keys::IntentGmaSection(0);
     for (int i = 0; i < kIntentSections; ++i) {
-        const std::string section = "GMA_" + std::to_string(i);
-        if (ini.readInteger(section, "RI#", -1) == intent) {
+        const std::string section = profile_keys::IntentGmaSection(i);
+        if (ini.readInteger(section, profile_keys::kGmaIntent, -1) == intent) {
             chosen = section;
             break;
         }

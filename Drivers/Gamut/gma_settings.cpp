@@ -1,4 +1,6 @@
 #include "Drivers/Gamut/gma_settings.h"
+#include "Drivers/Gamut/profile_keys.h"
+#include "Drivers/Gamut/color_geometry.h"
 
 #include <charconv>
 #include <cstring>
@@ -10,17 +12,16 @@
 namespace nj4 {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr std::size_t kDescriptionLength = 40;
 constexpr int kGmaValueCount = 6;
 constexpr int kListDecimals = 4;
 
-constexpr const char* kKeyDescription = "DESC";
-constexpr const char* kKeyIntent = "RI#";
-constexpr const char* kKeyMethod = "M#";
-constexpr const char* kKeyValues = "GMA";
-constexpr const char* kKeyAnchorPrefix = "H#";
-constexpr const char* kKeyDisabled = "DISSABLED";
+constexpr const char* kKeyDescription = profile_keys::kGmaDescription;
+constexpr const char* kKeyIntent = profile_keys::kGmaIntent;
+constexpr const char* kKeyMethod = profile_keys::kGmaMethod;
+constexpr const char* kKeyValues = profile_keys::kGmaValues;
+constexpr const char* kKeyAnchorPrefix = profile_keys::kGmaAnchorPrefix;
+constexpr const char* kKeyDisabled = profile_keys::kGmaDisabled;
 
 struct AnchorDefault {
     const char* name;

@@ -8,6 +8,8 @@
 #include <string>
 #include <type_traits>
 
+#include "Drivers/Gamut/color_geometry.h"
+
 namespace nj4::platform {
 class IniFile;
 }
@@ -41,7 +43,7 @@ constexpr int kParamChromaRange = 5;
 constexpr int kParamPolarBlend = 6;
 
 // A hue shift parameter of 1 turns the hue by 50 degrees (in radians here).
-inline constexpr double kHueShiftRange = 50 * 3.14159265358979323846 / 180;
+inline constexpr double kHueShiftRange = 50 * kRadiansPerDegree;
 
 // Compression methods.
 constexpr int kMethodDefault = 0;

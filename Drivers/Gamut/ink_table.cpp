@@ -8,7 +8,6 @@
 namespace nj4 {
 namespace {
 
-constexpr int kInkChannels = 6;
 constexpr int kLast = kInkGrid - 1;
 constexpr double kHalf = 32;
 
@@ -63,7 +62,7 @@ Inks LookupInks(const InkTable& t, const Cxyz& c)
     Inks out{};
     if (!t.valid) return out;
     const Axis u = GridAxis(c.u), v = GridAxis(c.v), w = GridAxis(c.w);
-    double sum[kInkChannels] = {};
+    double sum[kInkTableChannels] = {};
     const std::uint8_t* base = t.entries.data();
     for (int a = 0; a < 2; ++a) {
         const int i = a ? u.i1 : u.i0;
@@ -75,11 +74,11 @@ Inks LookupInks(const InkTable& t, const Cxyz& c)
                 const int k = d ? w.i1 : w.i0;
                 const double weight = wuv * (d ? w.f : 1 - w.f);
                 const std::uint8_t* e = base + (std::size_t((i * kInkGrid + j) * kInkGrid + k) * kInkEntryBytes);
-                for (int ch = 0; ch < kInkChannels; ++ch) sum[ch] += weight * e[ch];
+                for (int ch = 0; ch < kInkTableChannels; ++ch) sum[ch] += weight * e[ch];
             }
         }
     }
-    for (int ch = 0; ch < kInkChannels; ++ch)
+    for (int ch = 0; ch < kInkTableChannels; ++ch)
         out[ch] = static_cast<std::uint8_t>(std::clamp(std::lrint(sum[ch]), 0L, 255L));  // halves to even
     return out;
 }

@@ -12,6 +12,8 @@
 namespace nj4 {
 
 constexpr int kInkGrid = 65;
+// Inks an ink-table entry holds (its other two bytes are unused).
+constexpr int kInkTableChannels = 6;
 constexpr int kInkEntryBytes = 8;
 constexpr int kInkHeaderBytes = 104;
 constexpr std::int32_t kInkTableMagic = 567;

@@ -1,11 +1,11 @@
 #include "Drivers/Gamut/source_gamut.h"
+#include "Drivers/Gamut/color_geometry.h"
 
 namespace nj4 {
 namespace {
 
 constexpr double kSourceResetRadius = 5;
 constexpr int kFaceSteps = 64;
-constexpr double kTopJ = 100;
 
 }  // namespace
 

@@ -13,9 +13,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "novajet4/ink_sets.h"
+
 namespace nj4 {
 
-constexpr int kInkChannels = 8;
 constexpr int kMatrixStoreSize = 65536;
 constexpr int kMaxMatrixSide = 256;
 

@@ -10,6 +10,7 @@
 #include "Drivers/plugin/job_record.h"
 #include "Drivers/plugin/job_settings_check.h"
 #include "Drivers/plugin/profile_calls.h"
+#include "novajet4/input_types.h"
 #include "novajet4/setting_ranges.h"
 #include "novajet4/system_paths.h"
 #include "Drivers/printengine/print_engine_multi.h"
@@ -243,7 +244,7 @@ std::uint8_t PrintRow(Driver& d, const std::uint8_t* plane1, const std::uint8_t*
         ChannelRows& rows = *d.Engine->ChannelRowsPtr;
         if (row < 0) {
             // The planes a source row needs (the code plane for direct inks).
-            if (!plane1 || !plane2 || !plane3 || (d.Settings.InputType == 5 && !plane4)) return 1;
+            if (!plane1 || !plane2 || !plane3 || (d.Settings.InputType == kInputDirectInk && !plane4)) return 1;
             d.Separation->SeparateRow(d, plane1, plane2, plane3, plane4, count);
             const std::int32_t outH = d.Settings.OutHeight;
             if (outH > 0) {

@@ -4,6 +4,7 @@
 
 #include "Drivers/plugin/counted_text.h"
 #include "Drivers/plugin/settings_record.h"
+#include "novajet4/input_types.h"
 
 namespace nj4 {
 
@@ -44,7 +45,7 @@ void RefreshPluginSettings(PluginSettings& s, const PluginDataRecord& d, std::ui
     std::memcpy(s.ScreenAngles, d.ScreenAngles, sizeof s.ScreenAngles);
     s.PrinterIndex = d.PrinterIndex;
     std::memcpy(s.OutputFile, &d.OutputFile, sizeof s.OutputFile);
-    s.InputType = 1;
+    s.InputType = kInputRgb;
     s.RenderSettings = 1;
     s.ErrorDiffusion = d.DitherMethod == 0 ? 1 : 0;
 

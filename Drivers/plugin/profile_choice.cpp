@@ -1,5 +1,6 @@
 #include "Drivers/plugin/profile_choice.h"
 
+#include "Drivers/Gamut/profile_keys.h"
 #include "Drivers/Gamut/profile/profile_paths.h"
 #include "Drivers/Gamut/profile/profile_search.h"
 #include "Drivers/plugin/settings_record.h"
@@ -31,7 +32,7 @@ std::filesystem::path FindClosestProfile(PluginDataRecord& d, UcrSettings& worki
     const BestProfile best = FindBestProfile(wanted, profilesFolder, workingUcr);
     if (best.path.empty()) return {};
     ApplyProfile(d, workingUcr, best.path.string());
-    LoadGmaSection(d.Gma, kProfileGmaSection, best.path);
+    LoadGmaSection(d.Gma, profile_keys::kSettingsGmaSection, best.path);
     return best.path;
 }
 

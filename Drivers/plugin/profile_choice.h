@@ -21,7 +21,4 @@ std::filesystem::path FindClosestProfile(PluginDataRecord& d, UcrSettings& worki
                                          const std::filesystem::path& profilesFolder,
                                          const std::filesystem::path& hostProgramFolder);
 
-// The section the original reads for selector 25 and after a search.
-inline constexpr const char* kProfileGmaSection = "GAM_0";
-
 }  // namespace nj4

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 
+#include "Drivers/Gamut/profile_keys.h"
 #include "Drivers/Gamut/profile/profile_paths.h"
 #include "Drivers/plugin/driver_dialogs.h"
 #include "Drivers/plugin/profile_choice.h"
@@ -202,7 +203,7 @@ std::uint8_t ChooseData(Driver& d, std::int32_t selector) {
     case kChooseProfileGma: {
         const auto file = ResolveProfilePath(d.Data.ProfileName.str(), platform::hostProgramFolder());
         try {
-            LoadGmaSection(d.Data.Gma, kProfileGmaSection, file);
+            LoadGmaSection(d.Data.Gma, profile_keys::kSettingsGmaSection, file);
         } catch (const std::exception&) {
         }
         return 1;

@@ -11,9 +11,6 @@ namespace nj4 {
 
 namespace {
 
-constexpr const char* kInkSetNames[kInkSetNameCount] = {
-    "CMYK", "CMYK_OrGr", "CMYK_LCLM", "CMYK_OrGr_LCLM", "CMYK_LCLM_MCMM", "CMYK_OrGrRB", "?", "?", "?", "?", "MONO"};
-
 constexpr std::int32_t kDefaultRollWidthIndex = 2;
 constexpr std::int32_t kDefaultResolution = 300;
 constexpr std::int32_t kDefaultPasses = 4;
@@ -27,10 +24,6 @@ std::vector<std::uint8_t> RecordBytes(const PluginDataRecord& d) {
 }
 
 }  // namespace
-
-const char* InkSetName(std::int32_t inkSet) {
-    return inkSet >= 0 && inkSet < kInkSetNameCount ? kInkSetNames[inkSet] : "";
-}
 
 std::int32_t InkSetIndex(const std::string& name) {
     for (int i = 0; i < kInkSetNameCount; ++i)

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "Drivers/plugin/plugin_data_record.h"
+#include "Drivers/plugin/registry_keys.h"
+#include "novajet4/ink_sets.h"
 
 namespace nj4 {
 struct ColourCore;
@@ -15,14 +17,10 @@ namespace platform {
 class RegistryStore;
 }
 
-inline constexpr const char* kRegistryKey = "\\software\\OstrandRip";
-inline constexpr const char* kPresetKey = "\\software\\OstrandRip\\Novajet_4";
-inline constexpr const char* kRecordValueName = "Novajet_4";
 
-// Ink set names by InkSet index 0..10.
-inline constexpr int kInkSetNameCount = 11;
-const char* InkSetName(std::int32_t inkSet);  // "" outside 0..10
-std::int32_t InkSetIndex(const std::string& name);  // first exact match, 0 when none
+// The ink set of a name (the table is novajet4/ink_sets.h): the first exact
+// match, "?" included, 0 when none.
+std::int32_t InkSetIndex(const std::string& name);
 
 // Roll widths in millimetres by RollWidthIndex 0..5.
 inline constexpr float kRollWidthsMm[6] = {588, 892, 1045, 1248, 1350, 1502};

@@ -4,6 +4,7 @@
 
 #include <system_error>
 
+#include "Drivers/plugin/registry_keys.h"
 #include "platform/registry.h"
 #include "platform/system.h"
 
@@ -23,8 +24,6 @@ const std::array<SystemPathInfo, 10> kSystemPaths = {{
 }};
 
 namespace {
-
-constexpr const char* kPathsKey = "\\software\\OstrandRip";
 
 bool IsFolder(const std::filesystem::path& p) {
     std::error_code ec;
@@ -68,7 +67,7 @@ std::string DefaultPath(const std::string& valueName, const PathDefaults& defaul
 
 std::string GetPath(const std::string& valueName, const platform::RegistryStore& store,
                     const PathDefaults& defaults) {
-    const std::string stored = store.readString(kPathsKey, valueName).value_or("");
+    const std::string stored = store.readString(kRegistryKey, valueName).value_or("");
     return WithSeparator(IsFolder(stored) ? stored : DefaultPath(valueName, defaults));
 }
 
@@ -78,7 +77,7 @@ std::string SetPath(const std::string& valueName, const std::string& path, platf
         value = WithSeparator(value);
         if (!IsFolder(value) && !platform::createFolders(value)) value.clear();
     }
-    store.writeString(kPathsKey, valueName, value);
+    store.writeString(kRegistryKey, valueName, value);
     return value;
 }
 

@@ -9,21 +9,18 @@
 #include <vector>
 
 #include "Drivers/Gamut/profile/ink_processing.h"
+#include "novajet4/ink_sets.h"
+#include "novajet4/input_types.h"
 
 namespace nj4 {
 
-inline constexpr int kSeparationChannels = 8;
+inline constexpr int kSeparationChannels = kInkChannels;
 inline constexpr int kGridPoints = 65;                                        // per axis
 inline constexpr std::size_t kTableBytes = std::size_t(kGridPoints) * kGridPoints * kGridPoints;  // 274,625
 inline constexpr int kGridStrideI = kGridPoints * kGridPoints;               // 4225
 inline constexpr int kGridStrideJ = kGridPoints;
 inline constexpr int kRowSpareBytes = 8;
 inline constexpr std::uint8_t kNoInkByte = 255;
-
-// Data types of a job's rows.
-inline constexpr int kInputRgb = 1;
-inline constexpr int kInputLab = 2;
-inline constexpr int kInputDirectInk = 5;
 
 inline constexpr int kPreviewMaxWidth = 210;
 inline constexpr int kPreviewMaxHeight = 200;

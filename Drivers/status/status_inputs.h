@@ -7,9 +7,10 @@
 #include <cstdint>
 #include <string>
 
+#include "novajet4/ink_sets.h"
+
 namespace nj4::status {
 
-constexpr int kInkChannels = 8;
 
 // Filling this for every row costs two string copies; a caller on the row
 // path checks StatusModel::refreshDue first.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Drivers/Gamut/color_conversions.h"
+#include "Drivers/Gamut/color_geometry.h"
 #include "Drivers/Gamut/gamut_boundary.h"
 #include "command.h"
 #include "platform/ini.h"
@@ -28,7 +29,6 @@ constexpr const char* kUsage =
     "                    segment and the black J\n"
     "Results are printed with six decimals.\n";
 
-constexpr double kPi = 3.14159265358979323846;
 
 std::optional<double> ParseNumber(const std::string& text)
 {

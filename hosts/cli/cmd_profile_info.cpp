@@ -12,6 +12,8 @@
 #include "Drivers/Gamut/profile/profile_info_lines.h"
 #include "command.h"
 #include "hosts/loader/host_settings.h"
+#include "Drivers/plugin/registry_keys.h"
+#include "novajet4/ink_sets.h"
 #include "platform/registry.h"
 #include "platform/system.h"
 
@@ -19,8 +21,6 @@ namespace nj4::cli {
 
 namespace {
 
-constexpr const char* kRegistryKey = "\\software\\OstrandRip";
-constexpr const char* kRecordValue = "Novajet_4";
 constexpr std::size_t kRecordSize = 2248;
 constexpr std::size_t kProfileNameOffset = 34;
 constexpr std::size_t kUcrOffset = 296;
@@ -28,9 +28,6 @@ constexpr std::size_t kGmaOffset = 336;
 constexpr std::size_t kXResolutionOffset = 1960;
 constexpr std::size_t kInkSetOffset = 1968;
 
-const char* const kInkSetNames[] = {"CMYK", "CMYK_OrGr", "CMYK_LCLM", "CMYK_OrGr_LCLM", "CMYK_LCLM_MCMM",
-                                    "CMYK_OrGrRB", "?", "?", "?", "?", "MONO"};
-constexpr int kInkSetCount = 11;
 
 std::int32_t int32At(const std::vector<std::uint8_t>& b, std::size_t offset)
 {
@@ -91,7 +88,7 @@ StoredSettings readStoredSettings()
     }
     try {
         if (!blob)
-            blob = platform::RegistryStore::user().readBinary(kRegistryKey, kRecordValue);
+            blob = platform::RegistryStore::user().readBinary(kRegistryKey, kRecordValueName);
     } catch (const std::exception&) {
     }
     if (!blob || blob->size() != kRecordSize)
@@ -163,10 +160,10 @@ int runProfileFind(const std::vector<std::string>& args)
             current.xResolution = *dpi;
         } else if (a == "--ink-set") {
             std::optional<int> index = parseInt(value);
-            for (int n = 0; !index && n < kInkSetCount; ++n)
+            for (int n = 0; !index && n < kInkSetNameCount; ++n)
                 if (value == kInkSetNames[n])
                     index = n;
-            if (!index || *index < 0 || *index >= kInkSetCount)
+            if (!index || *index < 0 || *index >= kInkSetNameCount)
                 return fail("find", "unknown ink set " + value, kExitUsage);
             current.inkSet = *index;
         } else {
@@ -175,7 +172,7 @@ int runProfileFind(const std::vector<std::string>& args)
     }
     const std::filesystem::path currentProfile =
         ResolveProfilePath(current.profileName, platform::hostProgramFolder());
-    const int inkSet = current.inkSet >= 0 && current.inkSet < kInkSetCount ? current.inkSet : 0;
+    const int inkSet = current.inkSet >= 0 && current.inkSet < kInkSetNameCount ? current.inkSet : 0;
     const ProfileSearchInfo wanted = WantedProfileRecord(ReadProfileSearchInfo(currentProfile, current.ucr),
                                                          current.inkSet, kInkSetNames[inkSet], current.xResolution);
 

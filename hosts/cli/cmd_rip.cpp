@@ -22,6 +22,7 @@
 #include "host_folders.h"
 #include "picture_reader.h"
 #include "platform/spooler.h"
+#include "novajet4/input_types.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ constexpr const char* kUsage =
     "  --coverage     print the ink coverage per channel on stdout when the job ends\n"
     "Ctrl-C during the job asks whether to abort it; an aborted job leaves no printer file.\n";
 
-enum class Input { Rgb = 1, Lab = 2, Ink = 5 };
+enum class Input : std::int32_t { Rgb = nj4::kInputRgb, Lab = nj4::kInputLab, Ink = nj4::kInputDirectInk };
 
 struct RipArgs {
     std::string picture;

@@ -16,12 +16,12 @@
 #include "profile_choice.h"
 #include "raster_rows.h"
 #include "hosts/loader/plugin_object.h"
+#include "novajet4/input_types.h"
 
 namespace nj4::cups {
 
 namespace {
 
-constexpr std::int32_t kRgbPlanes = 1;       // input type: RGB planes
 constexpr std::int32_t kLoadProfileGma = 25;  // Choose_Plugin_Data: the profile's default GMA
 constexpr std::int32_t kStatusClosed = 1;
 // Raster pages the filter takes: up to four times the printer's highest
@@ -147,7 +147,7 @@ JobResult PageJob::run() {
     std::vector<std::uint8_t> row;
     row.reserve(page_.bytesPerLine);
     p_.loadProfile();
-    bool ok = p_.preparePrintJob(sourceWidth_, sourceHeight_, out.width, out.height, kRgbPlanes, name.get()) == 0 ||
+    bool ok = p_.preparePrintJob(sourceWidth_, sourceHeight_, out.width, out.height, kInputRgb, name.get()) == 0 ||
               fail("The driver could not prepare the job (separation tables, profile or memory)");
     if (ok) {
         ok = p_.openPrinter() == 0 || fail("The driver could not open its output file " + printerFile.string());

@@ -1,5 +1,7 @@
 #include "print_options.h"
 
+#include "novajet4/ink_sets.h"
+
 #include <array>
 #include <charconv>
 #include <stdexcept>
@@ -11,9 +13,6 @@ namespace nj4::cups {
 
 namespace {
 
-constexpr std::array<const char*, kInkSetCount> kInkSetNames = {
-    "CMYK", "CMYK_OrGr", "CMYK_LCLM", "CMYK_OrGr_LCLM", "CMYK_LCLM_MCMM", "CMYK_OrGrRB",
-    "?", "?", "?", "?", "MONO"};
 constexpr std::array<const char*, 6> kDotStyleNames = {"N", "K4", "K5", "V1", "V2", "V3"};
 constexpr std::array<const char*, 4> kPrintModes = {"DRAFT", "NORMAL", "HIRES", "CUSTOM"};
 // The PPD's name for CUSTOM: PPD readers reserve the choice name "Custom".
@@ -74,7 +73,7 @@ ProfileChoice parseProfile(const std::string& value) {
 }  // namespace
 
 const char* inkSetName(int inkSet) {
-    return inkSet >= 0 && inkSet < kInkSetCount ? kInkSetNames[std::size_t(inkSet)] : "?";
+    return inkSet >= 0 && inkSet < kInkSetNameCount ? kInkSetNames[std::size_t(inkSet)] : "?";
 }
 
 PrintOptions parsePrintOptions(const OptionMap& options) {

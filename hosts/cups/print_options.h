@@ -41,6 +41,5 @@ std::string switchesFor(const PrintOptions& options, const std::string& inherite
 
 // The ink set names of the driver, index = ink set number.
 const char* inkSetName(int inkSet);
-constexpr int kInkSetCount = 11;
 
 }  // namespace nj4::cups

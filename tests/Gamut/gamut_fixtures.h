@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "Drivers/Gamut/gamut_boundary.h"
+#include "Drivers/Gamut/color_geometry.h"
 
 namespace nj4::test {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kHueWidth = 2 * kPi / kGamutSteps;
 constexpr double kElevationWidth = kPi / kGamutSteps;
 

@@ -15,7 +15,6 @@ namespace {
 using test::ElevationCentre;
 using test::HueCentre;
 using test::kHueWidth;
-using test::kPi;
 using test::SetPoint;
 using test::SphereGrid;
 

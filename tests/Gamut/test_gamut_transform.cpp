@@ -15,7 +15,6 @@ namespace {
 
 using test::ElevationCentre;
 using test::HueCentre;
-using test::kPi;
 using test::SphereGrid;
 
 double Deg(double d) { return d * kPi / 180; }

@@ -5,12 +5,12 @@
 #include <stdexcept>
 
 #include "Drivers/Gamut/gma_settings.h"
+#include "Drivers/Gamut/color_geometry.h"
 #include "platform/ini.h"
 
 namespace nj4 {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 void ExpectSameRecord(const GmaSettings& a, const GmaSettings& b)
 {

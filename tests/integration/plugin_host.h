@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "hosts/loader/plugin_object.h"
+#include "novajet4/input_types.h"
 
 namespace nj4::test {
 
 struct HostJob {
     std::int32_t width = 24;
     std::int32_t height = 6;
-    std::int32_t inputType = 5;
+    std::int32_t inputType = kInputDirectInk;
     // Results of every Plugin_PrintRow call with a row number.
     std::vector<int> rowResults;
     int prepare = -1, open = -1, startDoc = -1;

@@ -1,4 +1,5 @@
 #include "primary_alignment.h"
+#include "Drivers/Gamut/color_geometry.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +8,10 @@
 #include "Drivers/Gamut/gamut_transform.h"
 
 using namespace nj4::profilebuild;
+using nj4::kPi;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegree = kPi / 180;
 
 PrimaryHues degrees(std::array<double, kPrimaries> d)

@@ -1,4 +1,5 @@
 #include "primary_alignment.h"
+#include "Drivers/Gamut/color_geometry.h"
 
 #include "Drivers/Gamut/gamut_transform.h"
 
@@ -9,7 +10,6 @@
 namespace nj4::profilebuild {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2 * kPi;
 constexpr int kMaxSweeps = 200;
 constexpr double kSolved = 1e-12;  // hue shift parameter left over at a primary

@@ -1,5 +1,6 @@
 #include "profile_build.h"
 
+#include "novajet4/ink_sets.h"
 #include "platform/atomic_file.h"
 #include "black_generation_curves.h"
 #include "gamut_surface.h"
@@ -26,7 +27,7 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 void checkOptions(const BuildOptions& o) {
     if (!(o.inkLimitPercent >= 100.0 && o.inkLimitPercent <= 400.0))
         throw std::invalid_argument("the ink limit must lie between 100 and 400 %");
-    if (inkSetIndex(o.inkSet) < 0) {
+    if (nj4::FindInkSet(o.inkSet) < 0) {
         std::string names;
         for (const char* n : kInkSetNames)
             if (std::string(n) != "?") names += std::string(names.empty() ? "" : ", ") + n;

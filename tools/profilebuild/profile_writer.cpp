@@ -2,23 +2,15 @@
 
 #include "Drivers/Gamut/color_conversions.h"
 #include "Drivers/Gamut/gma_settings.h"
+#include "Drivers/Gamut/profile/profile_search.h"
+#include "Drivers/Gamut/profile_keys.h"
+#include "novajet4/ink_sets.h"
 #include "platform/ini.h"
 
 #include <algorithm>
 #include <cstdio>
 
 namespace nj4::profilebuild {
-
-const std::array<const char*, 11> kInkSetNames = {"CMYK",           "CMYK_OrGr",   "CMYK_LCLM", "CMYK_OrGr_LCLM",
-                                                  "CMYK_LCLM_MCMM", "CMYK_OrGrRB", "?",         "?",
-                                                  "?",              "?",           "MONO"};
-
-int inkSetIndex(const std::string& name) {
-    if (name == "?") return -1;
-    for (std::size_t i = 0; i < kInkSetNames.size(); ++i)
-        if (name == kInkSetNames[i]) return static_cast<int>(i);
-    return -1;
-}
 
 namespace {
 
@@ -73,59 +65,60 @@ nj4::GmaSettings intentSettings(int intent, const ProfileContent& c) {
 }  // namespace
 
 std::string profileText(const ProfileContent& c) {
+    using namespace nj4::profile_keys;
     nj4::platform::IniFile ini = nj4::platform::IniFile::fromText("");
-    const std::string info = "Profile Info";
-    ini.writeString(info, "Profile_Desc", c.description);
-    ini.writeString(info, "Ink_Set", c.inkSet);
-    ini.writeString(info, "Ink_Type", "Generic");
-    ini.writeString(info, "Media_Type", "Generic");
-    if (!c.mediaDescription.empty()) ini.writeString(info, "Media_Desc", c.mediaDescription);
-    ini.writeString(info, "Res", "Normal");
-    ini.writeInteger(info, "DPI", c.resolution);
+    const std::string info = kInfoSection;
+    ini.writeString(info, kDescription, c.description);
+    ini.writeString(info, kInkSet, c.inkSet);
+    ini.writeString(info, kInkType, "Generic");
+    ini.writeString(info, kMediaType, "Generic");
+    if (!c.mediaDescription.empty()) ini.writeString(info, kMediaDescription, c.mediaDescription);
+    ini.writeString(info, kResolutionName, "Normal");
+    ini.writeInteger(info, kDpi, c.resolution);
 
-    const std::string search = "Search Info";
-    ini.writeString(search, "Profile_Catagory", "CLR");
-    ini.writeInteger(search, "Generic_Profile", 1);
-    ini.writeString(search, "PRN_Catagory", "Novajet_4");
-    ini.writeString(search, "INK_Set", c.inkSet);
-    ini.writeString(search, "INK_Catagory", "GENERIC");
-    ini.writeString(search, "MEDIA_Catagory", "GENERIC");
-    ini.writeString(search, "Output_Catagory", "CUSTOM");
+    const std::string search = kSearchSection;
+    ini.writeString(search, kProfileCategory, nj4::kWantedProfileCategory);
+    ini.writeInteger(search, kGenericProfile, 1);
+    ini.writeString(search, kPrinterCategory, nj4::kWantedPrinterCategory);
+    ini.writeString(search, kSearchInkSet, c.inkSet);
+    ini.writeString(search, kInkCategory, "GENERIC");
+    ini.writeString(search, kMediaCategory, "GENERIC");
+    ini.writeString(search, kOutputCategory, "CUSTOM");
 
     // The black generation the ink table was made with: none moved into C, M, Y.
-    const std::string printed = "PrintedSettings";
-    ini.writeInteger(printed, "XResolution", c.resolution);
-    ini.writeString(printed, "UCR_X1", "0");
-    ini.writeString(printed, "UCR_Y1", "0");
-    ini.writeString(printed, "UCR_X2", "1");
-    ini.writeString(printed, "UCR_Y2", "1");
-    ini.writeInteger(printed, "UCR_MaxInk", c.maxInk);
-    ini.writeInteger(printed, "UCR_MODE", 1);
-    ini.writeInteger(printed, "Inkset", std::max(0, inkSetIndex(c.inkSet)));
+    const std::string printed = kPrintedSection;
+    ini.writeInteger(printed, kXResolution, c.resolution);
+    ini.writeString(printed, kUcrX1, "0");
+    ini.writeString(printed, kUcrY1, "0");
+    ini.writeString(printed, kUcrX2, "1");
+    ini.writeString(printed, kUcrY2, "1");
+    ini.writeInteger(printed, kUcrMaxInk, c.maxInk);
+    ini.writeInteger(printed, kUcrMode, 1);
+    ini.writeInteger(printed, kInkSetIndex, std::max(0, nj4::FindInkSet(c.inkSet)));
 
     Curve identity{};
     for (int i = 0; i < 256; ++i) identity[i] = static_cast<std::uint8_t>(i);
-    for (const char* key : kInkCurveKeys) ini.writeString("Curves", key, curveList(identity));
+    for (const char* key : kInkCurveKeys) ini.writeString(kCurvesSection, key, curveList(identity));
     for (std::size_t i = 0; i < kBlackGenerationKeys.size(); ++i)
-        ini.writeString("Black Generation", kBlackGenerationKeys[i], curveList(c.blackGeneration[i]));
+        ini.writeString(kBlackGenerationSection, kBlackGenerationKeys[i], curveList(c.blackGeneration[i]));
 
-    ini.writeString("Lookup Tables", "CIECAM97LUT", c.inkTableName);
-    if (!c.modelName.empty()) ini.writeString("Lookup Tables", "PRINTERMODEL", c.modelName);
+    ini.writeString(kLookupSection, kInkTable, c.inkTableName);
+    if (!c.modelName.empty()) ini.writeString(kLookupSection, kPrinterModel, c.modelName);
 
-    ini.writeString("WhitePoint", "Xn", number(c.paperWhite[0]));
-    ini.writeString("WhitePoint", "Yn", number(c.paperWhite[1]));
-    ini.writeString("WhitePoint", "Zn", number(c.paperWhite[2]));
+    ini.writeString(kWhitePointSection, kX, number(c.paperWhite[0]));
+    ini.writeString(kWhitePointSection, kY, number(c.paperWhite[1]));
+    ini.writeString(kWhitePointSection, kZ, number(c.paperWhite[2]));
     // The black's offset from the neutral axis in cube units, as the soft
     // proofs add it towards J = 0.
     const nj4::Cxyz black = nj4::JAB_To_CXYZ(c.black);
-    ini.writeString("BlackPoint", "Xn", number(black.u));
-    ini.writeString("BlackPoint", "Yn", number(black.v));
-    ini.writeString("BlackPoint", "Zn", number(black.w));
+    ini.writeString(kBlackPointSection, kX, number(black.u));
+    ini.writeString(kBlackPointSection, kY, number(black.v));
+    ini.writeString(kBlackPointSection, kZ, number(black.w));
 
     nj4::SaveGamutToIni(ini, c.boundary);
     for (int intent = 0; intent < 4; ++intent)
-        nj4::SaveGmaSection(intentSettings(intent, c), "GMA_" + std::to_string(intent), ini);
-    nj4::SaveGmaSection(intentSettings(0, c), "GAM_0", ini);
+        nj4::SaveGmaSection(intentSettings(intent, c), IntentGmaSection(intent), ini);
+    nj4::SaveGmaSection(intentSettings(0, c), kSettingsGmaSection, ini);
     return ini.text();
 }
 

@@ -14,11 +14,6 @@
 
 namespace nj4::profilebuild {
 
-// Ink set names by index, as the driver's settings know them.
-extern const std::array<const char*, 11> kInkSetNames;
-// Index of an ink set name, or -1 (the "?" placeholders are not names).
-int inkSetIndex(const std::string& name);
-
 struct ProfileContent {
     std::string description = "Generic CMYK";
     std::string inkSet = "CMYK";

@@ -1,4 +1,5 @@
 #include "Drivers/Gamut/profile/profile_info_lines.h"
+#include "Drivers/Gamut/profile_keys.h"
 
 #include "Drivers/Gamut/profile/profile_ini.h"
 
@@ -6,23 +7,24 @@ namespace nj4 {
 
 std::vector<std::string> ProfileInfoLines(const std::filesystem::path& profile)
 {
+    using namespace profile_keys;
     const platform::IniFile ini = OpenProfileIni(profile);
     const auto info = [&](const char* key, const char* def) {
-        return ReadProfileString(ini, "Profile Info", key, def);
+        return ReadProfileString(ini, kInfoSection, key, def);
     };
     return {
-        "Desc\t" + info("Profile_Desc", "Generic"),
+        "Desc\t" + info(kDescription, "Generic"),
         "",
         "Name\t" + profile.filename().string(),
-        "Ink\t" + info("Ink_Set", "CMYK ???"),
-        "\t" + info("Ink_Type", "Unknown"),
-        "\t" + info("Ink_Code", "?"),
-        "\t" + info("Ink_Name", "?"),
-        "Media\t" + info("Media_Type", "Unknown"),
-        "\t" + info("Media_Desc", "?"),
-        "\t" + info("Media_Name", "?"),
-        "DPI\t" + info("Res", "Normal"),
-        "\t" + info("DPI", "?"),
+        "Ink\t" + info(kInkSet, "CMYK ???"),
+        "\t" + info(kInkType, "Unknown"),
+        "\t" + info(kInkCode, "?"),
+        "\t" + info(kInkName, "?"),
+        "Media\t" + info(kMediaType, "Unknown"),
+        "\t" + info(kMediaDescription, "?"),
+        "\t" + info(kMediaName, "?"),
+        "DPI\t" + info(kResolutionName, "Normal"),
+        "\t" + info(kDpi, "?"),
     };
 }
 

@@ -1,4 +1,5 @@
 #include "Drivers/Gamut/profile/profile_paths.h"
+#include "Drivers/Gamut/profile_keys.h"
 
 #include <system_error>
 
@@ -30,7 +31,7 @@ namespace {
 
 std::filesystem::path namedOrBeside(const std::filesystem::path& profile, const char* key, const char* extension)
 {
-    const std::string named = ReadProfileString(OpenProfileIni(profile), "Lookup Tables", key, "");
+    const std::string named = ReadProfileString(OpenProfileIni(profile), profile_keys::kLookupSection, key, "");
     if (!named.empty())
         return hasFolderPart(named) ? std::filesystem::path(named) : profile.parent_path() / named;
     std::filesystem::path beside = profile;
@@ -42,12 +43,12 @@ std::filesystem::path namedOrBeside(const std::filesystem::path& profile, const 
 
 std::filesystem::path InkTablePathForProfile(const std::filesystem::path& profile)
 {
-    return namedOrBeside(profile, "CIECAM97LUT", ".LUT");
+    return namedOrBeside(profile, profile_keys::kInkTable, ".LUT");
 }
 
 std::filesystem::path PrinterModelPathForProfile(const std::filesystem::path& profile)
 {
-    return namedOrBeside(profile, "PRINTERMODEL", ".fwd");
+    return namedOrBeside(profile, profile_keys::kPrinterModel, ".fwd");
 }
 
 }  // namespace nj4

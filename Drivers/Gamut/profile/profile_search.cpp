@@ -1,4 +1,5 @@
 #include "Drivers/Gamut/profile/profile_search.h"
+#include "Drivers/Gamut/profile_keys.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -10,8 +11,7 @@ namespace nj4 {
 
 namespace {
 
-constexpr const char* kSearchSection = "Search Info";
-constexpr const char* kPrintedSection = "PrintedSettings";
+using namespace profile_keys;
 constexpr int kResolutionTolerance = 20;
 
 std::string field(const platform::IniFile& ini, const char* section, const char* key, const std::string& def)
@@ -33,22 +33,22 @@ ProfileSearchInfo ReadProfileSearchInfo(const std::filesystem::path& profile, co
 {
     const platform::IniFile ini = OpenProfileIni(profile);
     ProfileSearchInfo s;
-    s.profileCategory = field(ini, kSearchSection, "Profile_Catagory", "");
-    s.genericProfile = ReadProfileInteger(ini, kSearchSection, "Generic_Profile", 1) != 0;
-    s.printerCategory = field(ini, kSearchSection, "PRN_Catagory", "");
-    s.inkSetName = field(ini, kSearchSection, "INK_Set", "");
-    s.inkCategory = field(ini, kSearchSection, "INK_Catagory", "");
-    s.mediaCategory = field(ini, kSearchSection, "MEDIA_Catagory", "");
-    s.outputCategory = field(ini, kSearchSection, "Output_Catagory", "CUSTOM");
-    s.xResolution = static_cast<std::int32_t>(ReadProfileInteger(ini, kPrintedSection, "XResolution", 1));
+    s.profileCategory = field(ini, kSearchSection, kProfileCategory, "");
+    s.genericProfile = ReadProfileInteger(ini, kSearchSection, kGenericProfile, 1) != 0;
+    s.printerCategory = field(ini, kSearchSection, kPrinterCategory, "");
+    s.inkSetName = field(ini, kSearchSection, kSearchInkSet, "");
+    s.inkCategory = field(ini, kSearchSection, kInkCategory, "");
+    s.mediaCategory = field(ini, kSearchSection, kMediaCategory, "");
+    s.outputCategory = field(ini, kSearchSection, kOutputCategory, "CUSTOM");
+    s.xResolution = static_cast<std::int32_t>(ReadProfileInteger(ini, kPrintedSection, kXResolution, 1));
     s.yResolution = s.xResolution;
-    s.ucrX1 = static_cast<float>(ReadProfileDouble(ini, kPrintedSection, "UCR_X1", current.X1));
-    s.ucrY1 = static_cast<float>(ReadProfileDouble(ini, kPrintedSection, "UCR_Y1", current.Y1));
-    s.ucrX2 = static_cast<float>(ReadProfileDouble(ini, kPrintedSection, "UCR_X2", current.X2));
-    s.ucrY2 = static_cast<float>(ReadProfileDouble(ini, kPrintedSection, "UCR_Y2", current.Y2));
-    s.ucrMaxInk = static_cast<std::int32_t>(ReadProfileInteger(ini, kPrintedSection, "UCR_MaxInk", current.MaxInk));
-    s.ucrMode = static_cast<std::int32_t>(ReadProfileInteger(ini, kPrintedSection, "UCR_MODE", current.Mode));
-    s.inkSet = static_cast<std::int32_t>(ReadProfileInteger(ini, kPrintedSection, "Inkset", 0));
+    s.ucrX1 = static_cast<float>(ReadProfileDouble(ini, kPrintedSection, kUcrX1, current.X1));
+    s.ucrY1 = static_cast<float>(ReadProfileDouble(ini, kPrintedSection, kUcrY1, current.Y1));
+    s.ucrX2 = static_cast<float>(ReadProfileDouble(ini, kPrintedSection, kUcrX2, current.X2));
+    s.ucrY2 = static_cast<float>(ReadProfileDouble(ini, kPrintedSection, kUcrY2, current.Y2));
+    s.ucrMaxInk = static_cast<std::int32_t>(ReadProfileInteger(ini, kPrintedSection, kUcrMaxInk, current.MaxInk));
+    s.ucrMode = static_cast<std::int32_t>(ReadProfileInteger(ini, kPrintedSection, kUcrMode, current.Mode));
+    s.inkSet = static_cast<std::int32_t>(ReadProfileInteger(ini, kPrintedSection, kInkSetIndex, 0));
     return s;
 }
 

@@ -3,12 +3,13 @@
 #pragma once
 
 #include <filesystem>
+#include "Drivers/Gamut/profile_keys.h"
 
 #include "Drivers/Gamut/gma_settings.h"
 
 namespace nj4 {
 
-inline constexpr const char* kSettingsGmaSection = "GAM_0";
+inline constexpr const char* kSettingsGmaSection = profile_keys::kSettingsGmaSection;
 
 void LoadSettingsGma(const std::filesystem::path& profile, GmaSettings& settings);
 void SaveSettingsGma(const std::filesystem::path& profile, const GmaSettings& settings);

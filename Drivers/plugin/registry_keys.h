@@ -1,0 +1,15 @@
+// Where the driver keeps its state in the per-user settings store
+// (platform/registry.h): the key and value names, defined once.
+//
+//   kRegistryKey       the settings record (value kRecordValueName, 2248
+//                      bytes) and the ten system paths (novajet4/system_paths.h)
+//   kPresetKey         named presets: one settings record per value
+#pragma once
+
+namespace nj4 {
+
+inline constexpr const char* kRegistryKey = "\\software\\OstrandRip";
+inline constexpr const char* kRecordValueName = "Novajet_4";
+inline constexpr const char* kPresetKey = "\\software\\OstrandRip\\Novajet_4";
+
+}  // namespace nj4
