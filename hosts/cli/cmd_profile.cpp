@@ -136,8 +136,19 @@ int runBuild(const std::vector<std::string>& args) {
         if (terminal) std::fputc('\n', stderr);
         std::printf("profile:   %s\nink table: %s\nmodel:     %s\n", r.profile.c_str(), r.inkTable.c_str(),
                     r.model.c_str());
-        std::printf("patches %d; model fit %.2f s, gamut boundary %.2f s, ink table %.2f s, writing %.2f s\n",
-                    r.patches, r.fitSeconds, r.boundarySeconds, r.inkTableSeconds, r.writeSeconds);
+        std::printf("patches %d; model fit %.2f s, gamut boundary %.2f s, ink table %.2f s, gamut mappings %.2f s, "
+                    "writing %.2f s\n",
+                    r.patches, r.fitSeconds, r.boundarySeconds, r.inkTableSeconds, r.gamutMappingSeconds,
+                    r.writeSeconds);
+        std::printf("gamut mappings, measured through the printer model on the display's colours (lower score is "
+                    "better):\n");
+        for (int intent = 0; intent < pb::kProfileIntents; ++intent) {
+            const auto& m = r.gamutMappings[intent];
+            std::printf("  GMA_%d %-10s %s (%d trials)\n", intent, nj4::GmaIntentName(intent),
+                        m.tuned ? "searched" : "preset", m.evaluations);
+            std::printf("    written: %s\n    preset:  %s\n", pb::describe(m.chosen).c_str(),
+                        pb::describe(m.preset).c_str());
+        }
         return kExitOk;
     } catch (const pb::MeasurementError& e) {
         if (terminal && !lastStep.empty()) std::fputc('\n', stderr);

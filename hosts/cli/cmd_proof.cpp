@@ -27,7 +27,7 @@ namespace {
 
 const char* kUsage =
     "usage: novajet4 proof PRINTER-FILE -o PROOF.png [--profile P] [--source PICTURE [--source-dpi D]]\n"
-    "                      [--report] [--cell DOTS]\n"
+    "                      [--report] [--cell DOTS] [--footprint DOTS]\n"
     "\n"
     "A soft proof of a printer file: the colour its dots print, through the profile's printer model\n"
     "(default: the current settings' profile), as an sRGB picture.\n"
@@ -36,6 +36,7 @@ const char* kUsage =
     "                    lightness and chroma change, and the hue sweep of the sample chart)\n"
     "  --source-dpi D    the picture's pixels per inch in the rip (checks that the sizes agree)\n"
     "  --cell DOTS       without --source: one proof pixel per DOTS x DOTS dots (default 4)\n"
+    "  --footprint DOTS  the square of dots averaged into one colour (default: 1/30 inch)\n"
     "  --report          print the figures\n";
 
 constexpr int kDefaultCellDots = 4;
@@ -53,6 +54,7 @@ struct Options {
     std::string file, output, profile, source;
     double sourceDpi = 0;
     int cellDots = kDefaultCellDots;
+    double footprintDots = 0;  // 0: kFootprintInch at the file's resolution
     bool report = false;
 };
 
@@ -121,10 +123,10 @@ std::filesystem::path profileFile(const Options& o)
 }
 
 // Radius in cells of the footprint the eye averages.
-int footprintRadius(const proof::CoverageJob& job)
+int footprintRadius(const proof::CoverageJob& job, double footprintDots)
 {
     const double resolution = job.info.resolution > 0 ? double(job.info.resolution) : 300.0;
-    const double dots = resolution * kFootprintInch;
+    const double dots = footprintDots > 0 ? footprintDots : resolution * kFootprintInch;
     const double cell = std::min(job.dotsPerCellAcross, job.dotsPerCellDown);
     return std::max(0, int(std::ceil((dots / cell - 1.0) / 2.0)));
 }
@@ -172,6 +174,10 @@ int runProof(const std::vector<std::string>& args)
             auto n = value(v) ? positiveNumber(v) : std::nullopt;
             if (!n || *n != std::floor(*n) || *n > 1024) return usage("--cell takes a whole number of dots, 1 to 1024");
             o.cellDots = int(*n);
+        } else if (a == "--footprint") {
+            auto n = value(v) ? positiveNumber(v) : std::nullopt;
+            if (!n || *n > 4096) return usage("--footprint takes a number of dots, up to 4096");
+            o.footprintDots = *n;
         } else if (a == "--report") {
             o.report = true;
         } else if (!a.empty() && a[0] == '-') {
@@ -202,7 +208,7 @@ int runProof(const std::vector<std::string>& args)
         if (source && o.sourceDpi > 0) checkSourceSize(job, *source, o.sourceDpi, o.source);
         if (job.otherInks)
             std::fprintf(stderr, "novajet4 proof: the file prints inks beyond K, C, M and Y; the proof leaves them out\n");
-        const int radius = footprintRadius(job);
+        const int radius = footprintRadius(job, o.footprintDots);
         const proof::LabPicture print = proof::proofColours(job.grid, model, radius);
         if (!o.output.empty()) writeProof(print, o.output);
         if (!o.report) return kExitOk;
@@ -224,7 +230,7 @@ int runProof(const std::vector<std::string>& args)
         c.all = proof::compare(wanted, print);
         if (auto rows = proof::sampleChartSweepRows(source->rgb, source->width, source->height)) {
             c.sweepName = "saturated row of the sample chart";
-            c.sweep = proof::checkHueSweep(proof::rowMean(wanted, rows->first, rows->second),
+            c.sweep = profilebuild::checkHueSweep(proof::rowMean(wanted, rows->first, rows->second),
                                            proof::rowMean(print, rows->first, rows->second));
         }
         std::printf("source        %s: %d x %d pixels\n%s", o.source.c_str(), source->width, source->height,

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 
 #include "Drivers/Gamut/gamut_transform.h"
@@ -42,7 +43,8 @@ TEST(ProfileBuild, WritesAProfileTheDriverLoadsWithSensibleInks) {
         if (steps.empty() || steps.back() != step) steps.push_back(step);
     });
     EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"Test.LUT", "Test.fwd", "Test.icc", "chart.ti3"}));
-    EXPECT_EQ(steps, (std::vector<std::string>{"fitting the printer model", "gamut boundary", "ink table", "writing"}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"fitting the printer model", "gamut boundary", "ink table",
+                                               "gamut mappings", "writing"}));
     EXPECT_EQ(std::filesystem::file_size(r.inkTable), 104u + 65u * 65u * 65u * 8u);
 
     nj4::platform::IniFile ini(r.profile);
@@ -64,21 +66,32 @@ TEST(ProfileBuild, WritesAProfileTheDriverLoadsWithSensibleInks) {
     EXPECT_GT(core.gamut.printer.blackJ, 0.0);
     EXPECT_LT(core.gamut.printer.blackJ, 30.0);
 
-    // The default gamut mapping turns each display primary onto the printer's
-    // own primary; Accurate keeps hues.
-    const ForwardModel model = ForwardModel::load(r.model);
-    const PrinterSpace space(model, options.inkLimitPercent / 100.0);
-    const PrimaryHues printer = printerPrimaryHues(space);
-    constexpr int kRgb[kPrimaries][3] = {{255, 0, 0}, {255, 255, 0}, {0, 255, 0},
-                                         {0, 255, 255}, {0, 0, 255}, {255, 0, 255}};
-    for (int i = 0; i < kPrimaries; ++i) {
-        nj4::Jab p = nj4::RGB_To_JAB(core.colour, kRgb[i][0], kRgb[i][1], kRgb[i][2]);
-        nj4::ApplyGma(core.gma, core.gamut, p);
-        EXPECT_NEAR(std::remainder(std::atan2(p.bc, p.ac) - printer[i], 2 * M_PI), 0, 0.001) << "primary " << i;
+    // The sections written are the ones the report measured: each at least
+    // as good as its preset under its intent's weights, the default close to
+    // colorimetric where the printer reaches, smooth along the hue sweeps,
+    // with no hue shift steeper or flatter than the mapping can follow.
+    for (int intent = 0; intent < kProfileIntents; ++intent) {
+        const GmaChoice& m = r.gamutMappings[intent];
+        SCOPED_TRACE(intent);
+        nj4::GmaSettings written = nj4::DefaultGmaSettings();
+        nj4::LoadGmaSection(written, "GMA_" + std::to_string(intent), ini);
+        EXPECT_EQ(written.intent, intent);
+        EXPECT_NEAR(written.gamma, m.settings.gamma, 1e-4);
+        EXPECT_NEAR(written.clipping, m.settings.clipping, 1e-4);
+        EXPECT_LE(m.chosen.score, m.preset.score);
+        EXPECT_GT(m.evaluations, 1);
+        EXPECT_GE(m.chosen.smallestHueGain, 0.5);
+        EXPECT_LE(m.chosen.largestHueGain, 1.6);
     }
-    nj4::GmaSettings accurate = nj4::DefaultGmaSettings();
-    nj4::LoadGmaSection(accurate, "GMA_1", ini);
-    for (const auto& anchor : accurate.anchors) EXPECT_EQ(anchor.params[nj4::kParamHueShift], 0);
+    const GmaFigures& def = r.gamutMappings[0].chosen;
+    EXPECT_LT(def.printableMean, 2.0);
+    EXPECT_LT(std::fabs(def.lightnessShift), 1.0);
+    EXPECT_EQ(def.jumps + def.reversals + def.greyReversals, 0);
+    EXPECT_LT(def.plateauDegrees, 10.0);
+    nj4::GmaSettings settingsSection = nj4::DefaultGmaSettings(), defaultSection = nj4::DefaultGmaSettings();
+    nj4::LoadGmaSection(settingsSection, "GAM_0", ini);
+    nj4::LoadGmaSection(defaultSection, "GMA_0", ini);
+    EXPECT_EQ(std::memcmp(&settingsSection, &defaultSection, sizeof defaultSection), 0);
 
     core.gma.working.disabled = 1;
     // Inks: black, cyan, magenta, yellow.

@@ -6,7 +6,7 @@
 
 #include "synthetic_model.h"
 #include "tools/profilebuild/measurements.h"
-#include "tools/proof/hue_sweep.h"
+#include "tools/profilebuild/hue_sweep.h"
 #include "tools/proof/proof_report.h"
 
 namespace nj4 {
@@ -22,15 +22,15 @@ Vec3 atHue(double degrees, double chroma = 50.0) {
 // A source sweep once round the circle, a degree at a time, and a print of it
 // bent by `bend` (print hue as a function of source hue).
 template <typename Bend>
-proof::SweepCheck sweep(Bend bend) {
+profilebuild::SweepCheck sweep(Bend bend) {
     std::vector<Vec3> source, print;
     for (int i = 0; i < 360; ++i) {
         source.push_back(atHue(i));
         print.push_back(atHue(bend(double(i))));
     }
-    proof::SweepLimits limits;
+    profilebuild::SweepLimits limits;
     limits.smoothing = 0;
-    return proof::checkHueSweep(source, print, limits);
+    return profilebuild::checkHueSweep(source, print, limits);
 }
 
 TEST(HueSweep, FindsPlateausJumpsAndReversals) {
@@ -68,9 +68,9 @@ TEST(HueSweep, FindsPlateausJumpsAndReversals) {
 
 TEST(HueSweep, LeavesOutGreys) {
     std::vector<Vec3> source{atHue(10, 2), atHue(20, 2), atHue(30)}, print{atHue(90, 2), atHue(200, 2), atHue(30)};
-    proof::SweepLimits limits;
+    profilebuild::SweepLimits limits;
     limits.smoothing = 0;
-    EXPECT_EQ(proof::checkHueSweep(source, print, limits).samples, 1);
+    EXPECT_EQ(profilebuild::checkHueSweep(source, print, limits).samples, 1);
 }
 
 TEST(CoverageGrid, MeansOverTheFootprintClipAtTheEdges) {
@@ -111,7 +111,7 @@ TEST(ProofColour, PaperIsWhiteAndSrgbRoundTrips) {
 
 TEST(ProofReport, PrintableTestAndStatistics) {
     const auto& model = test::syntheticModel();
-    const proof::PrintableTest gamut(model, 3.0);
+    const profilebuild::PrintableTest gamut(model, 3.0);
     EXPECT_TRUE(gamut.printable(proof::printedLab(model, {0.3, 0.3, 0.2, 0.1})));
     EXPECT_FALSE(gamut.printable({50, 0, 120}));   // far beyond any ink's chroma
     EXPECT_FALSE(gamut.printable({0.5, 0, 0}));    // darker than the darkest ink mix

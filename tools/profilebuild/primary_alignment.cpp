@@ -102,6 +102,33 @@ PrimaryHues printerPrimaryHues(const PrinterSpace& space)
     return h;
 }
 
+HueShifts interpolatedHueShifts(const GmaSettings& g, const PrimaryHues& display, const PrimaryHues& printer)
+{
+    PrimaryHues at{}, turn{};
+    for (int i = 0; i < kPrimaries; ++i) {
+        at[i] = wrapTurn(display[i]);
+        turn[i] = wrapHalfTurn(printer[i] - display[i]) / kHueShiftRange;
+        if (std::abs(turn[i]) >= 1) return {};
+    }
+    const HueShifts s = sampledTurns(g, at, turn);
+    return keepsOrder(g, s) ? s : HueShifts{};
+}
+
+std::pair<double, double> hueShiftGains(const GmaSettings& g)
+{
+    double lo = 1, hi = 1;
+    for (int n = 0; n < kGmaAnchorCount; ++n) {
+        const int m = (n + 1) % kGmaAnchorCount;
+        const double span = wrapTurn(g.anchors[m].hue - g.anchors[n].hue);
+        if (span <= 0) continue;
+        const double gain =
+            (span + (g.anchors[m].params[kParamHueShift] - g.anchors[n].params[kParamHueShift]) * kHueShiftRange) / span;
+        lo = std::min(lo, gain);
+        hi = std::max(hi, gain);
+    }
+    return {lo, hi};
+}
+
 HueShifts alignedHueShifts(const GmaSettings& g, const PrimaryHues& display, const PrimaryHues& printer)
 {
     PrimaryHues at{}, turn{};

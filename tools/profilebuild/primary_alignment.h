@@ -19,6 +19,7 @@
 #include "Drivers/Gamut/gma_settings.h"
 
 #include <array>
+#include <utility>
 
 namespace nj4::profilebuild {
 
@@ -38,5 +39,16 @@ PrimaryHues printerPrimaryHues(const PrinterSpace& space);
 // have to turn by 50 degrees or more, or the shifted hues would not keep
 // their order around the circle.
 HueShifts alignedHueShifts(const GmaSettings& g, const PrimaryHues& display, const PrimaryHues& printer);
+
+// The turn each primary needs, interpolated linearly in hue between the
+// primaries and read at each anchor: the shifted hue's gains between
+// neighbouring anchors stay those between the primaries, so sweeps stay
+// smooth, while the primaries themselves may miss their turn by a little.
+// All zeros under the same conditions as alignedHueShifts.
+HueShifts interpolatedHueShifts(const GmaSettings& g, const PrimaryHues& display, const PrimaryHues& printer);
+
+// Smallest and largest gain of the shifted hue between neighbouring anchors
+// (1 everywhere without shifts).
+std::pair<double, double> hueShiftGains(const GmaSettings& g);
 
 }  // namespace nj4::profilebuild

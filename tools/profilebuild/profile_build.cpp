@@ -7,6 +7,7 @@
 #include "ink_table_builder.h"
 #include "primary_alignment.h"
 #include "primary_pull.h"
+#include "gma_tuning.h"
 #include "printer_space.h"
 #include "profile_writer.h"
 
@@ -94,8 +95,6 @@ BuildReport buildProfile(const BuildOptions& options, const BuildProgress& progr
     content.black = limit.black();
     content.boundary = gamutBoundary(surface, limit.blackJ());
     content.blackGeneration = blackGenerationCurves(model);
-    content.hueShifts = alignedHueShifts(nj4::DefaultGmaSettings(), displayPrimaryHues(nj4::ColorState()),
-                                         printerPrimaryHues(space));
     report("gamut boundary", 1, 1);
     out.boundarySeconds = secondsSince(start);
 
@@ -104,6 +103,18 @@ BuildReport buildProfile(const BuildOptions& options, const BuildProgress& progr
     const auto table = buildInkTable(space, limit, options.threads,
                                      [&](int done, int total) { report("ink table", done, total); }, {}, turn);
     out.inkTableSeconds = secondsSince(start);
+
+    start = std::chrono::steady_clock::now();
+    report("gamut mappings", 0, 1);
+    {
+        const GmaJudge judge(space, limit, content.boundary, table);
+        const HueShifts turns = interpolatedHueShifts(nj4::DefaultGmaSettings(), displayPrimaryHues(nj4::ColorState()),
+                                                      printerPrimaryHues(space));
+        out.gamutMappings = chooseGmaSections(judge, content.boundary, turns);
+        for (int intent = 0; intent < kProfileIntents; ++intent) content.intents[intent] = out.gamutMappings[intent].settings;
+    }
+    report("gamut mappings", 1, 1);
+    out.gamutMappingSeconds = secondsSince(start);
 
     start = std::chrono::steady_clock::now();
     report("writing", 0, 1);

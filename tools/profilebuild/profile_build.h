@@ -5,6 +5,7 @@
 #pragma once
 
 #include "forward_model.h"
+#include "gma_tuning.h"
 
 #include <filesystem>
 #include <functional>
@@ -26,7 +27,10 @@ struct BuildOptions {
 struct BuildReport {
     std::filesystem::path profile, inkTable, model;
     int patches = 0;
-    double fitSeconds = 0, boundarySeconds = 0, inkTableSeconds = 0, writeSeconds = 0;
+    double fitSeconds = 0, boundarySeconds = 0, inkTableSeconds = 0, gamutMappingSeconds = 0, writeSeconds = 0;
+    // Per intent (GMA_0 ... GMA_3) the section written, its measured figures
+    // and the preset procedure's.
+    std::array<GmaChoice, kProfileIntents> gamutMappings{};
 };
 
 // step: a short name of what runs; done/total: its progress.

@@ -32,36 +32,6 @@ std::string number(double v, const char* format = "%.6f") {
     return buffer;
 }
 
-constexpr int kAccurateIntent = 1;
-
-// The gamut-mapping settings of the four intents the profile offers. All but
-// Accurate turn the display's primaries onto the printer's (hueShifts).
-nj4::GmaSettings intentSettings(int intent, const ProfileContent& c) {
-    nj4::GmaSettings g = nj4::DefaultGmaSettings();
-    g.intent = intent;
-    g.description.set(nj4::GmaIntentName(intent));
-    if (intent != kAccurateIntent)
-        for (int n = 0; n < nj4::kGmaAnchorCount; ++n) g.anchors[n].params[nj4::kParamHueShift] = c.hueShifts[n];
-    switch (intent) {
-    case kAccurateIntent:  // Accurate: lightness kept, little compression below the boundary
-        g.clipping = 0.95;
-        g.contrast = 0.2;
-        g.gamma = 0.5;
-        break;
-    case 2:  // Saturation: more chroma, an earlier knee
-        g.saturation = 0.6;
-        g.clipping = 0.7;
-        break;
-    case 3:  // Photo: a softer knee for smooth gradations
-        g.clipping = 0.8;
-        g.contrast = 0.5;
-        break;
-    default:
-        break;
-    }
-    return g;
-}
-
 }  // namespace
 
 std::string profileText(const ProfileContent& c) {
@@ -116,9 +86,9 @@ std::string profileText(const ProfileContent& c) {
     ini.writeString(kBlackPointSection, kZ, number(black.w));
 
     nj4::SaveGamutToIni(ini, c.boundary);
-    for (int intent = 0; intent < 4; ++intent)
-        nj4::SaveGmaSection(intentSettings(intent, c), IntentGmaSection(intent), ini);
-    nj4::SaveGmaSection(intentSettings(0, c), kSettingsGmaSection, ini);
+    for (std::size_t intent = 0; intent < c.intents.size(); ++intent)
+        nj4::SaveGmaSection(c.intents[intent], IntentGmaSection(int(intent)), ini);
+    nj4::SaveGmaSection(c.intents[0], kSettingsGmaSection, ini);
     return ini.text();
 }
 

@@ -25,8 +25,11 @@ struct ProfileContent {
     Vec3 paperWhite{};              // Y = 1
     nj4::Jab black;                 // JAB of the darkest printable colour
     nj4::GamutGrid boundary;
-    // Anchor hue shifts of the intents that may turn hues (all but Accurate).
-    std::array<double, nj4::kGmaAnchorCount> hueShifts{};
+    // The gamut-mapping sections GMA_0 ... GMA_3 (Default, Accurate,
+    // Saturation, Photo); GAM_0, the one a chosen profile puts into the
+    // settings, is GMA_0's.
+    std::array<nj4::GmaSettings, 4> intents = {nj4::DefaultGmaSettings(), nj4::DefaultGmaSettings(),
+                                               nj4::DefaultGmaSettings(), nj4::DefaultGmaSettings()};
     std::array<Curve, 8> blackGeneration{};
 };
 

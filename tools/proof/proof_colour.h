@@ -18,11 +18,9 @@ using profilebuild::Vec3;
 // Lab of the printed coverage, the paper white at L* 100, a* = b* = 0.
 Vec3 printedLab(const profilebuild::ForwardModel& model, const Coverage& coverage);
 
-// sRGB (8 bits per channel, D65) adapted to D50 (Bradford) and back.
-Vec3 srgbToLab(const std::uint8_t rgb[3]);
-std::array<std::uint8_t, 3> labToSrgb(const Vec3& lab);
-
-double hueDegrees(const Vec3& lab);  // 0..360
-double chroma(const Vec3& lab);
+using profilebuild::chroma;
+using profilebuild::hueDegrees;
+using profilebuild::labToSrgb;
+using profilebuild::srgbToLab;
 
 }  // namespace nj4::proof

@@ -5,38 +5,9 @@
 #include <cstdio>
 
 #include "sample_chart.h"
-#include "tools/profilebuild/gamut_surface.h"
 #include "tools/profilebuild/model_check.h"
-#include "tools/profilebuild/printer_space.h"
 
 namespace nj4::proof {
-
-namespace {
-constexpr int kSurfaceSteps = 24;        // samples along each edge of the control box's faces
-constexpr double kChromaMargin = 0.97;   // printable: within this share of the largest chroma ...
-constexpr double kLightnessMargin = 1.0; // ... and this far inside the printable lightness range
-}  // namespace
-
-struct PrintableTest::Parts {
-    profilebuild::PrinterSpace space;
-    profilebuild::ChromaLimit limit;
-    Vec3 paperWhite;
-    Parts(const profilebuild::ForwardModel& model, double inkLimit)
-        : space(model, inkLimit), limit(profilebuild::sampleSurface(space, kSurfaceSteps)),
-          paperWhite(model.paperWhite()) {}
-};
-
-PrintableTest::PrintableTest(const profilebuild::ForwardModel& model, double inkLimit)
-    : parts_(std::make_unique<Parts>(model, inkLimit)) {}
-PrintableTest::~PrintableTest() = default;
-
-bool PrintableTest::printable(const Vec3& lab) const {
-    const Vec3 xyz = profilebuild::labToXyz(lab, parts_->paperWhite);
-    const nj4::Jab jab = nj4::XYZ_To_PrintJAB(parts_->space.colour(), {xyz[0], xyz[1], xyz[2]});
-    const auto& limit = parts_->limit;
-    if (jab.J < limit.blackJ() + kLightnessMargin || jab.J > limit.whiteJ()) return false;
-    return std::hypot(jab.ac, jab.bc) <= kChromaMargin * limit.maxChroma(jab.J, std::atan2(jab.bc, jab.ac));
-}
 
 LabPicture proofColours(const CoverageGrid& grid, const profilebuild::ForwardModel& model, int radius) {
     LabPicture out{grid.width(), grid.height(), {}};

@@ -10,24 +10,16 @@
 #include <vector>
 
 #include "tools/profilebuild/forward_model.h"
-#include "tools/proof/hue_sweep.h"
+#include "tools/profilebuild/hue_sweep.h"
+#include "tools/profilebuild/printable_test.h"
 #include "tools/proof/ink_coverage.h"
 #include "tools/proof/proof_colour.h"
 
 namespace nj4::proof {
 
-// Whether a colour can be printed: inside the printer model's gamut under
-// the total ink limit (a small margin inside the boundary).
-class PrintableTest {
-public:
-    PrintableTest(const profilebuild::ForwardModel& model, double inkLimit);
-    ~PrintableTest();
-    bool printable(const Vec3& lab) const;  // media-relative Lab
-
-private:
-    struct Parts;
-    std::unique_ptr<Parts> parts_;
-};
+using profilebuild::PrintableTest;
+using profilebuild::SweepCheck;
+using profilebuild::HueRun;
 
 struct DifferenceStats {
     int pixels = 0;

@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "tools/proof/proof_colour.h"
+#include "colour_math.h"
 
-namespace nj4::proof {
+namespace nj4::profilebuild {
 
 struct HueRun {
     int first = 0, last = 0;      // samples
@@ -38,4 +38,4 @@ struct SweepLimits {
 SweepCheck checkHueSweep(const std::vector<Vec3>& source, const std::vector<Vec3>& print,
                          const SweepLimits& limits = {});
 
-}  // namespace nj4::proof
+}  // namespace nj4::profilebuild

@@ -1,9 +1,9 @@
-#include "tools/proof/hue_sweep.h"
+#include "hue_sweep.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace nj4::proof {
+namespace nj4::profilebuild {
 
 namespace {
 
@@ -121,4 +121,4 @@ SweepCheck checkHueSweep(const std::vector<Vec3>& sourceLine, const std::vector<
     return check;
 }
 
-}  // namespace nj4::proof
+}  // namespace nj4::profilebuild

@@ -1,0 +1,115 @@
+#include "gma_tuning.h"
+
+#include "Drivers/Gamut/tools/gma_presets.h"
+
+#include <functional>
+
+namespace nj4::profilebuild {
+
+namespace {
+
+constexpr int kAccurate = 1, kSaturation = 2, kPhoto = 3;
+constexpr int kSearchRounds = 2;
+
+struct Axis {
+    double GmaRecipe::*field;
+    double from, to, step;
+};
+
+std::vector<Axis> axesFor(int intent) {
+    std::vector<Axis> axes = {
+        {&GmaRecipe::gamma, 0.40, 0.60, 0.02},     {&GmaRecipe::contrast, 0.30, 0.50, 0.02},
+        {&GmaRecipe::brightness, 0.30, 0.60, 0.03}, {&GmaRecipe::clipping, 0.60, 1.00, 0.04},
+        {&GmaRecipe::cuspShare, 0.30, 1.00, 0.10},  {&GmaRecipe::aboveBlack, 0.0, 40.0, 5.0},
+        {&GmaRecipe::hueTurn, 0.0, 1.0, 0.1},
+    };
+    axes.push_back(intent == kSaturation ? Axis{&GmaRecipe::saturation, 0.50, 0.70, 0.02}
+                                         : Axis{&GmaRecipe::saturation, 0.46, 0.56, 0.01});
+    return axes;
+}
+
+nj4::GmaPresetKind presetOf(int intent) {
+    switch (intent) {
+    case kAccurate: return nj4::GmaPresetKind::Accurate;
+    case kSaturation: return nj4::GmaPresetKind::Saturation;
+    case kPhoto: return nj4::GmaPresetKind::Photo;
+    default: return nj4::GmaPresetKind::Default;
+    }
+}
+
+}  // namespace
+
+nj4::GmaSettings gmaFromRecipe(int intent, const GmaRecipe& r, const nj4::GamutGrid& printer, const HueShifts& turns) {
+    nj4::GmaSettings g = nj4::DefaultGmaSettings();
+    g.intent = intent;
+    g.description.set(nj4::GmaIntentName(intent));
+    g.gamma = r.gamma;
+    g.contrast = r.contrast;
+    g.brightness = r.brightness;
+    g.clipping = r.clipping;
+    g.saturation = r.saturation;
+    nj4::SetFocalRange(g, printer, r.cuspShare, r.aboveBlack);
+    for (int n = 0; n < nj4::kGmaAnchorCount; ++n) g.anchors[n].params[nj4::kParamHueShift] = r.hueTurn * turns[n];
+    return g;
+}
+
+GmaWeights intentWeights(int intent) {
+    GmaWeights w;
+    switch (intent) {
+    case kAccurate:  // colorimetric where the printer reaches; hues kept
+        w.printableMean = 1.5;
+        w.printableP95 = 0.5;
+        w.solidUse = 0.0;
+        w.plateauDegrees = 0.05;
+        break;
+    case kSaturation:  // vivid: the printer's solids count most
+        w.printableMean = 0.3;
+        w.printableP95 = 0.1;
+        w.solidUse = 15.0;
+        break;
+    case kPhoto:  // smooth gradations first
+        w.printableMean = 0.8;
+        w.plateauDegrees = 0.2;
+        w.jumpOrReversal = 4.0;
+        break;
+    default:
+        break;
+    }
+    return w;
+}
+
+std::array<GmaChoice, kProfileIntents> chooseGmaSections(const GmaJudge& judge, const nj4::GamutGrid& printer,
+                                                         const HueShifts& turns) {
+    std::array<GmaChoice, kProfileIntents> out;
+    for (int intent = 0; intent < kProfileIntents; ++intent) {
+        const GmaWeights weights = intentWeights(intent);
+        GmaChoice& c = out[intent];
+        // The editor's preset (for "Df" the editor's defaults renamed).
+        nj4::GmaSettings preset = nj4::MakeGmaPreset(presetOf(intent), nj4::DefaultGmaSettings(), printer).settings;
+        preset.intent = intent;
+        preset.description.set(nj4::GmaIntentName(intent));
+        c.preset = judge.judge(preset, weights);
+
+        GmaRecipe best;
+        GmaFigures bestFigures = judge.judge(gmaFromRecipe(intent, best, printer, turns), weights);
+        c.evaluations = 2;
+        for (int round = 0; round < kSearchRounds; ++round)
+            for (const Axis& axis : axesFor(intent))
+                for (double v = axis.from; v <= axis.to + 1e-9; v += axis.step) {
+                    GmaRecipe trial = best;
+                    trial.*axis.field = v;
+                    const GmaFigures f = judge.judge(gmaFromRecipe(intent, trial, printer, turns), weights);
+                    ++c.evaluations;
+                    if (f.score < bestFigures.score) {
+                        best = trial;
+                        bestFigures = f;
+                    }
+                }
+        c.tuned = bestFigures.score < c.preset.score;
+        c.settings = c.tuned ? gmaFromRecipe(intent, best, printer, turns) : preset;
+        c.chosen = c.tuned ? bestFigures : c.preset;
+    }
+    return out;
+}
+
+}  // namespace nj4::profilebuild

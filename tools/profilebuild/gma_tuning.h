@@ -1,0 +1,45 @@
+// The gamut-mapping sections a profile offers, chosen by measurement: for
+// each intent the editor's preset procedure is measured (GmaJudge), then the
+// parameters (lightness exponent, contrast and brightness, knee, chroma
+// factor, the focal band per hue, the share of the primaries' hue turn) are
+// searched for a lower score under the intent's weights, and the better of
+// the two is kept.
+#pragma once
+
+#include "gma_judge.h"
+#include "primary_alignment.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace nj4::profilebuild {
+
+inline constexpr int kProfileIntents = 4;  // Default, Accurate, Saturation, Photo: GMA_0 ... GMA_3
+
+struct GmaChoice {
+    nj4::GmaSettings settings;
+    GmaFigures chosen, preset;  // the kept record's figures and the preset procedure's
+    bool tuned = false;         // the search beat the preset
+    int evaluations = 0;
+};
+
+// What the search varies.
+struct GmaRecipe {
+    double gamma = 0.5, contrast = 0.4, brightness = 0.5, clipping = 0.85, saturation = 0.5;
+    double cuspShare = 0.8, aboveBlack = 8.0;  // the focal band, as the editor's "?" sets it
+    double hueTurn = 0.0;                      // share of the primaries' hue turn
+};
+
+// The record a recipe makes for an intent; `turns` are the anchor shifts that
+// turn the display's primaries onto the printer's (interpolatedHueShifts).
+nj4::GmaSettings gmaFromRecipe(int intent, const GmaRecipe& recipe, const nj4::GamutGrid& printer,
+                               const HueShifts& turns);
+
+// The weights each intent is judged by.
+GmaWeights intentWeights(int intent);
+
+std::array<GmaChoice, kProfileIntents> chooseGmaSections(const GmaJudge& judge, const nj4::GamutGrid& printer,
+                                                         const HueShifts& turns);
+
+}  // namespace nj4::profilebuild
