@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "Drivers/Gamut/profile/profile_ini.h"
+#include "Drivers/Gamut/profile_keys.h"
 #include "Drivers/Gamut/profile/profile_paths.h"
 #include "command.h"
 #include "hosts/pictures/picture_reader.h"
@@ -40,6 +41,7 @@ const char* kUsage =
     "  --report          print the figures\n";
 
 constexpr int kDefaultCellDots = 4;
+constexpr long kDefaultMaxInk = 1020;  // no ink limit (four full inks) when the profile states none
 // The eye sees the dots within about 1/30 inch as one colour: the coverage
 // (and the source it is compared with) is averaged over that footprint.
 constexpr double kFootprintInch = 1.0 / 30.0;
@@ -221,7 +223,8 @@ int runProof(const std::vector<std::string>& args)
         if (!source) return kExitOk;
 
         const proof::LabPicture wanted = proof::sourceColours(source->rgb, source->width, source->height, radius);
-        const double inkLimit = ReadProfileInteger(OpenProfileIni(profile), "PrintedSettings", "UCR_MaxInk", 1020) / 255.0;
+        const double inkLimit = ReadProfileInteger(OpenProfileIni(profile), profile_keys::kPrintedSection,
+                                                     profile_keys::kUcrMaxInk, kDefaultMaxInk) / 255.0;
         const proof::PrintableTest gamut(model, std::clamp(inkLimit, 1.0, 4.0));
         std::vector<bool> printable(wanted.lab.size());
         for (std::size_t i = 0; i < printable.size(); ++i) printable[i] = gamut.printable(wanted.lab[i]);

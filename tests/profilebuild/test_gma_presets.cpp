@@ -94,7 +94,7 @@ TEST(GmaPresets, PresetsSetTheirSectionValuesAndDefaultOnlyRenames) {
         SCOPED_TRACE(c.description);
         const nj4::GmaPreset p = nj4::MakeGmaPreset(c.kind, current, printer);
         EXPECT_EQ(p.settings.description.str(), c.description);
-        EXPECT_STREQ(p.section, c.section);
+        EXPECT_EQ(p.section, c.section);
         EXPECT_EQ(p.settings.intent, c.intent);
         EXPECT_EQ(p.settings.method, c.method);
         EXPECT_DOUBLE_EQ(p.settings.gamma, c.gamma);

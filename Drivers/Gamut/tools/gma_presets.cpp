@@ -1,5 +1,7 @@
 #include "Drivers/Gamut/tools/gma_presets.h"
 
+#include "Drivers/Gamut/profile_keys.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -94,7 +96,7 @@ GmaPreset MakeGmaPreset(GmaPresetKind kind, const GmaSettings& current, const Ga
         Name(g, "Acurate", 1);
         g.method = 0;
         SetGlobals(g, 0.37, 0.45, 0.45);
-        return {g, "GMA_1"};
+        return {g, profile_keys::IntentGmaSection(g.intent)};
     case GmaPresetKind::Saturation:
         SetTargetsToCusp(g, printer);
         SetSpreadFromCuspChroma(g, printer);
@@ -103,7 +105,7 @@ GmaPreset MakeGmaPreset(GmaPresetKind kind, const GmaSettings& current, const Ga
         SetGlobals(g, 0.37, 0.45, -1);
         g.anchors[kCyan].params[kParamHueShift] = 0.4;
         g.anchors[kBlue].params[kParamHueShift] = -0.45;
-        return {g, "GMA_2"};
+        return {g, profile_keys::IntentGmaSection(g.intent)};
     case GmaPresetKind::Photo:
         SetFocalRange(g, printer);
         Name(g, "Photo", 3);
@@ -111,12 +113,12 @@ GmaPreset MakeGmaPreset(GmaPresetKind kind, const GmaSettings& current, const Ga
         SetGlobals(g, 0.37, 0.45, 0.45);
         g.anchors[kCyan].params[kParamHueShift] = 0.37;
         g.anchors[kBlue].params[kParamHueShift] = -0.44;
-        return {g, "GMA_3"};
+        return {g, profile_keys::IntentGmaSection(g.intent)};
     case GmaPresetKind::Default:
         break;
     }
     Name(g, "Default", 0);
-    return {g, "GMA_0"};
+    return {g, profile_keys::IntentGmaSection(g.intent)};
 }
 
 }  // namespace nj4

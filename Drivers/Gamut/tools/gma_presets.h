@@ -7,6 +7,8 @@
 #include "Drivers/Gamut/gamut_boundary.h"
 #include "Drivers/Gamut/gma_settings.h"
 
+#include <string>
+
 namespace nj4 {
 
 // The printer gamut's chroma maximum at a hue over bands first..last, and
@@ -40,7 +42,7 @@ void SetHueShiftsToPrinterPeaks(GmaSettings& g, const GamutGrid& printer);
 // A preset: the record and the profile section it is written to.
 struct GmaPreset {
     GmaSettings settings;
-    const char* section;
+    std::string section;  // "GMA_" and the intent
 };
 enum class GmaPresetKind { Accurate, Saturation, Photo, Default };
 
