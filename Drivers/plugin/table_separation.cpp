@@ -4,6 +4,7 @@
 #include "Drivers/separation/separation_rows.h"
 #include "Drivers/separation/spot_color.h"
 #include "Drivers/printengine/print_engine.h"
+#include "Drivers/printengine/print_engine_generic.h"
 #include "novajet4/system_paths.h"
 #include "platform/system.h"
 
@@ -26,6 +27,13 @@ void TableSeparation::AllocateBuffers(Driver& d, std::int32_t sourceWidth, std::
 
 void TableSeparation::BuildTables(Driver& d, std::int32_t inputType, std::int32_t separationInks) {
     state_.InputType = inputType;
+    // MONO prints black from the picture's lightness: no profile, no tables.
+    state_.BlackFromLightness = d.Settings.InkSet == kInkSetMono && inputType != kInputDirectInk;
+    if (state_.BlackFromLightness) {
+        FreeSeparationTables(state_);
+        lastBuild_ = {};
+        return;
+    }
     lastBuild_ = PrepareSeparationTables(state_, d.Profile, *d.Colour, MakeTableJob(d), d.Data.Gma, inputType,
                                          separationInks);
 }

@@ -18,12 +18,16 @@ constexpr std::array<InkSetInfo, kInkSetCount> kInkSets{{
     {8, 3, {P, S, S, P, T, T, T, T}},
     {8, 1, {P, P, P, P, P, P, P, P}},
 }};
+// Every channel halftoned, so that the three the separation leaves empty
+// print no dots instead of their unhalftoned "no ink" bytes.
+constexpr InkSetInfo kMonoInkSet{4, 1, {P, P, P, P, 0, 0, 0, 0}};
 
 constexpr int kCyan = 1, kMagenta = 2;
 
 }  // namespace
 
 const InkSetInfo* FindInkSet(std::int32_t inkSet) {
+    if (inkSet == kInkSetMono) return &kMonoInkSet;
     if (inkSet < 0 || inkSet >= kInkSetCount) return nullptr;
     return &kInkSets[static_cast<std::size_t>(inkSet)];
 }

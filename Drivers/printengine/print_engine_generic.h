@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Drivers/printengine/print_engine.h"
+#include "novajet4/setting_ranges.h"
 
 namespace nj4 {
 
@@ -13,7 +14,11 @@ struct InkSetInfo {
     std::array<std::int32_t, kInkChannels> Roles;  // kRolePrimary / kRoleSplitSource / kRoleSplitTarget / 0
 };
 constexpr std::int32_t kInkSetCount = 6;
-// nullptr for a value outside 0..5.
+// kInkSetMono (novajet4/setting_ranges.h), the black-only ink set, has four
+// channels, of which the separation fills only black (from the picture's
+// lightness); the others halftone to no dots.
+// The layout of ink sets 0..5 and MONO; nullptr for the placeholder ink sets
+// 6..9 and values outside the table, which have no channel layout.
 const InkSetInfo* FindInkSet(std::int32_t inkSet);
 
 class TPrintEngine_Generic : public TPrintEngine {

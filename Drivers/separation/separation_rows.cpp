@@ -153,6 +153,33 @@ void FreeSeparationRows(SeparationState& s)
     s.PreviewRow = -1;
 }
 
+namespace {
+
+// Rec. 601 luma weights of red, green and blue in 1/256: white stays 255.
+constexpr int kLumaRed = 77, kLumaGreen = 150, kLumaBlue = 29;
+constexpr int kLumaShift = 8;
+
+// The black row is the picture's lightness (0 = full ink); the other
+// channels get no ink. Lab rows carry it in their L plane, RGB rows (planes
+// blue, green, red) as the weighted sum.
+void separateBlackFromLightness(SeparationState& s, const std::uint8_t* plane1, const std::uint8_t* plane2,
+                                const std::uint8_t* plane3, std::int32_t count)
+{
+    std::uint8_t* black = s.SeparationRows[0].data();
+    if (s.InputType == kInputLab) {
+        std::copy_n(plane1, count, black);
+    } else {
+        for (std::int32_t x = 0; x < count; ++x)
+            black[x] = static_cast<std::uint8_t>(
+                (kLumaBlue * plane1[x] + kLumaGreen * plane2[x] + kLumaRed * plane3[x] + (1 << (kLumaShift - 1))) >>
+                kLumaShift);
+    }
+    for (int n = 1; n < s.SeparationInks; ++n)
+        std::fill_n(s.SeparationRows[n].begin(), count, kNoInkByte);
+}
+
+}  // namespace
+
 void SeparateRow(SeparationState& s, const std::uint8_t* plane1, const std::uint8_t* plane2,
                  const std::uint8_t* plane3, const std::uint8_t* codePlane, std::int32_t count)
 {
@@ -168,6 +195,10 @@ void SeparateRow(SeparationState& s, const std::uint8_t* plane1, const std::uint
             v = {p4, p1, p2, p3, o5, o6, o7, o8};
             storeChannels(s, x, v);
         }
+        return;
+    }
+    if (s.BlackFromLightness) {
+        separateBlackFromLightness(s, plane1, plane2, plane3, count);
         return;
     }
     if (!tablesReady(s)) {

@@ -51,6 +51,9 @@ struct SeparationState {
     // rows use; taken from the profile when the tables are prepared.
     InkConverter inks;
 
+    // The MONO ink set: black from the picture's lightness, no tables.
+    bool BlackFromLightness = false;
+
     bool hasTables() const { return !SeparationTable[0].empty(); }
 };
 

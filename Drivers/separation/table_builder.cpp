@@ -97,7 +97,12 @@ TableBuildResult PrepareSeparationTables(SeparationState& s, ProfileState& profi
 {
     TableBuildResult result;
     inkCount = std::clamp(inkCount, 0, kSeparationChannels);
-    const bool warn = job.switches.UseDefaultSeparation || !profileFileExists(job.profileName, job.hostProgramFolder);
+    const bool noProfile = !profileFileExists(job.profileName, job.hostProgramFolder);
+    const bool warn = job.switches.UseDefaultSeparation || noProfile;
+    // Without a profile there is no ink table, and every colour would
+    // separate to no ink: a blank page. The plain default separation prints
+    // the picture instead, as the "Default Profile" switch does.
+    const bool useDefaultSeparation = job.switches.UseDefaultSeparation || noProfile;
     FreeSeparationTables(s);
     s.InputType = dataType;
     profile.ucr = job.ucr;
@@ -126,7 +131,7 @@ TableBuildResult PrepareSeparationTables(SeparationState& s, ProfileState& profi
         const bool lab = dataType == kInputLab;
         if (!job.switches.NoTableCache) {
             const std::uint32_t h = TableCacheChecksum(job.profileName, jobGma, job.ucr, inkCount, dataType,
-                                                       job.switches.UseDefaultSeparation, profile.file);
+                                                       useDefaultSeparation, profile.file);
             const std::optional<std::filesystem::path> folder =
                 job.cacheFolder.empty() ? DefaultTableCacheFolder() : std::optional(job.cacheFolder);
             if (folder)
@@ -138,7 +143,7 @@ TableBuildResult PrepareSeparationTables(SeparationState& s, ProfileState& profi
         result.fromCache = !result.cacheFile.empty() && ReadTableCache(result.cacheFile, s, inkCount);
         if (!result.fromCache) {
             const GridMode mode = lab ? GridMode::Lab
-                                      : job.switches.UseDefaultSeparation ? GridMode::RgbComplement
+                                      : useDefaultSeparation ? GridMode::RgbComplement
                                                                           : GridMode::RgbProfile;
             progress.begin(kBuildingTablesCaption);
             BuildGrid(s, inkCount, mode, core, inks, progress.progress,

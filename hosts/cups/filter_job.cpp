@@ -80,6 +80,13 @@ PluginData pageSettings(const EntryPoints& p, const FilterSetup& s, const Raster
         message(s, "INFO", "Printer profile " + profile->path);
     } else {
         clearProfile(data);
+        if (!s.options.useDefaultSeparation)
+            message(s, "WARNING",
+                    s.options.profile.kind == ProfileChoice::Kind::None
+                        ? "No printer profile chosen: the page prints with the plain default separation, colours "
+                          "are not matched"
+                        : "No installed printer profile fits the job: the page prints with the plain default "
+                          "separation, colours are not matched");
     }
     setCountedString(data.OutputFile, printerFile.string());
     p.setPluginData(&data, sizeof data);

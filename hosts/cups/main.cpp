@@ -19,6 +19,7 @@
 #include "job_option_source.h"
 #include "plugin_binding.h"
 #include "print_options.h"
+#include "profile_choice.h"
 #include "raster_input.h"
 #include "scheduler_messages.h"
 
@@ -102,14 +103,19 @@ int main(int argc, char** argv) {
     }
     installSignals();
 
+    // Every bad option value and a missing profile, named in one line.
+    std::string problems;
     nj4::cups::PrintOptions options;
     try {
         options = nj4::cups::parsePrintOptions(
-            nj4::cups::withJobOptions(nj4::cups::ppdDefaults(envOr("PPD", "")), argv[5]));
+            nj4::cups::withJobOptions(nj4::cups::ppdDefaults(envOr("PPD", "")), argv[5]), problems);
     } catch (const std::exception& e) {
         return fail(e.what());
     }
     prepareEnvironment(options);
+    if (auto why = nj4::cups::profileProblem(options.profile, std::getenv("OSTRANDRIP_DATA")); !why.empty())
+        problems += (problems.empty() ? "" : "; ") + why;
+    if (!problems.empty()) return fail(problems);
 
     const int input = argc == 7 ? ::open(argv[6], O_RDONLY | O_CLOEXEC) : 0;
     if (input < 0) return fail(std::string("Cannot open ") + argv[6] + ": " + std::strerror(errno));

@@ -1,9 +1,11 @@
 #include "plugin_data_edit.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
 #include "novajet4/print_modes.h"
+#include "novajet4/screen_angles.h"
 
 namespace nj4::cups {
 
@@ -39,6 +41,7 @@ void applyPrintOptions(PluginData& d, const PrintOptions& o, const PageMedia& me
     d.Noise = o.noise;
     d.InkSet = o.inkSet;
     d.Unidirectional = o.unidirectional ? 1 : 0;
+    if (o.defaultScreenAngles) std::copy(kDefaultScreenAngles.begin(), kDefaultScreenAngles.end(), d.ScreenAngles);
     d.RollMedia = media.roll ? 1 : 0;
     if (media.roll) {
         d.RollWidthIndex = media.rollWidthIndex;

@@ -20,6 +20,9 @@ constexpr std::string_view kPpdCustomMode = "CustomMode";
 // The PPD choice that leaves a value to the print mode.
 constexpr std::string_view kFromPrintMode = "Mode";
 constexpr std::string_view kCustomPrefix = "Custom.";
+// ScreenAngles: the settings dialog's default angles, or the driver's saved ones.
+constexpr std::string_view kDefaultAngles = "Default";
+constexpr std::string_view kSavedAngles = "Saved";
 
 [[noreturn]] void reject(const std::string& option, const std::string& value) {
     throw std::invalid_argument("Unsupported value \"" + value + "\" for option " + option);
@@ -77,28 +80,57 @@ const char* inkSetName(int inkSet) {
 }
 
 PrintOptions parsePrintOptions(const OptionMap& options) {
+    std::string problems;
+    PrintOptions o = parsePrintOptions(options, problems);
+    return o;
+}
+
+PrintOptions parsePrintOptions(const OptionMap& options, std::string& problems) {
     PrintOptions o;
-    if (auto v = find(options, "PrintMode"); v && *v == kPpdCustomMode) {
-        o.printMode = "CUSTOM";
-    } else if (v) {
+    // Reads one option; a value it refuses is noted and the next one is read,
+    // so that one message names every bad value of the job.
+    auto read = [&](const char* name, auto&& parse) {
+        const std::string* v = find(options, name);
+        if (!v) return;
+        try {
+            parse(*v);
+        } catch (const std::invalid_argument& e) {
+            problems += (problems.empty() ? "" : "; ") + std::string(e.what());
+        }
+    };
+    read("PrintMode", [&](const std::string& v) {
+        if (v == kPpdCustomMode) {
+            o.printMode = "CUSTOM";
+            return;
+        }
         bool known = false;
-        for (auto m : kPrintModes) known = known || *v == m;
-        if (!known) reject("PrintMode", *v);
-        o.printMode = *v;
-    }
-    if (auto v = find(options, "DitherMethod")) o.ditherMethod = parseInt("DitherMethod", *v, kDitherMethodRange);
-    if (auto v = find(options, "Noise")) o.noise = parseInt("Noise", *v, kNoiseRange);
-    if (auto v = find(options, "InkSet")) o.inkSet = parseNamed("InkSet", *v, kInkSetNames);
-    if (auto v = find(options, "DotStyle"); v && *v != kFromPrintMode)
-        o.dotStyle = parseNamed("DotStyle", *v, kDotStyleNames);
-    if (auto v = find(options, "Passes"); v && *v != kFromPrintMode)
-        o.passes = parseInt("Passes", *v, kPassesRange);
-    if (auto v = find(options, "Unidirectional")) o.unidirectional = parseBool("Unidirectional", *v);
-    if (auto v = find(options, "ProfileName")) o.profile = parseProfile(*v);
-    if (auto v = find(options, "UseDefaultSeparation"))
-        o.useDefaultSeparation = parseBool("UseDefaultSeparation", *v);
-    if (auto v = find(options, "ForceGmaOff")) o.forceGmaOff = parseBool("ForceGmaOff", *v);
-    if (auto v = find(options, "NoTableCache")) o.noTableCache = parseBool("NoTableCache", *v);
+        for (auto m : kPrintModes) known = known || v == m;
+        if (!known) reject("PrintMode", v);
+        o.printMode = v;
+    });
+    read("DitherMethod", [&](const std::string& v) { o.ditherMethod = parseInt("DitherMethod", v, kDitherMethodRange); });
+    read("Noise", [&](const std::string& v) { o.noise = parseInt("Noise", v, kNoiseRange); });
+    read("InkSet", [&](const std::string& v) {
+        o.inkSet = parseNamed("InkSet", v, kInkSetNames);
+        if (!HasInkLayout(o.inkSet)) reject("InkSet", v);
+    });
+    read("DotStyle", [&](const std::string& v) {
+        if (v != kFromPrintMode) o.dotStyle = parseNamed("DotStyle", v, kDotStyleNames);
+    });
+    read("Passes", [&](const std::string& v) {
+        if (v != kFromPrintMode) o.passes = parseInt("Passes", v, kPassesRange);
+    });
+    read("Unidirectional", [&](const std::string& v) { o.unidirectional = parseBool("Unidirectional", v); });
+    read("ScreenAngles", [&](const std::string& v) {
+        if (v != kDefaultAngles && v != kSavedAngles) reject("ScreenAngles", v);
+        o.defaultScreenAngles = v == kDefaultAngles;
+    });
+    read("ProfileName", [&](const std::string& v) { o.profile = parseProfile(v); });
+    read("UseDefaultSeparation",
+         [&](const std::string& v) { o.useDefaultSeparation = parseBool("UseDefaultSeparation", v); });
+    read("ForceGmaOff", [&](const std::string& v) { o.forceGmaOff = parseBool("ForceGmaOff", v); });
+    read("NoTableCache", [&](const std::string& v) { o.noTableCache = parseBool("NoTableCache", v); });
+    if (!problems.empty()) throw std::invalid_argument(problems);
     return o;
 }
 

@@ -24,6 +24,7 @@ struct PrintOptions {
     std::optional<int> dotStyle;       // unset: what the print mode sets
     std::optional<int> passes;         // unset: what the print mode sets
     bool unidirectional = false;
+    bool defaultScreenAngles = true;   // the dialog's default angles; false: the driver's saved ones
     ProfileChoice profile;
     bool useDefaultSeparation = false;
     bool forceGmaOff = false;
@@ -31,8 +32,12 @@ struct PrintOptions {
 };
 
 // Reads the options this driver knows; others are ignored. Throws
-// std::invalid_argument naming the option and the value it did not accept.
+// std::invalid_argument naming every option and value it did not accept,
+// "Unsupported value "V" for option O", joined by "; ".
 PrintOptions parsePrintOptions(const OptionMap& options);
+// The same, with the refusals appended to `problems` (the refused options
+// keep their defaults).
+PrintOptions parsePrintOptions(const OptionMap& options, std::string& problems);
 
 // The value of OSTRANDRIP_SWITCHES for the plug-in: `inherited` (the
 // environment's list, e.g. a debug-print-mode set for the server) with the

@@ -31,17 +31,21 @@ ChosenProfile chosen(const std::filesystem::path& path, const UcrSettings& curre
 
 }  // namespace
 
+std::string profileProblem(const ProfileChoice& choice, const std::filesystem::path& hostFolder) {
+    if (choice.kind != ProfileChoice::Kind::File) return {};
+    const std::filesystem::path path = ResolveProfilePath(choice.fileName, hostFolder);
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec) ? std::string() : "Printer profile not found: " + path.string();
+}
+
 std::optional<ChosenProfile> chooseProfile(const ProfileChoice& choice, const PluginData& data,
                                            const std::filesystem::path& hostFolder) {
     const UcrSettings current = ucrOf(data);
     switch (choice.kind) {
         case ProfileChoice::Kind::None: return std::nullopt;
         case ProfileChoice::Kind::File: {
-            const std::filesystem::path path = ResolveProfilePath(choice.fileName, hostFolder);
-            std::error_code ec;
-            if (!std::filesystem::is_regular_file(path, ec))
-                throw std::invalid_argument("Printer profile not found: " + path.string());
-            return chosen(path, current);
+            if (auto why = profileProblem(choice, hostFolder); !why.empty()) throw std::invalid_argument(why);
+            return chosen(ResolveProfilePath(choice.fileName, hostFolder), current);
         }
         case ProfileChoice::Kind::Closest: break;
     }

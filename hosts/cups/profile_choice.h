@@ -23,4 +23,8 @@ struct ChosenProfile {
 std::optional<ChosenProfile> chooseProfile(const ProfileChoice& choice, const PluginData& data,
                                            const std::filesystem::path& hostFolder);
 
+// What is wrong with a named profile before the job starts ("Printer profile
+// not found: PATH"); empty when it exists or no file is named.
+std::string profileProblem(const ProfileChoice& choice, const std::filesystem::path& hostFolder);
+
 }  // namespace nj4::cups

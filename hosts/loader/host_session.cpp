@@ -1,7 +1,10 @@
 #include "hosts/loader/host_session.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+
+#include "novajet4/screen_angles.h"
 
 namespace nj4 {
 
@@ -38,7 +41,17 @@ PluginData HostSession::data() {
 void HostSession::setData(const PluginData& d) { plugin_->Set_Plugin_Data(&d, sizeof d); }
 
 void HostSession::applyHostSettings() {
-    if (auto blob = LoadHostSettings(HostSettingsFile())) setData(*blob);
+    if (auto blob = LoadHostSettings(HostSettingsFile())) {
+        setData(*blob);
+        return;
+    }
+    // Fresh settings: the screen angles of a record that was never saved are
+    // 0 for every ink; start from the settings dialog's default angles.
+    PluginData d = data();
+    if (std::all_of(std::begin(d.ScreenAngles), std::end(d.ScreenAngles), [](double a) { return a == 0; })) {
+        std::copy(kDefaultScreenAngles.begin(), kDefaultScreenAngles.end(), d.ScreenAngles);
+        setData(d);
+    }
 }
 
 }  // namespace nj4

@@ -145,7 +145,7 @@ std::string RangeProblem(const Field& f, const PluginData& d) {
     if (const IntRange* r = IntRangeOf(f.name)) {
         std::int64_t v = 0;
         Parse(f.get(d), v);
-        return OutOfRange(*r, v);
+        return r->field == kInkSetRange.field ? InkSetProblem(v) : OutOfRange(*r, v);
     }
     if (f.name == kScreenAngleRange.field) {
         for (double a : d.ScreenAngles)

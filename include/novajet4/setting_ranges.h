@@ -103,6 +103,16 @@ inline std::string OutOfRange(const RealRange& r, double v) {
     return std::string(r.field) + " " + value + " is outside " + text(r.low) + " to " + text(r.high);
 }
 
+// Ink sets 6 to 9 are the placeholders ("?") of the ink set name table: no
+// ink layout exists for them, so nothing can print with them.
+inline constexpr std::int32_t kInkSetMono = 10;
+constexpr bool HasInkLayout(std::int64_t inkSet) { return (inkSet >= 0 && inkSet <= 5) || inkSet == kInkSetMono; }
+inline std::string InkSetProblem(std::int64_t inkSet) {
+    if (HasInkLayout(inkSet)) return {};
+    if (!kInkSetRange.contains(inkSet)) return OutOfRange(kInkSetRange, inkSet);
+    return "InkSet " + std::to_string(inkSet) + " has no ink layout: use 0 to 5, or 10 for black only (MONO)";
+}
+
 }  // namespace nj4
 
 #endif

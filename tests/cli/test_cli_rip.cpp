@@ -53,6 +53,7 @@ std::vector<std::uint8_t> InkPicture(int w, int h) {
 std::vector<std::uint8_t> RipBmpBytes(const fs::path& picture, int inputType, int dpi, const fs::path& out,
                                       const std::vector<std::string>& sets) {
     HostSession session(NJ4_PLUGIN_PATH, NJ4_SOURCE_DATA_DIR);
+    session.applyHostSettings();  // the command's settings, as it starts from them
     PluginData d = session.data();
     EXPECT_EQ(ApplyAssignments(d, sets), "");
     EXPECT_EQ(SetPluginDataField(d, "OutputFile", out.string()), "");

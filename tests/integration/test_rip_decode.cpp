@@ -13,6 +13,7 @@
 #include "Drivers/plugin/job.h"
 #include "Drivers/plugin/settings_record.h"
 #include "Drivers/printengine/print_engine_multi.h"
+#include "novajet4/screen_angles.h"
 #include "temp_home.h"
 #include "tools/decode/printer_file.h"
 
@@ -97,6 +98,8 @@ TEST(RipDecode, DecodedDotsAreTheHalftonedDots) {
         std::vector<decode::RowLevels> expected;
         Driver d;
         ResetSettings(d.Data, d.Profile.ucr, *d.Colour);
+        // The command's fresh settings start from the dialog's default angles.
+        std::copy(kDefaultScreenAngles.begin(), kDefaultScreenAngles.end(), d.Data.ScreenAngles);
         for (const auto& s : c.sets) {
             const auto eq = s.find('=');
             const int v = std::stoi(s.substr(eq + 1));
