@@ -82,6 +82,7 @@ const char* inkSetName(int inkSet) {
 PrintOptions parsePrintOptions(const OptionMap& options) {
     std::string problems;
     PrintOptions o = parsePrintOptions(options, problems);
+    if (!problems.empty()) throw std::invalid_argument(problems);
     return o;
 }
 
@@ -130,7 +131,6 @@ PrintOptions parsePrintOptions(const OptionMap& options, std::string& problems) 
          [&](const std::string& v) { o.useDefaultSeparation = parseBool("UseDefaultSeparation", v); });
     read("ForceGmaOff", [&](const std::string& v) { o.forceGmaOff = parseBool("ForceGmaOff", v); });
     read("NoTableCache", [&](const std::string& v) { o.noTableCache = parseBool("NoTableCache", v); });
-    if (!problems.empty()) throw std::invalid_argument(problems);
     return o;
 }
 

@@ -162,11 +162,16 @@ TEST(CliRip, SettingsOutOfRangeExitTwoNamingTheRange) {
                           Case{"UcrSettings.X1=1e300", "UcrSettings.X1 1e+300 is outside 0 to 1"},
                           Case{"Passes=-1", "Passes -1 is outside 1 to 16"},
                           Case{"DitherMethod=99", "DitherMethod 99 is outside 0 to 5"},
+                          Case{"InkSet=7", "InkSet 7 has no ink layout"},
                           Case{"ScreenAngles=0,0,0,0,0,0,0,1e9", "ScreenAngles 1e+09 is outside -360 to 360"}}) {
         const auto r = RunNovajet4({"rip", rgb.string(), "-o", out, "--set", c.set}, scratch.path());
         EXPECT_EQ(r.status, 2) << c.set;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_FALSE(fs::exists(out)) << c.set;
+        // The saved settings refuse them alike and keep what they had.
+        const auto saved = RunNovajet4({"settings", "set", c.set}, scratch.path());
+        EXPECT_EQ(saved.status, 2) << c.set;
+        EXPECT_NE(saved.err.find(c.message), std::string::npos) << saved.err;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "job_option_source.h"
+#include "page_geometry.h"
 #include "plugin_data_edit.h"
 #include "print_options.h"
 
@@ -39,11 +40,12 @@ TEST(PrintOptions, ReadsEveryDriverOption) {
 }
 
 TEST(PrintOptions, RefusesValuesTheDriverHasNot) {
-    const std::array<std::pair<const char*, const char*>, 10> bad = {{
+    const std::array<std::pair<const char*, const char*>, 12> bad = {{
         {"PrintMode", "draft"},  // names are compared exactly
         {"DitherMethod", "6"}, {"Noise", "129"}, {"Noise", "5x"}, {"Noise", "-1"},
-        {"InkSet", "?"}, {"DotStyle", "V4"}, {"Passes", "0"}, {"Unidirectional", "maybe"},
-        {"ProfileName", "Custom."},
+        {"InkSet", "?"}, {"InkSet", "7"},  // a placeholder ink set has no ink layout
+        {"DotStyle", "V4"}, {"Passes", "0"}, {"Unidirectional", "maybe"},
+        {"ProfileName", "Custom."}, {"ScreenAngles", "45"},
     }};
     for (auto [name, value] : bad) {
         try {
@@ -53,6 +55,33 @@ TEST(PrintOptions, RefusesValuesTheDriverHasNot) {
             EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
         }
     }
+}
+
+// One message names every bad value, so a user mends the job in one go; the
+// good options are still read.
+TEST(PrintOptions, NamesEveryBadValueInOneMessage) {
+    std::string problems;
+    const PrintOptions o = nj4::cups::parsePrintOptions(
+        {{"Noise", "loud"}, {"DitherMethod", "9"}, {"InkSet", "17"}, {"Passes", "8"}}, problems);
+    EXPECT_EQ(problems,
+              "Unsupported value \"9\" for option DitherMethod; Unsupported value \"loud\" for option Noise; "
+              "Unsupported value \"17\" for option InkSet");
+    EXPECT_EQ(o.passes, 8);
+    EXPECT_THROW(nj4::cups::parsePrintOptions({{"Noise", "loud"}}), std::invalid_argument);
+}
+
+// Without the settings dialog every ink gets its own screen angle: the
+// dialog's default ones, unless the job asks for the driver's saved angles.
+TEST(PrintOptions, ScreenAnglesAreTheDialogsDefaultUnlessSavedAreAsked) {
+    for (const auto& [value, first] : {std::pair<const char*, double>{"Default", 45.0}, {"Saved", 7.0}}) {
+        PluginData d{};
+        d.ScreenAngles[0] = 7;
+        const PrintOptions o = nj4::cups::parsePrintOptions({{"ScreenAngles", value}});
+        nj4::cups::applyPrintOptions(d, o, nj4::cups::mediaForPage(288, 216), 300, 300);
+        EXPECT_EQ(d.ScreenAngles[0], first) << value;
+        if (first == 45.0) EXPECT_EQ(d.ScreenAngles[1], 15.0);
+    }
+    EXPECT_TRUE(nj4::cups::parsePrintOptions({}).defaultScreenAngles);
 }
 
 // Every choice the PPD offers is one the filter understands, and the PPD's

@@ -115,7 +115,8 @@ TEST(ChannelRoles, FlagsPerInkSet) {
     struct Case { int inkSet; std::array<int, 8> roles; };
     for (const Case& c : {Case{0, {P, P, P, P, 0, 0, 0, 0}}, Case{1, {P, P, P, P, P, P, 0, 0}},
                           Case{2, {P, S, S, P, T, T, 0, 0}}, Case{3, {P, S, S, P, P, P, T, T}},
-                          Case{4, {P, S, S, P, T, T, T, T}}, Case{5, {P, P, P, P, P, P, P, P}}}) {
+                          Case{4, {P, S, S, P, T, T, T, T}}, Case{5, {P, P, P, P, P, P, P, P}},
+                          Case{kInkSetMono, {P, P, P, P, 0, 0, 0, 0}}}) {
         for (int dotStyle : {0, 3}) {
             TPrintEngine_Multi e(hs);
             e.DotStyle = dotStyle;
@@ -247,6 +248,20 @@ TEST_F(EngineFixture, UnfilledChannelsPrintNothing) {
     e->PrintChannelRows(rows());
     for (int c = 0; c < 8; ++c)
         for (int k = 0; k < 100; ++k) ASSERT_EQ(rows().Rows[c][k], c < 4 ? 1 : 0) << c;
+}
+
+// The black-only set: the three inks the separation leaves empty are still
+// halftoned, so their "no ink" bytes print no dots.
+TEST_F(EngineFixture, MonoPrintsOnlyTheBlackItWasGiven) {
+    for (int mode : {0, 1}) {
+        Prepare(kInkSetMono, mode, 0, 64);
+        e->ClearChannelRows();
+        Fill(0, [](int k) { return k < 32 ? 0 : 255; });
+        e->PrintChannelRows(rows());
+        for (int c = 0; c < 4; ++c)
+            for (int k = 0; k < 64; ++k)
+                ASSERT_EQ(rows().Rows[c][k], c == 0 && k < 32 ? 1 : 0) << "mode " << mode << " ink " << c << " x " << k;
+    }
 }
 
 TEST_F(EngineFixture, PerChannelScreensOnlyInModeFive) {

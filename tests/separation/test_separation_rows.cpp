@@ -85,6 +85,31 @@ TEST(SeparateRow, LabUsesNoCarryAndPlaneOrder)
     }
 }
 
+// MONO: black is the picture's lightness, the other inks get none; no
+// tables are read.
+TEST(SeparateRow, BlackFromLightnessForRgbAndLab)
+{
+    struct Case { int inputType; std::uint8_t p1, p2, p3; int black; };
+    const Case cases[] = {
+        {kInputRgb, 255, 255, 255, 255},  // white: no ink
+        {kInputRgb, 0, 0, 0, 0},          // black: full ink
+        {kInputRgb, 0, 0, 255, 77},       // pure red (planes blue, green, red)
+        {kInputRgb, 255, 0, 0, 29},       // pure blue
+        {kInputRgb, 128, 128, 128, 128},
+        {kInputLab, 200, 10, 250, 200},   // the L plane
+    };
+    for (const Case& c : cases) {
+        SeparationState s = preparedState(3, 4, c.inputType);
+        s.BlackFromLightness = true;
+        const std::uint8_t a[] = {c.p1, c.p1, c.p1}, b[] = {c.p2, c.p2, c.p2}, d[] = {c.p3, c.p3, c.p3};
+        SeparateRow(s, a, b, d, nullptr, 3);
+        for (int x = 0; x < 3; ++x) {
+            EXPECT_EQ(s.SeparationRows[0][x], c.black) << int(c.p1) << "," << int(c.p2) << "," << int(c.p3);
+            for (int n = 1; n < 4; ++n) EXPECT_EQ(s.SeparationRows[n][x], 255);
+        }
+    }
+}
+
 TEST(SeparateRow, CutsLongRowsAndSeparatesToNoInkWithoutTables)
 {
     SeparationState s = preparedState(4, 4, kInputRgb);

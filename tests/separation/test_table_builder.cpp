@@ -266,15 +266,22 @@ TEST_F(TableBuild, DisableCachedLutNeitherReadsNorWrites)
     EXPECT_EQ(std::filesystem::last_write_time(cached.cacheFile), stamp);
 }
 
-TEST_F(TableBuild, MissingProfileWarnsAndBuildsNoInkTables)
+// Without a profile there is no ink table: rather than separating every
+// colour to no ink (a blank page), the job gets the plain default
+// separation, as with the "Default Profile" switch.
+TEST_F(TableBuild, MissingProfileWarnsAndBuildsTheDefaultSeparation)
 {
-    job.profileName = (dir / "absent.icc").string();
-    const TableBuildResult r = prepare(kInputRgb, 4);
-    EXPECT_TRUE(r.warned && r.built);
-    ASSERT_EQ(ui->questions().size(), 1u);
-    EXPECT_EQ(ui->questions()[0].kind, platform::MessageKind::Warning);
-    EXPECT_EQ(ui->questions()[0].text, kNoProfileWarning);
-    EXPECT_EQ(std::count(s.SeparationTable[0].begin(), s.SeparationTable[0].end(), 255), std::ptrdiff_t(kTableBytes));
+    for (const std::string name : {(dir / "absent.icc").string(), std::string()}) {
+        job.profileName = name;
+        const TableBuildResult r = prepare(kInputRgb, 4);
+        EXPECT_TRUE(r.warned && r.built) << name;
+        ASSERT_FALSE(ui->questions().empty());
+        EXPECT_EQ(ui->questions().back().kind, platform::MessageKind::Warning);
+        EXPECT_EQ(ui->questions().back().text, kNoProfileWarning);
+        // Red 0, green and blue 252: full cyan, a trace of magenta and yellow.
+        EXPECT_EQ(entry(0, 63, 63), (GridInks{255, 0, 252, 252, 255, 255, 255, 255})) << name;
+        EXPECT_EQ(entry(64, 64, 64), (GridInks{255, 255, 255, 255, 255, 255, 255, 255})) << "white stays white";
+    }
 }
 
 TEST_F(TableBuild, ABareNameInTheProfilesFolderDrawsNoWarning)
