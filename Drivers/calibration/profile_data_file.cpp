@@ -5,7 +5,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "platform/system.h"
+#include "platform/atomic_file.h"
 
 namespace nj4::calibration {
 
@@ -63,24 +63,7 @@ std::string InformationFileName(const std::string& dataFileName) {
 }
 
 void WriteWholeFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
-    const std::filesystem::path temp = file.string() + ".part";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored);
-            throw std::runtime_error(file.string() + ": cannot be written (" +
-                                     platform::systemErrorText(errno) + ")");
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        throw std::runtime_error(file.string() + ": cannot be written (" + ec.message() + ")");
-    }
+    platform::writeFileAtomically(file, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
 }
 
 }  // namespace nj4::calibration

@@ -43,8 +43,8 @@ std::vector<std::uint8_t> InformationFileBytes(std::span<const std::uint8_t> dat
 // data file's name with the extension ".BIN".
 std::string InformationFileName(const std::string& dataFileName);
 
-// Writes the bytes through a temporary file renamed into place; throws
-// std::runtime_error naming the file and the reason.
+// Writes the bytes whole or not at all (platform::writeFileAtomically);
+// throws platform::FileWriteError naming the file and the reason.
 void WriteWholeFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
 
 }  // namespace nj4::calibration

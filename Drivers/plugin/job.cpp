@@ -236,64 +236,90 @@ void ClosePrinter(Driver& d) {
     });
 }
 
-std::uint8_t PrintRow(Driver& d, const std::uint8_t* plane1, const std::uint8_t* plane2, const std::uint8_t* plane3,
-                      const std::uint8_t* plane4, std::int32_t count, std::int32_t row) {
+namespace {
+
+// After a source row is separated: the preview row that the output row
+// count has reached.
+void AdvancePreview(Driver& d, const ChannelRows& rows) {
+    const std::int32_t outH = d.Settings.OutHeight;
+    if (outH <= 0) return;
+    const auto preview = static_cast<std::int32_t>(
+        static_cast<std::int64_t>(d.Separation->PreviewHeight()) * (rows.RowNumber + 1) / outH);
+    if (preview != d.Separation->PreviewRow()) d.Separation->UpdatePreviewRow(d, preview);
+}
+
+// Output row `row`: the separated row scaled into the engine, halftoned and sent.
+std::uint8_t PrintOutputRow(Driver& d, ChannelRows& rows, std::int32_t row) {
+    if (d.Switches.DebugPrintMode == 2) return 0;
+    d.Settings.RowNumber = row;
+    d.Separation->ScaleRowToEngine(*d.Engine);
+    rows.Direction = -rows.Direction;
+    rows.RowNumber = row;
+    d.Engine->PrintChannelRows(rows);
+    d.Settings.BytesSent = d.Engine->BytesWritten;
+    std::uint8_t result = 0;
+    if (d.Engine->WriteError) {
+        result = 1;
+        WriteCounted(d.Settings.StageText, kStagePrintError);
+        Guarded([&] { d.Status->ForceRefresh(); });
+    }
+    Refresh(d);
+    return result;
+}
+
+// The row contract shared by both row feeders: row < 0 separates the source
+// row (separate() returns false for missing planes), else prints output row.
+template <typename Separate>
+std::uint8_t HandleRow(Driver& d, std::int32_t row, Separate separate) {
     if (d.Switches.DebugPrintMode == 1) return 0;
     try {
         if (!d.Engine || !d.Engine->ChannelRowsPtr) return 1;
         ChannelRows& rows = *d.Engine->ChannelRowsPtr;
-        if (row < 0) {
-            // The planes a source row needs (the code plane for direct inks).
-            if (!plane1 || !plane2 || !plane3 || (d.Settings.InputType == kInputDirectInk && !plane4)) return 1;
-            d.Separation->SeparateRow(d, plane1, plane2, plane3, plane4, count);
-            const std::int32_t outH = d.Settings.OutHeight;
-            if (outH > 0) {
-                const auto preview = static_cast<std::int32_t>(
-                    static_cast<std::int64_t>(d.Separation->PreviewHeight()) * (rows.RowNumber + 1) / outH);
-                if (preview != d.Separation->PreviewRow()) d.Separation->UpdatePreviewRow(d, preview);
-            }
-            return 0;
-        }
-        if (d.Switches.DebugPrintMode == 2) return 0;
-        d.Settings.RowNumber = row;
-        d.Separation->ScaleRowToEngine(*d.Engine);
-        rows.Direction = -rows.Direction;
-        rows.RowNumber = row;
-        d.Engine->PrintChannelRows(rows);
-        d.Settings.BytesSent = d.Engine->BytesWritten;
-        std::uint8_t result = 0;
-        if (d.Engine->WriteError) {
-            result = 1;
-            WriteCounted(d.Settings.StageText, kStagePrintError);
-            Guarded([&] { d.Status->ForceRefresh(); });
-        }
-        Refresh(d);
-        return result;
+        if (row >= 0) return PrintOutputRow(d, rows, row);
+        if (!separate()) return 1;
+        AdvancePreview(d, rows);
+        return 0;
     } catch (...) {
         return 1;
     }
 }
 
+}  // namespace
+
+std::uint8_t PrintRow(Driver& d, const std::uint8_t* plane1, const std::uint8_t* plane2, const std::uint8_t* plane3,
+                      const std::uint8_t* plane4, std::int32_t count, std::int32_t row) {
+    return HandleRow(d, row, [&] {
+        // The planes a source row needs (the code plane for direct inks).
+        if (!plane1 || !plane2 || !plane3 || (d.Settings.InputType == kInputDirectInk && !plane4)) return false;
+        d.Separation->SeparateRow(d, plane1, plane2, plane3, plane4, count);
+        return true;
+    });
+}
+
+std::uint8_t PrintInkBitmapRow(Driver& d, const std::uint8_t* pixels1, const std::uint8_t* pixels2,
+                               std::int32_t count, std::int32_t row) {
+    return HandleRow(d, row, [&] {
+        if (!pixels1 || !pixels2) return false;
+        d.Separation->SeparateInkBitmapRow(d, pixels1, pixels2, count);
+        return true;
+    });
+}
+
 std::int32_t JobStatusValue(const Driver& d) { return d.Settings.Status; }
 
-std::uint8_t RipBitmap(Driver& d, const nj4_bitmap* bitmap, const std::int32_t dpi[2], std::int32_t inputType,
-                       const std::string& jobName, const std::string& docName, float curveGamma) {
+std::uint8_t RunBitmapJob(Driver& d, const BitmapJob& job, const BitmapRowFeeder& feed) {
     RefreshPluginSettings(d.Settings, d.Data, platform::tickCount());
     if (d.Settings.RenderSettings < 1) throw std::logic_error("RenderSettings<1");
-    if (dpi[0] == 0 || dpi[1] == 0) return 0;
+    if (job.dpi[0] == 0 || job.dpi[1] == 0) return 0;
 
-    const std::int32_t W = nj4_bitmap_width(bitmap);
-    const std::int32_t H = nj4_bitmap_height(bitmap);
-    const auto outW = static_cast<std::int32_t>(static_cast<std::int64_t>(W) * d.Settings.XResolution / dpi[0]);
-    const auto outH = static_cast<std::int32_t>(static_cast<std::int64_t>(H) * d.Settings.YResolution / dpi[1]);
+    const std::int32_t W = job.width, H = job.height;
+    const auto outW = static_cast<std::int32_t>(static_cast<std::int64_t>(W) * d.Settings.XResolution / job.dpi[0]);
+    const auto outH = static_cast<std::int32_t>(static_cast<std::int64_t>(H) * d.Settings.YResolution / job.dpi[1]);
     const std::int32_t renderPasses = d.Settings.RenderSettings;
-
-    std::array<std::vector<std::uint8_t>, 4> planes;
-    for (auto& p : planes) p.assign(static_cast<std::size_t>(W), 0);
-    LoadJobProfile(d, false, curveGamma);
+    LoadJobProfile(d, false, job.curveGamma);
 
     std::uint8_t result = 0;
-    std::uint8_t r = PreparePrintJob(d, W, H, outW, outH, inputType, jobName);
+    std::uint8_t r = PreparePrintJob(d, W, H, outW, outH, job.inputType, job.jobName);
     if (r != 0 && !AskToContinue(d)) {
         ClosePrinter(d);
         FinalizePrintJob(d);
@@ -303,7 +329,7 @@ std::uint8_t RipBitmap(Driver& d, const nj4_bitmap* bitmap, const std::int32_t d
     r = OpenPrinter(d);
     bool proceed = r == 0 || AskToContinue(d);
     if (proceed) {
-        r = StartDoc(d, docName);
+        r = StartDoc(d, job.docName);
         proceed = r == 0 || AskToContinue(d);
     }
     for (std::int32_t page = 1; proceed && page <= renderPasses; ++page) {
@@ -312,19 +338,16 @@ std::uint8_t RipBitmap(Driver& d, const nj4_bitmap* bitmap, const std::int32_t d
         for (std::int32_t n = 0; n < outH; ++n) {
             const std::int32_t s = SourceRowFor(n, outH, H);
             if (s != last) {
-                const std::uint8_t* px = nj4_bitmap_row_const(bitmap, s);
-                for (std::int32_t x = 0; x < W; ++x)
-                    for (int c = 0; c < 4; ++c) planes[c][x] = px[4 * x + c];
                 // A source row that cannot be separated (a spot colour code
                 // of 0x7F) fails the job like a failed output row.
-                r = PrintRow(d, planes[0].data(), planes[1].data(), planes[2].data(), planes[3].data(), W, -1);
+                r = feed(s, -1);
                 last = s;
                 if (r != 0 && !AskToContinue(d)) {
                     proceed = false;
                     break;
                 }
             }
-            r = PrintRow(d, planes[0].data(), planes[1].data(), planes[2].data(), planes[3].data(), W, n);
+            r = feed(s, n);
             if (r != 0 && !AskToContinue(d)) {
                 proceed = false;
                 break;
@@ -341,6 +364,22 @@ std::uint8_t RipBitmap(Driver& d, const nj4_bitmap* bitmap, const std::int32_t d
     FinalizePrintJob(d);
     d.Ui().setBusyCursor(false);
     return result;
+}
+
+std::uint8_t RipBitmap(Driver& d, const nj4_bitmap* bitmap, const std::int32_t dpi[2], std::int32_t inputType,
+                       const std::string& jobName, const std::string& docName, float curveGamma) {
+    const std::int32_t W = nj4_bitmap_width(bitmap);
+    std::array<std::vector<std::uint8_t>, 4> planes;
+    for (auto& p : planes) p.assign(static_cast<std::size_t>(W), 0);
+    const BitmapJob job{W, nj4_bitmap_height(bitmap), {dpi[0], dpi[1]}, inputType, jobName, docName, curveGamma};
+    return RunBitmapJob(d, job, [&](std::int32_t source, std::int32_t row) {
+        if (row < 0) {
+            const std::uint8_t* px = nj4_bitmap_row_const(bitmap, source);
+            for (std::int32_t x = 0; x < W; ++x)
+                for (int c = 0; c < 4; ++c) planes[c][x] = px[4 * x + c];
+        }
+        return PrintRow(d, planes[0].data(), planes[1].data(), planes[2].data(), planes[3].data(), W, row);
+    });
 }
 
 std::uint8_t RipBmp(Driver& d, const nj4_bitmap* bitmap, std::int32_t inputType, const std::int32_t* dpi,

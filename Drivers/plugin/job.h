@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "Drivers/plugin/driver.h"
@@ -31,7 +32,27 @@ void EndDoc(Driver& d);
 void ClosePrinter(Driver& d);
 std::uint8_t PrintRow(Driver& d, const std::uint8_t* plane1, const std::uint8_t* plane2, const std::uint8_t* plane3,
                       const std::uint8_t* plane4, std::int32_t count, std::int32_t row);
+// Plugin_PrintRow's contract for two 24-bit ink rows (K, C, M and Y, O, G
+// amounts) instead of the four planes.
+std::uint8_t PrintInkBitmapRow(Driver& d, const std::uint8_t* pixels1, const std::uint8_t* pixels2,
+                               std::int32_t count, std::int32_t row);
 std::int32_t JobStatusValue(const Driver& d);
+
+// The reference job loop over a source picture of width x height pixels:
+// prepare (output size from the settings' resolution and dpi), open, start
+// the document, the pages' rows (each source row handed with row -1 when it
+// changes, then every output row), end, close, finalize; a failed step asks
+// the problem question. feed(sourceRow, row) hands one row to the driver and
+// returns its result. Returns 1 when a step failed.
+struct BitmapJob {
+    std::int32_t width = 0, height = 0;
+    std::int32_t dpi[2] = {0, 0};
+    std::int32_t inputType = 1;
+    std::string jobName, docName;
+    float curveGamma = 0.0f;  // 0 keeps the profile's ink curves
+};
+using BitmapRowFeeder = std::function<std::uint8_t(std::int32_t sourceRow, std::int32_t row)>;
+std::uint8_t RunBitmapJob(Driver& d, const BitmapJob& job, const BitmapRowFeeder& feed);
 
 // The reference job loop over a 32-bit bitmap; 1 when a step failed.
 std::uint8_t RipBitmap(Driver& d, const nj4_bitmap* bitmap, const std::int32_t dpi[2], std::int32_t inputType,

@@ -24,6 +24,9 @@ public:
     // A source row (count is cut to the source width).
     virtual void SeparateRow(Driver& driver, const std::uint8_t* plane1, const std::uint8_t* plane2,
                              const std::uint8_t* plane3, const std::uint8_t* plane4, std::int32_t count) = 0;
+    // A row of two 24-bit ink pictures (K, C, M and Y, O, G amounts, 0 none).
+    virtual void SeparateInkBitmapRow(Driver& driver, const std::uint8_t* pixels1, const std::uint8_t* pixels2,
+                                      std::int32_t count) = 0;
     // Clears the engine rows and scales the separated rows into them.
     virtual void ScaleRowToEngine(TPrintEngine& engine) = 0;
     // Preview: its height (0 without preview) and the last row filled.
@@ -47,6 +50,7 @@ public:
     void BuildTables(Driver&, std::int32_t, std::int32_t) override {}
     void SeparateRow(Driver&, const std::uint8_t*, const std::uint8_t*, const std::uint8_t*, const std::uint8_t*,
                      std::int32_t) override {}
+    void SeparateInkBitmapRow(Driver&, const std::uint8_t*, const std::uint8_t*, std::int32_t) override {}
     void ScaleRowToEngine(TPrintEngine& engine) override;
     std::int32_t PreviewHeight() const override { return 0; }
     std::int32_t PreviewRow() const override { return -1; }

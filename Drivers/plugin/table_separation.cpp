@@ -43,6 +43,11 @@ void TableSeparation::SeparateRow(Driver&, const std::uint8_t* plane1, const std
     nj4::SeparateRow(state_, plane1, plane2, plane3, plane4, count);
 }
 
+void TableSeparation::SeparateInkBitmapRow(Driver&, const std::uint8_t* pixels1, const std::uint8_t* pixels2,
+                                           std::int32_t count) {
+    nj4::SeparateInkBitmapRow(state_, pixels1, pixels2, count);
+}
+
 void TableSeparation::ScaleRowToEngine(TPrintEngine& engine) {
     if (engine.ChannelRowsPtr) nj4::ScaleRowToEngine(state_, *engine.ChannelRowsPtr);
 }

@@ -15,6 +15,8 @@ public:
     void BuildTables(Driver& d, std::int32_t inputType, std::int32_t separationInks) override;
     void SeparateRow(Driver& d, const std::uint8_t* plane1, const std::uint8_t* plane2, const std::uint8_t* plane3,
                      const std::uint8_t* plane4, std::int32_t count) override;
+    void SeparateInkBitmapRow(Driver& d, const std::uint8_t* pixels1, const std::uint8_t* pixels2,
+                              std::int32_t count) override;
     void ScaleRowToEngine(TPrintEngine& engine) override;
     std::int32_t PreviewHeight() const override { return state_.PreviewHeight; }
     std::int32_t PreviewRow() const override { return state_.PreviewRow; }

@@ -21,6 +21,7 @@
 #include "command.h"
 #include "host_folders.h"
 #include "picture_reader.h"
+#include "queue_choice.h"
 #include "platform/spooler.h"
 #include "novajet4/input_types.h"
 
@@ -116,17 +117,6 @@ std::string ParseArgs(const std::vector<std::string>& args, RipArgs& r) {
     if (r.outputFile && r.queue) return "-o and --queue exclude each other";
     if (r.outputFile && r.outputFile->size() > 255) return "the output file name is longer than 255 characters";
     return "";
-}
-
-// The queue's index in the printer list: a number, or a queue name.
-std::optional<int> QueueIndex(const std::string& q) {
-    char* end = nullptr;
-    const long n = std::strtol(q.c_str(), &end, 10);
-    if (!q.empty() && !*end) return n >= -1 && n < 100000 ? std::optional<int>(int(n)) : std::nullopt;
-    const auto printers = nj4::platform::listPrinters();
-    for (std::size_t i = 0; i < printers.size(); ++i)
-        if (printers[i].queue == q) return int(i);
-    return std::nullopt;
 }
 
 // One picture row as the four planes a bitmap job hands over: RGB pictures
@@ -252,7 +242,7 @@ int RunRip(const std::vector<std::string>& args) {
             if (auto e = nj4::SetPluginDataField(d, "OutputFile", *a.outputFile); !e.empty()) return Usage(e);
         }
         if (a.queue) {
-            const auto index = QueueIndex(*a.queue);
+            const auto index = nj4::cli::QueueIndex(*a.queue);
             if (!index) return Usage("no print queue '" + *a.queue + "' (see 'novajet4 queues')");
             d.PrinterIndex = *index;
             d.OutputFile[0] = 0;

@@ -1,0 +1,86 @@
+#include "Drivers/calibration/chart_commands_common.h"
+
+#include <QDate>
+#include <QLocale>
+
+#include "Drivers/calibration/chart_geometry.h"
+#include "Drivers/calibration/chart_text.h"
+#include "Drivers/calibration/ink_jobs.h"
+#include "Drivers/plugin/job_record.h"
+#include "novajet4/system_paths.h"
+#include "platform/system.h"
+
+namespace nj4::calibration {
+
+using platform::Button;
+
+namespace {
+void RefreshJobSettings(CalibrationSession& s) {
+    RefreshPluginSettings(s.d.Settings, s.d.Data, platform::tickCount());
+}
+CommandResult Outcome(std::uint8_t failed) { return failed ? CommandResult::Failed : CommandResult::Printed; }
+}  // namespace
+
+void ApplyAndRefresh(CalibrationSession& s) {
+    if (s.applyDialog) s.applyDialog();
+    RefreshJobSettings(s);
+}
+
+void ShowAndRefresh(CalibrationSession& s) {
+    try {
+        if (s.showDialog) s.showDialog();
+        RefreshJobSettings(s);
+    } catch (...) {
+        // Redisplaying is a courtesy; the print goes on with the record as it is.
+    }
+}
+
+bool Confirm(CalibrationSession& s, const std::string& question) {
+    return s.d.Ui().messageBox(platform::MessageKind::Confirmation, question, Button::Yes | Button::No) ==
+           Button::Yes;
+}
+
+std::string Folder(CalibrationSession& s, const char* valueName) {
+    return GetPath(valueName, s.d.Registry(), PlatformPathDefaults());
+}
+
+std::string Today(const CalibrationSession& s) {
+    if (!s.today.empty()) return s.today;
+    return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
+}
+
+std::int32_t HeaderHeight(const std::vector<std::string>& header, std::int32_t unit) {
+    return std::int32_t(header.size()) * HeaderCellHeight(ChartUnit(unit).patch());
+}
+
+CommandResult PrintOrHand(CalibrationSession& s, const InkPicture& chart, const std::string& job,
+                          const std::string& document, float curveGamma) {
+    if (s.instead) {
+        s.instead(chart);
+        return CommandResult::Printed;
+    }
+    return Outcome(PrintInkPicture(s.d, chart, job, document, curveGamma));
+}
+
+CommandResult PrintOrHand(CalibrationSession& s, const SplitInkPictures& sheet, const std::string& job,
+                          const std::string& document) {
+    if (s.instead) {
+        s.instead(sheet);
+        return CommandResult::Printed;
+    }
+    return Outcome(RipInkBitmaps(s.d, sheet, job, document));
+}
+
+CommandResult WithProfileForJob(CalibrationSession& s, const std::string& profile,
+                                const std::function<CommandResult()>& print) {
+    const std::string kept = s.d.Data.ProfileName.str();
+    s.d.Data.ProfileName.set(profile);
+    struct Restore {
+        CalibrationSession& s;
+        const std::string& kept;
+        ~Restore() { s.d.Data.ProfileName.set(kept); }
+    } restore{s, kept};
+    return print();
+}
+
+}  // namespace nj4::calibration
