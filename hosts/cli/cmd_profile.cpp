@@ -34,6 +34,7 @@ const char* kUsage =
     "usage: novajet4 profile build MEASUREMENTS -o PROFILE.icc [--ink-limit PERCENT] [--ink-set NAME]\n"
     "                              [--description TEXT] [--resolution DPI] [--threads N]\n"
     "       novajet4 profile check PROFILE-OR-MODEL MEASUREMENTS [--list] [--hold-out N]\n"
+    "       novajet4 profile check MEASUREMENTS --folds K [--grid N] [--smoothness S] [--list]\n"
     "       novajet4 profile check PROFILE MEASUREMENTS --separation [--list]\n"
     "       novajet4 profile info ...\n"
     "       novajet4 profile find ...\n"
@@ -43,6 +44,9 @@ const char* kUsage =
     "check   compares a model with measurements: CIE76 and CIEDE2000 mean, 95th percentile, max.\n"
     "        The model is a profile made by build, a .fwd file, or a measurement file to fit one from;\n"
     "        --hold-out N fits on all but every N-th patch and checks on those;\n"
+    "        --folds K cross-validates: K models, each fitted on all but one K-th of the patches and\n"
+    "        checked on that K-th, the figures over every patch once (--grid and --smoothness try\n"
+    "        other model sizes and curvature weights);\n"
     "        --separation looks each patch within the ink limit up in the profile's ink table and\n"
     "        compares the model's colour of the inks found with the measured colour\n";
 
@@ -191,13 +195,39 @@ pb::CheckReport separationReport(const std::filesystem::path& profile, const pb:
     return pb::checkSeparation(model, tablePath, patches, limit);
 }
 
+void printCheck(const pb::CheckReport& r, bool list) {
+    if (list) {
+        std::printf("%-10s %8s %8s %8s   %8s %8s %8s   %8s\n", "patch", "L*", "a*", "b*", "model L*", "a*", "b*",
+                    "dE2000");
+        for (const auto& p : r.patches)
+            std::printf("%-10s %8.2f %8.2f %8.2f   %8.2f %8.2f %8.2f   %8.3f\n", p.id.c_str(), p.measured[0],
+                        p.measured[1], p.measured[2], p.modelled[0], p.modelled[1], p.modelled[2], p.dE2000);
+    }
+    std::printf("patches   %zu\n", r.patches.size());
+    std::printf("dE*ab     mean %.3f  95%% %.3f  max %.3f\n", r.dE76.mean, r.dE76.p95, r.dE76.max);
+    std::printf("CIEDE2000 mean %.3f  95%% %.3f  max %.3f\n", r.dE2000.mean, r.dE2000.p95, r.dE2000.max);
+}
+
 int runCheck(const std::vector<std::string>& args) {
     std::vector<std::string> files;
     bool list = false, separation = false;
-    int holdOutEvery = 0;
+    int holdOutEvery = 0, folds = 0;
+    pb::FitOptions fit;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--list") {
+        if (a == "--grid") {
+            auto n = i + 1 < args.size() ? parseNumber(args[++i]) : std::nullopt;
+            if (!n || *n < 3 || *n > 17) return usage("--grid needs a number of nodes from 3 to 17");
+            fit.gridSize = static_cast<int>(*n);
+        } else if (a == "--smoothness") {
+            auto n = i + 1 < args.size() ? parseNumber(args[++i]) : std::nullopt;
+            if (!n || !(*n > 0)) return usage("--smoothness needs a positive number");
+            fit.smoothness = *n;
+        } else if (a == "--folds") {
+            auto n = i + 1 < args.size() ? parseNumber(args[++i]) : std::nullopt;
+            if (!n || *n < 2 || *n > 1000) return usage("--folds needs a number from 2 to 1000");
+            folds = static_cast<int>(*n);
+        } else if (a == "--list") {
             list = true;
         } else if (a == "--separation") {
             separation = true;
@@ -211,13 +241,20 @@ int runCheck(const std::vector<std::string>& args) {
             files.push_back(a);
         }
     }
-    if (files.size() != 2) return usage("check needs a profile or model and a measurement file");
+    if (folds && (files.size() != 1 || separation || holdOutEvery))
+        return usage("--folds takes one measurement file, without --separation or --hold-out");
+    if (!folds && files.size() != 2) return usage("check needs a profile or model and a measurement file");
     try {
         const std::filesystem::path source = files[0];
-        const pb::MeasurementSet measured = pb::readMeasurements(files[1]);
+        const pb::MeasurementSet measured = pb::readMeasurements(files.back());
         std::vector<pb::Patch> test = measured.patches;
         if (holdOutEvery) test = pb::holdOut(measured.patches, holdOutEvery).heldOut;
         pb::ForwardModel model;
+        if (folds) {
+            const pb::CheckReport r = pb::crossValidate(measured.patches, folds, fit);
+            printCheck(r, list);
+            return kExitOk;
+        }
         if (separation && (looksLikeMeasurements(source) || source.extension() == ".fwd"))
             return usage("--separation needs a profile made by profile build");
         if (looksLikeMeasurements(source)) {
@@ -231,16 +268,7 @@ int runCheck(const std::vector<std::string>& args) {
             model = pb::ForwardModel::load(modelOfProfile(source));
         }
         const pb::CheckReport r = separation ? separationReport(source, model, test) : pb::checkModel(model, test);
-        if (list) {
-            std::printf("%-10s %8s %8s %8s   %8s %8s %8s   %8s\n", "patch", "L*", "a*", "b*", "model L*", "a*", "b*",
-                        "dE2000");
-            for (const auto& p : r.patches)
-                std::printf("%-10s %8.2f %8.2f %8.2f   %8.2f %8.2f %8.2f   %8.3f\n", p.id.c_str(), p.measured[0],
-                            p.measured[1], p.measured[2], p.modelled[0], p.modelled[1], p.modelled[2], p.dE2000);
-        }
-        std::printf("patches   %zu\n", r.patches.size());
-        std::printf("dE*ab     mean %.3f  95%% %.3f  max %.3f\n", r.dE76.mean, r.dE76.p95, r.dE76.max);
-        std::printf("CIEDE2000 mean %.3f  95%% %.3f  max %.3f\n", r.dE2000.mean, r.dE2000.p95, r.dE2000.max);
+        printCheck(r, list);
         return kExitOk;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "novajet4 profile check: %s\n", e.what());

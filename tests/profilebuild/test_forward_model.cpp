@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "synthetic_printer.h"
 #include "temp_home.h"
 
@@ -76,4 +78,23 @@ TEST(ModelCheck, StatisticsAndTheHoldOutSplit) {
     EXPECT_EQ(split.heldOut[0].id, "5");
     EXPECT_EQ(split.heldOut[1].id, "10");
     EXPECT_EQ(split.training.size(), 8u);
+}
+
+TEST(ForwardModel, CrossValidationHoldsEveryPatchOutOnceAndThePaperNever) {
+    const auto& patches = chartPatches();
+    std::map<std::string, int> heldOut;
+    // Seven folds: with five levels per ink, five would hold out whole faces of the cube.
+    constexpr int kFolds = 7;
+    for (int fold = 0; fold < kFolds; ++fold) {
+        const Split split = foldOf(patches, kFolds, fold);
+        EXPECT_EQ(split.training.size() + split.heldOut.size(), patches.size());
+        for (const auto& p : split.heldOut) ++heldOut[p.id];
+    }
+    EXPECT_EQ(heldOut.size() + 1, patches.size());  // all but the paper white
+    for (const auto& [id, times] : heldOut) EXPECT_EQ(times, 1) << id;
+
+    const CheckReport r = crossValidate(patches, kFolds);
+    EXPECT_EQ(r.patches.size(), heldOut.size());
+    EXPECT_LT(r.dE2000.mean, 2.0);  // as loose as the single hold-out's bound: a broken fit gives tens
+    EXPECT_GE(r.dE2000.max, r.dE2000.p95);
 }

@@ -44,4 +44,34 @@ Split holdOut(const std::vector<Patch>& patches, int every) {
     return split;
 }
 
+Split foldOf(const std::vector<Patch>& patches, int folds, int fold) {
+    Split split;
+    for (std::size_t i = 0; i < patches.size(); ++i) {
+        // The paper white always trains: every model needs it.
+        const auto& ink = patches[i].ink;
+        const bool white = std::all_of(ink.begin(), ink.begin() + kModelInks, [](double v) { return v == 0; });
+        const bool held = !white && folds > 1 && int(i % std::size_t(folds)) == fold;
+        (held ? split.heldOut : split.training).push_back(patches[i]);
+    }
+    return split;
+}
+
+CheckReport crossValidate(const std::vector<Patch>& patches, int folds, const FitOptions& options) {
+    CheckReport all;
+    std::vector<double> e76, e00;
+    for (int fold = 0; fold < folds; ++fold) {
+        const Split split = foldOf(patches, folds, fold);
+        if (split.heldOut.empty()) continue;
+        const CheckReport r = checkModel(ForwardModel::fit(split.training, options), split.heldOut);
+        for (const auto& p : r.patches) {
+            e76.push_back(p.dE76);
+            e00.push_back(p.dE2000);
+            all.patches.push_back(p);
+        }
+    }
+    all.dE76 = errorStats(e76);
+    all.dE2000 = errorStats(e00);
+    return all;
+}
+
 }  // namespace nj4::profilebuild

@@ -35,4 +35,12 @@ struct Split {
 };
 Split holdOut(const std::vector<Patch>& patches, int every);
 
+// Fold `fold` of `folds`: every folds-th patch from the fold-th is held out
+// (the paper white always trains).
+Split foldOf(const std::vector<Patch>& patches, int folds, int fold);
+
+// k-fold cross-validation: a model fitted on all but each fold, checked on
+// that fold; the figures over every patch once held out.
+CheckReport crossValidate(const std::vector<Patch>& patches, int folds, const FitOptions& options = {});
+
 }  // namespace nj4::profilebuild
