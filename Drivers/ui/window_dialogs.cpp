@@ -1,11 +1,41 @@
 #include "Drivers/ui/window_dialogs.h"
 
+#include "Drivers/Gamut/profile/profile_state.h"
+#include "Drivers/Gamut/tools/black_gen_edit.h"
+#include "Drivers/plugin/driver.h"
+#include "Drivers/ui/settings_form.h"
 #include "Drivers/ui/window_host.h"
+#include "platform/system.h"
 
 namespace nj4::ui {
 namespace {
 
 class WindowDialogs : public DriverDialogs {
+public:
+    bool Settings(Driver& d) override
+    {
+        if (!WindowsAvailable()) return DriverDialogs::Settings(d);
+        Tfsettings form(d);
+        form.ShowSettings();
+        return RunModal(form, d.HostWindow) == QDialog::Accepted;
+    }
+
+    // The profile's curves (without its ink table) while the editor is open;
+    // the record takes the working block when the editor accepts.
+    bool BlackGeneration(Driver& d) override
+    {
+        if (!WindowsAvailable()) return DriverDialogs::BlackGeneration(d);
+        try {
+            LoadProfile(d.Profile, *d.Colour, d.Data.ProfileName.str(), false, 0, platform::hostProgramFolder());
+        } catch (const std::exception&) {
+            // A damaged profile: the editor works without its ink curves.
+        }
+        d.Profile.ucr = d.Data.Ucr;
+        const bool accepted = EditBlackGeneration(d.Profile.ucr, d.Profile.curves, d.HostWindow);
+        if (accepted) d.Data.Ucr = d.Profile.ucr;
+        UnloadProfile(d.Profile, *d.Colour);
+        return accepted;
+    }
 };
 
 }  // namespace

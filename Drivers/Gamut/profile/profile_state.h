@@ -8,13 +8,14 @@
 
 #include "Drivers/Gamut/gamut_transform.h"
 #include "Drivers/Gamut/profile/ink_curves.h"
+#include "Drivers/Gamut/profile/black_gen_presets.h"
 #include "Drivers/Gamut/profile/ucr_settings.h"
 
 namespace nj4 {
 
 struct ProfileState {
     ProfileCurves curves;
-    UcrSettings ucr;             // the working black-generation and ink-limit block
+    UcrSettings ucr = kInitialWorkingUcr;  // the working black-generation and ink-limit block
     bool ProfileLoaded = false;
     std::filesystem::path file;  // the resolved profile file of the last load
 };
