@@ -96,15 +96,19 @@ public:
                                         const std::string& initial) override;
     std::optional<std::string> fileDialog(const FileDialogRequest& request) override;
 
+    void beep() override { ++beeps_; }
+    int beeps() const { return beeps_; }
+
     void pushAnswer(Button b) { buttons_.push_back(b); }
     void pushText(std::optional<std::string> t) { texts_.push_back(std::move(t)); }
     const std::vector<Question>& questions() const { return questions_; }
-    void clear() { questions_.clear(); buttons_.clear(); texts_.clear(); }
+    void clear() { questions_.clear(); buttons_.clear(); texts_.clear(); beeps_ = 0; }
 
 private:
     std::deque<Button> buttons_;
     std::deque<std::optional<std::string>> texts_;
     std::vector<Question> questions_;
+    int beeps_ = 0;
 };
 
 // The process-wide service the driver calls. Starts as a HeadlessUi; hosts

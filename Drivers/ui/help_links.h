@@ -17,5 +17,8 @@ std::string TopicAnchor(const std::string& topic);
 bool OpenManual(const std::string& anchor);
 
 inline constexpr const char* kSettingsChapter = "settings";
+// The settings dialog's "More Info..." topics.
+inline constexpr const char* kSettingsTopics[] = {"Printer Info", "Printer mode", "Printer Que", "RIP to File",
+                                                  "Profiles",     "Dither",       "UCR Settings"};
 
 }  // namespace nj4

@@ -37,5 +37,21 @@ TEST(CliGui, OptionsAndPictures)
     EXPECT_GT(picture.height(), 300);
 }
 
+// Without a display the plug-in keeps its headless answer: no window, said
+// once on stderr, and the host's settings stay as they were.
+TEST(CliGui, WithoutADisplayNoWindowOpens)
+{
+    test::TempHome home;
+    test::ScopedEnv platform("QT_QPA_PLATFORM", "");
+    test::ScopedEnv wayland("WAYLAND_DISPLAY", "");
+    test::ScopedEnv display("DISPLAY", "");
+    for (const char* form : {"settings", "blackgen", "paths"}) {
+        const auto r = test::RunNovajet4({"gui", form}, home.path());
+        EXPECT_EQ(r.status, 1) << form;
+        EXPECT_NE(r.err.find("no window can be shown"), std::string::npos) << form << ": " << r.err;
+        EXPECT_FALSE(std::filesystem::exists(home.path() / "novajet4-settings.bin")) << form;
+    }
+}
+
 }  // namespace
 }  // namespace nj4
