@@ -24,12 +24,6 @@ namespace {
 
 constexpr std::int32_t kLoadProfileGma = 25;  // Choose_Plugin_Data: the profile's default GMA
 constexpr std::int32_t kStatusClosed = 1;
-// Raster pages the filter takes: up to four times the printer's highest
-// resolution (scaled down to it), 8-bit CMYK at most per pixel, and a few
-// bytes of padding a writer may leave at a row's end.
-constexpr std::int32_t kMaxRasterDpi = 4 * kMaxResolution;
-constexpr std::uint64_t kMaxRasterBytesPerPixel = 4;
-constexpr std::uint64_t kRasterRowSlack = 64;
 
 void message(const FilterSetup& s, const char* prefix, const std::string& text) {
     std::fprintf(s.messages, "%s: %s\n", prefix, text.c_str());
@@ -105,7 +99,6 @@ private:
     bool printRows(const RasterFormat& format, const OutputRaster& out, RowPlanes& planes,
                    std::vector<std::uint8_t>& row);
     // Puts source row s (raster rows and the paper around them) into planes.
-    void checkPageSize() const;
     bool loadSourceRow(std::int32_t s, const RasterFormat& format, RowPlanes& planes, std::vector<std::uint8_t>& row);
     bool fail(const std::string& text) {
         message(s_, "ERROR", text);
@@ -129,7 +122,7 @@ JobResult PageJob::run() {
         page_.bytesPerLine < std::uint64_t(page_.width) * std::uint64_t(format.bytesPerPixel))
         throw std::invalid_argument("The raster page header is inconsistent (" + std::to_string(page_.width) +
                                     " pixels, " + std::to_string(page_.bytesPerLine) + " bytes per line)");
-    checkPageSize();
+    checkPageLimits(page_);
     placement_ = placementOnPage(page_.imagingBox, page_.pageSize, page_.dpiX, page_.dpiY);
     sourceWidth_ = placement_.left + page_.width + placement_.right;
     sourceHeight_ = placement_.top + page_.height + placement_.bottom;
@@ -178,28 +171,6 @@ JobResult PageJob::run() {
     std::filesystem::remove(printerFile, ec);
     if (result == JobResult::Printed) std::fprintf(s_.messages, "PAGE: %d 1\n", number_);
     return result;
-}
-
-// Sizes beyond what the printer can print are refused before anything is
-// allocated for them: the page's pixels, its resolution and the paper
-// around the image.
-void PageJob::checkPageSize() const {
-    auto refuse = [](const std::string& what) {
-        throw std::invalid_argument("The raster page header is out of range: " + what);
-    };
-    if (page_.width > kMaxPictureSide || page_.height > kMaxPictureSide)
-        refuse(std::to_string(page_.width) + " x " + std::to_string(page_.height) + " pixels (at most " +
-               std::to_string(kMaxPictureSide) + " a side)");
-    if (page_.dpiX <= 0 || page_.dpiY <= 0 || page_.dpiX > kMaxRasterDpi || page_.dpiY > kMaxRasterDpi)
-        refuse(std::to_string(page_.dpiX) + " x " + std::to_string(page_.dpiY) + " dpi (1 to " +
-               std::to_string(kMaxRasterDpi) + ")");
-    const std::uint64_t rowBytes = std::uint64_t(page_.width) * kMaxRasterBytesPerPixel + kRasterRowSlack;
-    if (page_.bytesPerLine > rowBytes)
-        refuse(std::to_string(page_.bytesPerLine) + " bytes per line for " + std::to_string(page_.width) + " pixels");
-    const double longestPoints = kLongestPageMm / kMmPerInch * 72;
-    if (page_.pageSize[0] > longestPoints || page_.pageSize[1] > longestPoints)
-        refuse("a page of " + std::to_string(page_.pageSize[0]) + " x " + std::to_string(page_.pageSize[1]) +
-               " points");
 }
 
 bool PageJob::loadSourceRow(std::int32_t s, const RasterFormat& format, RowPlanes& planes,

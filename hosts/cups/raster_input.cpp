@@ -4,8 +4,44 @@
 
 #include <cstring>
 #include <stdexcept>
+#include <string>
+
+#include "novajet4/setting_ranges.h"
 
 namespace nj4::cups {
+
+namespace {
+
+// Raster pages the filter takes: up to four times the printer's highest
+// resolution (scaled down to it), 8-bit CMYK at most per pixel, and a few
+// bytes of padding a writer may leave at a row's end.
+constexpr std::int32_t kMaxRasterDpi = 4 * kMaxResolution;
+constexpr std::uint64_t kMaxRasterBytesPerPixel = 4;
+constexpr std::uint64_t kRasterRowSlack = 64;
+
+}  // namespace
+
+// Sizes beyond what the printer can print are refused before anything is
+// allocated for them: the page's pixels, its resolution and the paper
+// around the image.
+void checkPageLimits(const RasterPage& page) {
+    auto refuse = [](const std::string& what) {
+        throw std::invalid_argument("The raster page header is out of range: " + what);
+    };
+    if (page.width <= 0 || page.height <= 0 || page.width > kMaxPictureSide || page.height > kMaxPictureSide)
+        refuse(std::to_string(page.width) + " x " + std::to_string(page.height) + " pixels (at most " +
+               std::to_string(kMaxPictureSide) + " a side)");
+    if (page.dpiX <= 0 || page.dpiY <= 0 || page.dpiX > kMaxRasterDpi || page.dpiY > kMaxRasterDpi)
+        refuse(std::to_string(page.dpiX) + " x " + std::to_string(page.dpiY) + " dpi (1 to " +
+               std::to_string(kMaxRasterDpi) + ")");
+    const std::uint64_t rowBytes = std::uint64_t(page.width) * kMaxRasterBytesPerPixel + kRasterRowSlack;
+    if (page.bytesPerLine > rowBytes)
+        refuse(std::to_string(page.bytesPerLine) + " bytes per line for " + std::to_string(page.width) + " pixels");
+    const double longestPoints = kLongestPageMm / kMmPerInch * 72;
+    if (page.pageSize[0] > longestPoints || page.pageSize[1] > longestPoints)
+        refuse("a page of " + std::to_string(page.pageSize[0]) + " x " + std::to_string(page.pageSize[1]) +
+               " points");
+}
 
 RasterInput::RasterInput(int fd) : raster_(cupsRasterOpen(fd, CUPS_RASTER_READ)) {
     if (!raster_) throw std::runtime_error("Cannot read the raster stream: " + std::string(cupsRasterErrorString()));

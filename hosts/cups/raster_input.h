@@ -24,6 +24,12 @@ struct RasterPage {
     std::string pageSizeName;
 };
 
+// Throws std::invalid_argument naming what is out of range when a page's
+// header claims more than the printer can print: more pixels a side than
+// the longest page, a resolution beyond four times the printer's highest,
+// rows longer than its pixels need, or a page longer than a roll.
+void checkPageLimits(const RasterPage& page);
+
 class RasterInput {
 public:
     // Reads from `fd` (not closed here).

@@ -188,6 +188,32 @@ TEST(CliRip, ProfileOnADeviceIsRefused) {
     EXPECT_FALSE(fs::exists(out));
 }
 
+// Per-channel screen files of eight different sizes (dither method 5) over
+// rows of 67 dots, at the ink sets with four, six and eight channels: the
+// screen reads only tables of the sizes in use (run under the sanitizers by
+// 'make test-asan'), and every job gives a printer file of the picture's size.
+TEST(CliRip, PerChannelScreensOfDifferentSizes) {
+    TempHome home;
+    TempDir scratch;
+    const fs::path data = home.path() / "Data";
+    fs::create_directories(data);
+    for (const auto& e : fs::directory_iterator(fs::path(NJ4_TEST_DATA_DIR) / "reproducers/screens-of-different-sizes"))
+        fs::copy_file(e.path(), data / e.path().filename());
+    ASSERT_EQ(RunNovajet4({"paths", "set", "DataDir", data.string()}, scratch.path()).status, 0);
+    const fs::path rgb = home.path() / "rgb.ppm";
+    WritePicture(rgb, 67, 5, 3, Gradient(67, 5, 3));
+    for (const char* inkSet : {"InkSet=0", "InkSet=3", "InkSet=5"}) {
+        const std::string out = (home.path() / "x.prn").string();
+        const auto r = RunNovajet4({"rip", rgb.string(), "-o", out, "--source-dpi", "300", "--quiet", "--set",
+                                    "DitherMethod=5", "--set", inkSet},
+                                   scratch.path());
+        ASSERT_EQ(r.status, 0) << inkSet << ": " << r.err;
+        const auto info = RunNovajet4({"decode", out, "--info"}, scratch.path());
+        EXPECT_NE(info.out.find("67 x 5 dots"), std::string::npos) << info.out;
+        fs::remove(out);
+    }
+}
+
 TEST(CliRip, QueueGetsTheSameBytesAsTheFile) {
     // The scheduler first: its folders must not lie inside the private home,
     // which its backends (running as another user) cannot enter.
