@@ -33,37 +33,9 @@ void message(const FilterSetup& s, const char* prefix, const std::string& text) 
 bool cancelled(const FilterSetup& s) { return s.cancelled && *s.cancelled; }
 
 
-// Copies the finished printer file to the output; false with errno kept.
-bool copyToOutput(const std::filesystem::path& file, int outputFd) {
-    const int in = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return false;
-    std::vector<char> buffer(1 << 16);
-    bool ok = true;
-    for (;;) {
-        const ssize_t n = ::read(in, buffer.data(), buffer.size());
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-            break;
-        }
-        for (ssize_t done = 0; ok && done < n;) {
-            const ssize_t w = ::write(outputFd, buffer.data() + done, std::size_t(n - done));
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) ok = false;
-            else done += w;
-        }
-        if (!ok) break;
-    }
-    const int saved = errno;
-    ::close(in);
-    errno = saved;
-    return ok;
-}
-
 // The settings of one page, handed to the driver before its job starts.
 PluginData pageSettings(const EntryPoints& p, const FilterSetup& s, const RasterPage& page,
-                        const std::filesystem::path& printerFile) {
+                        const std::string& printerStream) {
     PluginData data{};
     if (p.getPluginData(&data) != NJ4_PLUGIN_DATA_SIZE)
         throw std::runtime_error("The driver's settings record has an unexpected size");
@@ -82,7 +54,7 @@ PluginData pageSettings(const EntryPoints& p, const FilterSetup& s, const Raster
                         : "No installed printer profile fits the job: the page prints with the plain default "
                           "separation, colours are not matched");
     }
-    setCountedString(data.OutputFile, printerFile.string());
+    setCountedString(data.OutputFile, printerStream);
     p.setPluginData(&data, sizeof data);
     if (profile) p.choosePluginData(kLoadProfileGma);
     return data;
@@ -126,8 +98,10 @@ JobResult PageJob::run() {
     placement_ = placementOnPage(page_.imagingBox, page_.pageSize, page_.dpiX, page_.dpiY);
     sourceWidth_ = placement_.left + page_.width + placement_.right;
     sourceHeight_ = placement_.top + page_.height + placement_.bottom;
-    const std::filesystem::path printerFile = s_.workFolder / ("page" + std::to_string(number_) + ".prn");
-    const PluginData data = pageSettings(p_, s_, page_, printerFile);
+    // The driver streams the page to the output as it rips it: the printer
+    // gets the first bytes long before a banner's last row is ripped.
+    const std::string printerStream = "/dev/fd/" + std::to_string(s_.outputFd);
+    const PluginData data = pageSettings(p_, s_, page_, printerStream);
     const OutputRaster out =
         outputRaster(sourceWidth_, sourceHeight_, page_.dpiX, page_.dpiY, data.XResolution, data.YResolution);
     if (out.width > kMaxPageWidthDots || out.height > kMaxPageLengthDots)
@@ -150,7 +124,7 @@ JobResult PageJob::run() {
     bool ok = p_.preparePrintJob(sourceWidth_, sourceHeight_, out.width, out.height, kInputRgb, name.get()) == 0 ||
               fail("The driver could not prepare the job (separation tables, profile or memory)");
     if (ok) {
-        ok = p_.openPrinter() == 0 || fail("The driver could not open its output file " + printerFile.string());
+        ok = p_.openPrinter() == 0 || fail("The driver could not open its output " + printerStream);
         ok = ok && (p_.startDoc(name.get()) == 0 || fail("The driver could not write the job header"));
         if (ok) {
             p_.startPage(1);
@@ -162,13 +136,7 @@ JobResult PageJob::run() {
     p_.closePrinter();
     p_.finalizePrintJob();
 
-    JobResult result = cancelled(s_) ? JobResult::Cancelled : ok ? JobResult::Printed : JobResult::Failed;
-    if (result == JobResult::Printed && !copyToOutput(printerFile, s_.outputFd)) {
-        message(s_, "ERROR", "Cannot send the printer stream: " + std::string(std::strerror(errno)));
-        result = JobResult::Failed;
-    }
-    std::error_code ec;
-    std::filesystem::remove(printerFile, ec);
+    const JobResult result = cancelled(s_) ? JobResult::Cancelled : ok ? JobResult::Printed : JobResult::Failed;
     if (result == JobResult::Printed) std::fprintf(s_.messages, "PAGE: %d 1\n", number_);
     return result;
 }

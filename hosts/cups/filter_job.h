@@ -1,6 +1,6 @@
 // The filter's job loop: every raster page is printed as one driver job,
-// driven through the entry points in the order a host must follow, and the
-// job's printer stream is copied to the output when the job has closed.
+// driven through the entry points in the order a host must follow, the
+// driver streaming its printer stream straight to the output.
 #pragma once
 
 #include <csignal>
@@ -38,9 +38,8 @@ struct EntryPoints {
 struct FilterSetup {
     PrintOptions options;
     std::filesystem::path hostFolder;  // holds "Profiles"
-    std::filesystem::path workFolder;  // private folder for each page's printer file
     std::string title;                 // the job's title, the driver's job and document name
-    int outputFd = 1;                  // where the printer stream goes
+    int outputFd = 1;                  // where the printer stream goes ("/dev/fd/N" for the driver)
     std::FILE* messages = stderr;      // CUPS message lines (ERROR:, INFO:, PAGE:)
     const volatile std::sig_atomic_t* cancelled = nullptr;  // set when CUPS cancels the job
 };

@@ -65,23 +65,6 @@ void prepareEnvironment(const nj4::cups::PrintOptions& options) {
     setenv("OSTRANDRIP_STATUS", "quiet", 1);  // CUPS's log gets no progress line
 }
 
-// A private folder for the pages' printer files, removed at the end.
-class WorkFolder {
-public:
-    WorkFolder() {
-        std::string pattern = (fs::path(envOr("TMPDIR", "/tmp")) / "rastertonovajet4-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~WorkFolder() {
-        std::error_code ec;
-        if (!path_.empty()) fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
 // The exit status of a failed job, once the scheduler has read the reason.
 int failed() {
     std::fflush(stderr);
@@ -119,8 +102,6 @@ int main(int argc, char** argv) {
 
     const int input = argc == 7 ? ::open(argv[6], O_RDONLY | O_CLOEXEC) : 0;
     if (input < 0) return fail(std::string("Cannot open ") + argv[6] + ": " + std::strerror(errno));
-    WorkFolder work;
-    if (work.path().empty()) return fail(std::string("Cannot make a temporary folder: ") + std::strerror(errno));
 
     const std::string pluginPath =
         envOr("NOVAJET4_PLUGIN", installedOrBuilt(NJ4_PLUGIN_INSTALL_PATH, NJ4_PLUGIN_BUILD_PATH));
@@ -130,7 +111,6 @@ int main(int argc, char** argv) {
     nj4::cups::FilterSetup setup;
     setup.options = options;
     setup.hostFolder = std::getenv("OSTRANDRIP_DATA");
-    setup.workFolder = work.path();
     setup.title = argv[3];
     setup.cancelled = &g_cancelled;
 

@@ -1,6 +1,7 @@
 // The filter's job loop against a stand-in driver that records every call:
-// the calling order per page, the rows handed over, what reaches the output,
-// and the clean-up on failure and cancel.
+// the calling order per page, the rows handed over, what reaches the output
+// (the driver writes to it directly, page after page), and the clean-up on
+// failure and cancel.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -61,7 +62,8 @@ nj4::cups::EntryPoints fakeEntryPoints() {
     e.finalizePrintJob = [] { g->calls.push_back("finalize"); };
     e.openPrinter = []() -> uint8_t {
         g->calls.push_back("open");
-        g->out.open(fileOf(g->data), std::ios::binary);
+        // The output is the filter's own: appended to, never truncated.
+        g->out.open(fileOf(g->data), std::ios::binary | std::ios::app);
         return g->out ? 0 : 1;
     };
     e.startDoc = [](const uint8_t*) -> uint8_t {
@@ -105,7 +107,6 @@ class FilterJob : public ::testing::Test {
 protected:
     void SetUp() override {
         g = &driver;
-        std::filesystem::create_directories(dir / "work");
         output = (dir / "out.prn").string();
     }
     void TearDown() override { g = nullptr; }
@@ -118,7 +119,6 @@ protected:
         nj4::cups::FilterSetup setup;
         setup.options = options;
         setup.hostFolder = dir.path();
-        setup.workFolder = dir / "work";
         setup.title = "report.pdf";
         setup.outputFd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         std::FILE* messages = std::tmpfile();
@@ -173,7 +173,7 @@ TEST_F(FilterJob, EachPageIsOneDriverJobInTheHostsCallingOrder) {
     EXPECT_EQ(outputBytes(), "HEADER300;R0R1TRAILERHEADER300;R0TRAILER");
     EXPECT_NE(log.find("PAGE: 1 1"), std::string::npos) << log;
     EXPECT_NE(log.find("PAGE: 2 1"), std::string::npos) << log;
-    EXPECT_TRUE(std::filesystem::is_empty(dir / "work"));  // page files are removed
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2) << "no page files";
 }
 
 TEST_F(FilterJob, DraftHalvesTheRasterAndFeedsEachSourceRowOnce) {
@@ -185,7 +185,7 @@ TEST_F(FilterJob, DraftHalvesTheRasterAndFeedsEachSourceRowOnce) {
     EXPECT_EQ(rows, (std::vector<std::string>{"startpage 1", "src 0,1,2,0 n4", "row 0", "src 30,1,2,0 n4", "row 1"}));
     EXPECT_EQ(driver.data.XResolution, 150);
     EXPECT_EQ(driver.data.Passes, 2);
-    EXPECT_EQ(fileOf(driver.data), (dir / "work" / "page1.prn").string());
+    EXPECT_EQ(fileOf(driver.data).rfind("/dev/fd/", 0), 0u) << fileOf(driver.data);
 }
 
 // An image filter's page covers only the picture's box: the driver gets the
@@ -217,14 +217,16 @@ TEST_F(FilterJob, DriverStatusEndsThePageWithoutEndPage) {
     EXPECT_EQ(std::count(driver.calls.begin(), driver.calls.end(), "endpage"), 0);
 }
 
-TEST_F(FilterJob, CancelClosesTheJobAndSendsNothing) {
+// A cancelled page still ends with the job trailer, so the printer is not
+// left waiting for rows; no further page starts.
+TEST_F(FilterJob, CancelEndsThePageCleanlyAndStartsNoOther) {
     driver.cancelAfterRow = 0;
     ASSERT_EQ(run({rgbPage(2, 4, 4), rgbPage(2, 1, 1)}), JobResult::Cancelled) << log;
     const std::vector<std::string> tail(driver.calls.end() - 4, driver.calls.end());
     EXPECT_EQ(tail, (std::vector<std::string>{"row 0", "enddoc", "close", "finalize"}));
     EXPECT_EQ(std::count(driver.calls.begin(), driver.calls.end(), "open"), 1);  // no second page
-    EXPECT_EQ(outputBytes(), "");
-    EXPECT_TRUE(std::filesystem::is_empty(dir / "work"));
+    EXPECT_EQ(outputBytes(), "HEADER300;R0TRAILER");
+    EXPECT_EQ(log.find("PAGE:"), std::string::npos) << log;
 }
 
 TEST_F(FilterJob, FailuresAreReportedAndTheJobIsStillClosed) {
@@ -239,7 +241,8 @@ TEST_F(FilterJob, FailuresAreReportedAndTheJobIsStillClosed) {
     ASSERT_EQ(run({rgbPage(2, 4, 2)}), JobResult::Failed);  // the page ends after two rows
     EXPECT_NE(log.find("ERROR: The raster page ended after 2 rows"), std::string::npos) << log;
     EXPECT_EQ(driver.calls.back(), "finalize");
-    EXPECT_EQ(outputBytes(), "");
+    EXPECT_EQ(outputBytes(), "HEADER300;R0R1TRAILER") << "what was streamed, closed with the trailer";
+    EXPECT_EQ(log.find("PAGE:"), std::string::npos) << log;
 
     driver = FakeDriver{};
     nj4::test::RasterPageSpec lab = rgbPage(2, 1, 1);

@@ -1,6 +1,6 @@
-// The filter program as CUPS runs it: raster in, printer stream out, CUPS
-// message lines on stderr; SIGTERM in the middle of a page ends the job
-// cleanly with nothing sent.
+// The filter program as CUPS runs it: raster in, printer stream out (as the
+// page is ripped), CUPS message lines on stderr; SIGTERM in the middle of a
+// page ends the job cleanly: the rows sent so far and the job trailer.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <future>
+#include <thread>
 
 #include "raster_fixture.h"
 #include "run_capture.h"
@@ -106,7 +108,7 @@ bool waitForText(int fd, const std::string& text, std::string& seen) {
     return true;
 }
 
-TEST(FilterProgram, SigtermInThePageEndsTheJobAndSendsNothing) {
+TEST(FilterProgram, SigtermInThePageEndsTheJobWithItsTrailer) {
     nj4::test::TempDir dir;
     // The raster goes through a pipe: the header and the first rows, then
     // SIGTERM once the filter prints the page, then the rest.
@@ -159,10 +161,112 @@ TEST(FilterProgram, SigtermInThePageEndsTheJobAndSendsNothing) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << messages;
     EXPECT_NE(messages.find("INFO: Job canceled"), std::string::npos) << messages;
     EXPECT_EQ(messages.find("PAGE:"), std::string::npos) << messages;
-    EXPECT_TRUE(readBytes(out).empty());
-    // The work folder is gone: only what the test made is left.
+    // The printer is not left waiting: the job it got ends with its trailer.
+    const auto job = nj4::decode::DecodePrinterStream(readBytes(out));
+    EXPECT_TRUE(job.rasterEnded && job.trailer) << messages;
+    EXPECT_LT(job.rows, 64);
+    // The filter leaves nothing behind: only what the test made is there.
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
         EXPECT_EQ(entry.path().filename().string().rfind("rastertonovajet4-", 0), std::string::npos) << entry.path();
 }
 
 }  // namespace
+
+namespace {
+
+// Reads to the end of the pipe.
+std::vector<std::uint8_t> readAll(int fd) {
+    std::vector<std::uint8_t> bytes;
+    char buf[65536];
+    for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) bytes.insert(bytes.end(), buf, buf + n);
+    return bytes;
+}
+
+}  // namespace
+
+// A 5 m banner: the device (a pipe the test reads only once at first, a
+// slow sink) gets the first bytes while the page is still being ripped: the
+// raster is handed over in two parts, the second only once the first bytes
+// have arrived. Then the whole page arrives, trailer included.
+TEST(FilterProgram, ABannersFirstBytesReachTheDeviceBeforeThePageIsFinished) {
+    nj4::test::TempDir dir;
+    constexpr unsigned kDpi = 150, kWidth = 150, kFirstPartRows = 5000;
+    constexpr double kLengthPoints = 5000.0 / 25.4 * 72;  // 5 m
+    const unsigned rows = unsigned(kLengthPoints / 72 * kDpi);
+    nj4::test::RasterPageSpec banner;
+    banner.dpi = kDpi;
+    banner.width = kWidth;
+    banner.height = rows;
+    banner.widthPoints = 72;
+    banner.lengthPoints = kLengthPoints;
+    banner.pixels.assign(std::size_t(kWidth) * rows * 3, 128);  // mid grey: dots in every ink, every row
+    const std::string rasterFile = (dir / "banner.ras").string();
+    ASSERT_TRUE(nj4::test::writeRasterFile(rasterFile, {banner}));
+    const auto raster = readBytes(rasterFile);
+    const std::size_t firstPart = raster.size() - std::size_t(rows - kFirstPartRows) * kWidth * 3;
+
+    int in[2], out[2], err[2];
+    ASSERT_EQ(pipe(in), 0);
+    ASSERT_EQ(pipe(out), 0);
+    ASSERT_EQ(pipe(err), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+    for (int fd : {in[1], out[0], err[0]}) posix_spawn_file_actions_addclose(&actions, fd);
+    std::vector<std::string> envStrings;
+    for (char** e = environ; *e; ++e) envStrings.emplace_back(*e);
+    for (const auto& e : filterEnv(dir)) envStrings.push_back(e);
+    std::vector<char*> envp;
+    for (auto& e : envStrings) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> argStrings = {kFilter, "7", "user", "banner", "1", kOptions + " PrintMode=DRAFT"};
+    std::vector<char*> argv;
+    for (auto& a : argStrings) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawn(&pid, kFilter.c_str(), &actions, nullptr, argv.data(), envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    for (int fd : {in[0], out[1], err[1]}) close(fd);
+    signal(SIGPIPE, SIG_IGN);
+
+    std::promise<void> firstBytesSeen;
+    std::thread writer([&, seen = firstBytesSeen.get_future()]() mutable {
+        auto put = [&](std::size_t from, std::size_t to) {
+            for (std::size_t at = from; at < to;) {
+                const ssize_t n = write(in[1], raster.data() + at, to - at);
+                if (n <= 0) return;
+                at += std::size_t(n);
+            }
+        };
+        put(0, firstPart);
+        seen.wait();
+        put(firstPart, raster.size());
+        close(in[1]);
+    });
+
+    // The slow sink's first read, while the rest of the raster is held back.
+    pollfd first{out[0], POLLIN, 0};
+    const bool arrived = poll(&first, 1, 30000) == 1;
+    std::vector<std::uint8_t> stream(4096);
+    const ssize_t n = arrived ? read(out[0], stream.data(), stream.size()) : 0;
+    stream.resize(std::size_t(std::max<ssize_t>(n, 0)));
+    firstBytesSeen.set_value();
+    EXPECT_TRUE(arrived && n > 0) << "no byte while the page was not yet finished";
+
+    const auto rest = readAll(out[0]);
+    stream.insert(stream.end(), rest.begin(), rest.end());
+    const auto tail = readAll(err[0]);
+    const std::string messages(tail.begin(), tail.end());
+    writer.join();
+    close(out[0]);
+    close(err[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << messages;
+    EXPECT_NE(messages.find("PAGE: 1 1"), std::string::npos) << messages;
+    const auto job = nj4::decode::DecodePrinterStream(stream);
+    EXPECT_EQ(job.rows, rows);
+    EXPECT_TRUE(job.rasterEnded && job.trailer);
+}
