@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -156,8 +157,15 @@ Tfsettings::Tfsettings(Driver& d, QWidget* parent) : QDialog(parent), d_(d), sam
 
     PageControl = new QTabWidget(this);
     // Seven tabs side by side in the dialog's width.
-    PageControl->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 4px; }"));
+    QFont tabFont = small;
+    tabFont.setPointSizeF(7.5);
+    PageControl->tabBar()->setFont(tabFont);
     PageControl->setUsesScrollButtons(false);
+    PageControl->setStyleSheet(QStringLiteral(
+        "QTabBar::tab { padding: 3px 5px; margin-right: 1px; border: 1px solid #a0a0a0; border-bottom: none;"
+        " border-top-left-radius: 3px; border-top-right-radius: 3px; background: #e4e4e4; }"
+        "QTabBar::tab:selected { background: #f4f4f4; margin-bottom: -1px; }"
+        "QTabWidget::pane { border: 1px solid #a0a0a0; }"));
     PageControl->addTab(MakeGeneral(), QStringLiteral("General"));
     PageControl->addTab(MakeOutput(), QStringLiteral("Output"));
     PageControl->addTab(MakeProfiles(), QStringLiteral("Profiles"));
@@ -480,10 +488,10 @@ QWidget* Tfsettings::MakeDither()
     auto* layout = new QVBoxLayout(page);
     layout->setSpacing(3);
 
-    auto* methods = new QGroupBox(QStringLiteral("Dither Method"), page);
+    auto* methods = new QWidget(page);
     auto* mg = new QGridLayout(methods);
     mg->setVerticalSpacing(0);
-    mg->setContentsMargins(6, 2, 6, 2);
+    mg->setContentsMargins(0, 0, 0, 0);
     constexpr int kFirstPluginMethod = 4;
     for (int m = 0; m < int(rbDither.size()); ++m) {
         rbDither[m] = new QRadioButton(QString::fromUtf8(kDitherTexts[m].caption), methods);
@@ -499,23 +507,23 @@ QWidget* Tfsettings::MakeDither()
     mg->setColumnStretch(1, 1);
     layout->addWidget(methods);
 
-    // Left: the method's title and description, then the noise or the
-    // screen-angle panel; right: the preview and its sample choices.
-    auto* shown = new QHBoxLayout;
-    auto* text = new QVBoxLayout;
-    text->setSpacing(2);
+    // The method's title and description across the page; below them on the
+    // left the noise or the screen-angle panel and the sample choices, on the
+    // right the preview.
     lblDitherTitle = new QLabel(page);
     QFont bold = lblDitherTitle->font();
     bold.setBold(true);
     lblDitherTitle->setFont(bold);
     lblDitherDescription = wrapped(QString(), page);
     lblDitherDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    text->addWidget(lblDitherTitle);
-    text->addWidget(lblDitherDescription);
+    layout->addWidget(lblDitherTitle);
+    layout->addWidget(lblDitherDescription);
 
+    auto* left = new QVBoxLayout;
+    left->setSpacing(3);
     pnlNoise = new QWidget(page);
     auto* ng = new QGridLayout(pnlNoise);
-    ng->setContentsMargins(0, 4, 0, 0);
+    ng->setContentsMargins(0, 0, 0, 0);
     spNoise = new QSpinBox(pnlNoise);
     spNoise->setRange(0, kNoiseMax);
     ng->addWidget(wrapped(QString::fromUtf8(kNoiseDescription), pnlNoise), 0, 0, 1, 2);
@@ -524,6 +532,7 @@ QWidget* Tfsettings::MakeDither()
     pnlAngles = new QGroupBox(QStringLiteral("Screen Angle"), page);
     auto* ag = new QGridLayout(pnlAngles);
     ag->setVerticalSpacing(2);
+    ag->setContentsMargins(4, 2, 4, 2);
     comboChannel = new QComboBox(pnlAngles);
     for (const char* c : kChannelNames) comboChannel->addItem(QString::fromUtf8(c));
     comboChannel->setCurrentIndex(-1);
@@ -540,27 +549,24 @@ QWidget* Tfsettings::MakeDither()
     ag->addWidget(spAngle, 1, 1);
     ag->addWidget(btnDefaultAngles, 2, 0, 1, 2);
     ag->addWidget(btnResetAngles, 3, 0, 1, 2);
-    text->addWidget(pnlNoise);
-    text->addWidget(pnlAngles);
-    text->addStretch();
-
-    auto* preview = new QVBoxLayout;
-    preview->setSpacing(3);
-    imgPreview = new QLabel(page);
-    imgPreview->setFixedSize(kDitherSampleSize, kDitherSampleSize);
     cbSingleChannel = new QCheckBox(QStringLiteral("Show Single Channel Only."), page);
     auto* sampleButtons = new QHBoxLayout;
     btnSolid = new QPushButton(QStringLiteral("Solid"), page);
     btnGradient = new QPushButton(QStringLiteral("Gradient"), page);
     sampleButtons->addWidget(btnSolid);
     sampleButtons->addWidget(btnGradient);
-    preview->addWidget(imgPreview, 0, Qt::AlignHCenter);
-    preview->addWidget(cbSingleChannel);
-    preview->addLayout(sampleButtons);
-    preview->addStretch();
-    preview->addWidget(MoreInfo(page, "Dither"), 0, Qt::AlignRight);
-    shown->addLayout(text, 1);
-    shown->addLayout(preview);
+    sampleButtons->addWidget(MoreInfo(page, "Dither"));
+    left->addWidget(pnlNoise);
+    left->addWidget(pnlAngles);
+    left->addStretch();
+    left->addWidget(cbSingleChannel);
+    left->addLayout(sampleButtons);
+
+    imgPreview = new QLabel(page);
+    imgPreview->setFixedSize(kDitherSampleSize, kDitherSampleSize);
+    auto* shown = new QHBoxLayout;
+    shown->addLayout(left, 1);
+    shown->addWidget(imgPreview, 0, Qt::AlignBottom);
     layout->addLayout(shown, 1);
 
     connect(spNoise, &QSpinBox::textChanged, this, &Tfsettings::spNoiseChange);

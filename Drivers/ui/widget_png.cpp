@@ -4,6 +4,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <exception>
+
 #include "platform/png_writer.h"
 
 namespace nj4::ui {
@@ -19,12 +21,11 @@ QImage RenderWidget(QWidget& widget)
 std::string SaveWidgetPng(QWidget& widget, const std::string& path)
 {
     const QImage picture = RenderWidget(widget).convertToFormat(QImage::Format_RGB888);
-    if (picture.isNull())
-        return "cannot write the picture " + path + ": the window has no picture";
+    if (picture.isNull()) return "cannot render the window into " + path;
     try {
-        platform::writePng(path, std::uint32_t(picture.width()), std::uint32_t(picture.height()),
-                           platform::PngColour::Rgb, picture.constBits(), std::size_t(picture.bytesPerLine()));
-    } catch (const platform::FileWriteError& e) {
+        platform::writePng(path, picture.width(), picture.height(), platform::PngColour::Rgb, picture.constBits(),
+                           picture.bytesPerLine());
+    } catch (const std::exception& e) {
         return e.what();
     }
     return "";

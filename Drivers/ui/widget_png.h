@@ -11,8 +11,8 @@ namespace nj4::ui {
 
 // The widget as it would appear on screen (laid out and polished first).
 QImage RenderWidget(QWidget& widget);
-// Writes the picture under a temporary name and renames it, so that a
-// failure never leaves half a file. Returns "" or a message naming the file.
+// Writes the picture through the project's PNG writer (never half a file).
+// Returns "" or a message naming the file.
 std::string SaveWidgetPng(QWidget& widget, const std::string& path);
 
 }  // namespace nj4::ui
