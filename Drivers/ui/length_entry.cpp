@@ -102,6 +102,41 @@ LengthEntry ParseLengthEntry(const std::string& text, TNumberFormat current)
     return e;
 }
 
+EditedText NumericBackspace(const std::string& text, int caret, int decimals)
+{
+    constexpr char kThousands = ',', kDecimal = '.', kExponent = 'E';
+    if (caret <= 0 || caret > int(text.size())) return {text, caret};
+    int at = caret - 1;
+    const auto skipped = [&](char c) { return c == kThousands || c == kDecimal || c == kExponent; };
+    if (skipped(text[at])) {
+        if (at == 0) return {text, caret};
+        --at;
+    }
+    std::string out = text;
+    if (at == 0) {
+        const bool negative = text.find('-') != std::string::npos;
+        const bool beforeMark = text.size() > 1 && (text[1] == kDecimal || text[1] == kExponent);
+        if (negative || !(beforeMark || text.size() == 1)) {
+            out.erase(0, 1);
+            if (out.empty()) out = "0";
+        } else {
+            out[0] = '0';
+        }
+        return {out, 0};
+    }
+    const auto point = text.find(kDecimal);
+    const auto exponent = text.find(kExponent);
+    const bool inDecimals = point != std::string::npos && std::size_t(at) > point &&
+                            (exponent == std::string::npos || std::size_t(at) < exponent) &&
+                            std::isdigit(static_cast<unsigned char>(text[at]));
+    out.erase(std::size_t(at), 1);
+    if (inDecimals && decimals > 0) {
+        const std::size_t end = exponent == std::string::npos ? out.size() : exponent - 1;
+        out.insert(end, "0");
+    }
+    return {out, at};
+}
+
 std::string LengthClipboardText(const std::string& selected)
 {
     std::string out;

@@ -38,4 +38,19 @@ LengthEntry ParseLengthEntry(const std::string& text, TNumberFormat current);
 // ("0" when nothing is left, "-0" for a lone "-").
 std::string LengthClipboardText(const std::string& selected);
 
+// The length edit's backspace: removes the character before `caret`, or the
+// one before that when it is a thousands separator, the decimal separator or
+// the exponent mark "E". A digit removed among the decimals shifts the
+// following decimals left and, with `decimals` > 0, a "0" keeps their count.
+// Removing the first character keeps the rest of a negative number ("0"
+// when nothing is left), and turns a first character that stands before the
+// decimal separator or the "E", or is the whole text, into "0". `caret` is
+// left where the removed character was.
+struct EditedText {
+    std::string text;
+    int caret = 0;
+    friend bool operator==(const EditedText&, const EditedText&) = default;
+};
+EditedText NumericBackspace(const std::string& text, int caret, int decimals);
+
 }  // namespace nj4

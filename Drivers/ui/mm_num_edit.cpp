@@ -4,6 +4,8 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QMouseEvent>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -115,10 +117,71 @@ void TmmNumEdit::keyPressEvent(QKeyEvent* event)
     }
     if (event->matches(QKeySequence::Cut)) {
         CopyNumbers();
-        del();
+        RemoveSelection();
+        return;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        PasteText(QApplication::clipboard()->text());
+        return;
+    }
+    if (event->key() == Qt::Key_Backspace && !hasSelectedText()) {
+        const EditedText e = NumericBackspace(text().toStdString(), cursorPosition(), decimals_);
+        setText(QString::fromStdString(e.text));
+        setCursorPosition(e.caret);
         return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+// The whole text selected: the formatted 0, selected so that what is typed
+// next replaces it (the value changes only when the text is taken). Otherwise the caret goes to the end of the selection and
+// the numeric backspace runs once per selected character that is not a
+// thousands separator, a blank or an "m", once less when the selection
+// holds the decimal separator.
+void TmmNumEdit::RemoveSelection()
+{
+    if (!hasSelectedText()) return;
+    if (selectedText() == text()) {
+        setText(QString::fromStdString(FormatLength(0, unit_)));
+        selectAll();
+        return;
+    }
+    const QString selected = selectedText();
+    int count = 0;
+    for (QChar c : selected)
+        if (c != QLatin1Char(',') && c != QLatin1Char(' ') && c != QLatin1Char('m')) ++count;
+    if (selected.contains(QLatin1Char('.'))) --count;
+    const int end = selectionStart() + int(selected.size());
+    std::string t = text().toStdString();
+    int caret = end;
+    for (int i = 0; i < count; ++i) {
+        const EditedText e = NumericBackspace(t, caret, decimals_);
+        t = e.text;
+        caret = e.caret;
+    }
+    setText(QString::fromStdString(t));
+    setCursorPosition(caret);
+}
+
+void TmmNumEdit::PasteText(const QString& pasted)
+{
+    RemoveSelection();
+    for (QChar c : pasted) insert(QString(c));
+}
+
+void TmmNumEdit::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    if (!AutoSelect) return;
+    enteredByClick_ = event->reason() == Qt::MouseFocusReason;
+    QTimer::singleShot(0, this, [this] { selectAll(); });
+}
+
+void TmmNumEdit::mouseReleaseEvent(QMouseEvent* event)
+{
+    QLineEdit::mouseReleaseEvent(event);
+    if (AutoSelect && enteredByClick_ && event->button() == Qt::LeftButton) selectAll();
+    enteredByClick_ = false;
 }
 
 void TmmNumEdit::focusOutEvent(QFocusEvent* event)

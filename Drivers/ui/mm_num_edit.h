@@ -39,10 +39,18 @@ public:
 
     // Takes the typed text as Enter does.
     void AcceptText();
+    // Selects the whole text when the edit is entered (default on).
+    bool AutoSelect = true;
+    // Removes the selection as Cut and Paste do (see RemoveSelection in the source).
+    void RemoveSelection();
+    // Pastes `text` as if each character were typed.
+    void PasteText(const QString& text);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void ShowValue();
@@ -52,6 +60,7 @@ private:
     TNumberFormat unit_ = TNumberFormat::umm;
     double min_ = 0, max_ = 0;
     int decimals_ = -1;
+    bool enteredByClick_ = false;
 };
 
 }  // namespace nj4

@@ -84,6 +84,55 @@ TEST(LengthEntry, ClipboardTextKeepsTheNumber)
     for (const auto& [selected, copied] : cases) EXPECT_EQ(LengthClipboardText(selected), copied) << selected;
 }
 
+TEST(LengthEntry, NumericBackspace)
+{
+    const struct {
+        const char* text;
+        int caret;
+        int decimals;
+        EditedText result;
+    } cases[] = {
+        {"123.45", 6, -1, {"123.4", 5}},
+        {"123.45", 5, 2, {"123.50", 4}},     // a decimal removed keeps the count of decimals
+        {"123.45", 5, -1, {"123.5", 4}},
+        {"123.45", 4, -1, {"12.45", 2}},     // the decimal separator is stepped over
+        {"12E5", 3, -1, {"1E5", 1}},         // so is the exponent mark
+        {"5.5", 1, -1, {"0.5", 0}},          // a first digit before the separator becomes 0
+        {"7", 1, -1, {"0", 0}},
+        {"75", 1, -1, {"5", 0}},
+        {"-7", 1, -1, {"7", 0}},             // a negative number keeps the rest
+        {"-", 1, -1, {"0", 0}},
+        {"-7", 2, -1, {"-", 1}},
+        {"25.4 mm", 7, -1, {"25.4 m", 6}},
+        {"25", 0, -1, {"25", 0}},            // nothing before the caret
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NumericBackspace(c.text, c.caret, c.decimals), c.result) << c.text << " at " << c.caret;
+}
+
+TEST(TmmNumEdit, BackspaceCutAndPaste)
+{
+    test::WindowTest w;
+    TmmNumEdit edit;
+    edit.SetValue(123.4);
+    EXPECT_EQ(edit.text(), "123.4 mm");
+    edit.setCursorPosition(4);  // after the 3 and the separator
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    EXPECT_EQ(edit.text(), "12.4 mm");
+    EXPECT_EQ(edit.cursorPosition(), 2);
+
+    edit.selectAll();
+    edit.PasteText("30 cm");
+    EXPECT_EQ(edit.text(), "30 cm") << "pasting over the whole text replaces it";
+    edit.AcceptText();
+    EXPECT_DOUBLE_EQ(edit.Value(), 300);
+
+    edit.setText("1234.5");
+    edit.setSelection(2, 2);  // "34"
+    edit.RemoveSelection();
+    EXPECT_EQ(edit.text(), "12.5");
+}
+
 TEST(TmmNumEdit, TypedTextIsTakenOnEnterWithTheRangeRules)
 {
     test::WindowTest w;

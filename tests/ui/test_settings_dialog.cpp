@@ -489,6 +489,51 @@ TEST_F(SettingsDialogTest, TypedResolutionUpdatesAtEveryKeystroke)
     EXPECT_TRUE(form.ProfileProblem());
 }
 
+TEST_F(SettingsDialogTest, OutputPageQueueQuestionsAndOutputFile)
+{
+    test::ScopedEnv server("CUPS_SERVER", (w.home.path() / "no-cupsd.sock").string());
+    Tfsettings form(d);
+    form.ShowSettings();
+    EXPECT_EQ(form.comboQueue->count(), 0) << "no scheduler, no queues";
+
+    w.ui->pushAnswer(Button::No);
+    QTest::mouseClick(form.btnAddQueue, Qt::LeftButton);
+    ASSERT_EQ(w.ui->questions().size(), 1u);
+    EXPECT_EQ(w.ui->questions()[0].kind, MessageKind::Information);
+    EXPECT_EQ(w.ui->questions()[0].buttons, Button::Yes | Button::No);
+    EXPECT_NE(w.ui->questions()[0].text.find("Install a print queue?"), std::string::npos);
+
+    const struct {
+        QPushButton* button;
+        const char* text;
+    } missing[] = {{form.btnActivateQueue, "Queue for Printer  is not available"},
+                   {form.btnQueueProperties, "\"Printer Properties\" for  are not available"}};
+    for (const auto& m : missing) {
+        w.ui->clear();
+        QTest::mouseClick(m.button, Qt::LeftButton);
+        ASSERT_EQ(w.ui->questions().size(), 1u);
+        EXPECT_EQ(w.ui->questions()[0].text, m.text);
+    }
+
+    // Rip to file: the picker's answer gets the default extension; the
+    // record takes the file only while "Rip to file" is checked.
+    EXPECT_FALSE(form.edOutputFile->isEnabled());
+    QTest::mouseClick(form.cbRipToFile, Qt::LeftButton);
+    EXPECT_TRUE(form.edOutputFile->isEnabled());
+    w.ui->clear();
+    w.ui->pushText((host / "banner").string());
+    form.btnOutputFile->click();
+    ASSERT_EQ(w.ui->questions().size(), 1u);
+    EXPECT_EQ(w.ui->questions()[0].what, "file");
+    EXPECT_EQ(form.edOutputFile->text().toStdString(), (host / "banner.prn").string());
+    form.ApplySettings();
+    EXPECT_EQ(d.Data.OutputFile.str(), (host / "banner.prn").string());
+    QTest::mouseClick(form.cbRipToFile, Qt::LeftButton);
+    form.ApplySettings();
+    EXPECT_EQ(d.Data.OutputFile.str(), "");
+    EXPECT_EQ(d.Data.PrinterIndex, -1);
+}
+
 TEST_F(SettingsDialogTest, PropertiesPresetsSetTheModeWithoutSearching)
 {
     WriteProfile("draft.icc", {.resolution = 150, .output = "DRAFT"});
