@@ -92,6 +92,11 @@ TEST(BlackGeneration, WindowPresetsSpinsMouseTextAndCancel)
         EXPECT_EQ(form.comboPreset->currentIndex(), -1) << "an edit leaves no preset chosen";
         EXPECT_EQ(working.MaxInk, 898) << "the spin's 352 % is written back as round(352 * 2.55)";
 
+        QTest::mouseClick(form.btnReset, Qt::LeftButton);
+        EXPECT_TRUE(Same(working, opened)) << "Reset puts the opening block back";
+        EXPECT_DOUBLE_EQ(form.spinY2->value(), 1.0);
+        form.spinY2->setValue(0.8);
+
         form.graphMouseMove(0, 255);
         EXPECT_EQ(form.statusBar->currentMessage(), "Black Channel Value: 100.00%  Ink Value: 0.00%");
 
