@@ -53,8 +53,11 @@ fuzz-seeds: build
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
 
+# The installed programs name their folders (plug-in, data, filter, PPD) by
+# the prefix the build was configured for; a build configured for another
+# prefix is configured again for PREFIX and rebuilt before it is installed.
 install: build
-	cmake --install $(BUILD)
+	@scripts/install-prefix $(BUILD) "$(PREFIX)" $(JOBS)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

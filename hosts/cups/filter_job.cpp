@@ -15,6 +15,7 @@
 #include "plugin_data_edit.h"
 #include "profile_choice.h"
 #include "raster_rows.h"
+#include "roll_fit.h"
 #include "hosts/loader/plugin_object.h"
 #include "novajet4/input_types.h"
 
@@ -62,7 +63,7 @@ PluginData pageSettings(const EntryPoints& p, const FilterSetup& s, const Raster
 
 class PageJob {
 public:
-    PageJob(const EntryPoints& p, const FilterSetup& s, RasterInput& in, const RasterPage& page, int number)
+    PageJob(const EntryPoints& p, const FilterSetup& s, RowSource& in, const RasterPage& page, int number)
         : p_(p), s_(s), in_(in), page_(page), number_(number) {}
 
     JobResult run();
@@ -79,7 +80,7 @@ private:
 
     const EntryPoints& p_;
     const FilterSetup& s_;
-    RasterInput& in_;
+    RowSource& in_;
     const RasterPage& page_;
     const int number_;
     PagePlacement placement_;
@@ -88,13 +89,20 @@ private:
     bool stopped_ = false;  // the driver's status or a cancel ended the page
 };
 
+// A page the filter can print: a known format, rows as long as their pixels
+// need, and within the printer's limits. Throws std::invalid_argument.
+RasterFormat checkRasterPage(const RasterPage& page) {
+    const RasterFormat format = rasterFormat(page.colorSpace, page.bitsPerColor, page.colorOrder);
+    if (page.width <= 0 || page.height <= 0 ||
+        page.bytesPerLine < std::uint64_t(page.width) * std::uint64_t(format.bytesPerPixel))
+        throw std::invalid_argument("The raster page header is inconsistent (" + std::to_string(page.width) +
+                                    " pixels, " + std::to_string(page.bytesPerLine) + " bytes per line)");
+    checkPageLimits(page);
+    return format;
+}
+
 JobResult PageJob::run() {
-    const RasterFormat format = rasterFormat(page_.colorSpace, page_.bitsPerColor, page_.colorOrder);
-    if (page_.width <= 0 || page_.height <= 0 ||
-        page_.bytesPerLine < std::uint64_t(page_.width) * std::uint64_t(format.bytesPerPixel))
-        throw std::invalid_argument("The raster page header is inconsistent (" + std::to_string(page_.width) +
-                                    " pixels, " + std::to_string(page_.bytesPerLine) + " bytes per line)");
-    checkPageLimits(page_);
+    const RasterFormat format = checkRasterPage(page_);
     placement_ = placementOnPage(page_.imagingBox, page_.pageSize, page_.dpiX, page_.dpiY);
     sourceWidth_ = placement_.left + page_.width + placement_.right;
     sourceHeight_ = placement_.top + page_.height + placement_.bottom;
@@ -208,7 +216,18 @@ JobResult runFilterJob(const EntryPoints& plugin, const FilterSetup& setup, Rast
     int number = 0;
     try {
         while (!cancelled(setup) && input.nextPage(page)) {
-            const JobResult r = PageJob(plugin, setup, input, page, ++number).run();
+            JobResult r;
+            if (cutsAfterContent(page)) {
+                checkRasterPage(page);
+                TrimmedPage trimmed(input, page);
+                message(setup, "INFO",
+                        "Roll page " + std::to_string(number + 1) + ": " + std::to_string(trimmed.page().height) +
+                            " of " + std::to_string(page.height) + " rows carry ink, from row " +
+                            std::to_string(trimmed.firstRow()));
+                r = PageJob(plugin, setup, trimmed, trimmed.page(), ++number).run();
+            } else {
+                r = PageJob(plugin, setup, input, page, ++number).run();
+            }
             if (r != JobResult::Printed) return r;
         }
     } catch (const std::exception& e) {

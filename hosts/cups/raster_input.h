@@ -30,7 +30,16 @@ struct RasterPage {
 // rows longer than its pixels need, or a page longer than a roll.
 void checkPageLimits(const RasterPage& page);
 
-class RasterInput {
+// Where a page's rows come from.
+class RowSource {
+public:
+    virtual ~RowSource() = default;
+    // The next row of the page into `row` (bytesPerLine bytes); false when
+    // the page has no more rows.
+    virtual bool readRow(std::vector<std::uint8_t>& row) = 0;
+};
+
+class RasterInput : public RowSource {
 public:
     // Reads from `fd` (not closed here).
     explicit RasterInput(int fd);
@@ -42,7 +51,7 @@ public:
     bool nextPage(RasterPage& page);
     // The next row of the current page into `row` (bytesPerLine bytes);
     // false when the stream ends early.
-    bool readRow(std::vector<std::uint8_t>& row);
+    bool readRow(std::vector<std::uint8_t>& row) override;
     // Skips what is left of the current page.
     void skipRest();
 

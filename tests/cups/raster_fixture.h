@@ -20,6 +20,7 @@ struct RasterPageSpec {
     std::vector<std::uint8_t> pixels;  // chunky rows; fewer rows than `height` make a short page
     double widthPoints = 612, lengthPoints = 792;
     unsigned imagingBox[4] = {0, 0, 0, 0};  // left, bottom, right, top in points; zero: the whole page
+    std::string pageSizeName;               // the PPD's page size choice, as the raster header carries it
 };
 
 // Returns false when libcups refused the header.
@@ -38,6 +39,7 @@ inline bool writeRasterFile(const std::string& path, const std::vector<RasterPag
         h.cupsPageSize[0] = float(p.widthPoints);
         h.cupsPageSize[1] = float(p.lengthPoints);
         for (int i = 0; i < 4; ++i) h.ImagingBoundingBox[i] = p.imagingBox[i];
+        std::strncpy(h.cupsPageSizeName, p.pageSizeName.c_str(), sizeof h.cupsPageSizeName - 1);
         h.cupsWidth = p.width;
         h.cupsHeight = p.height;
         h.cupsBitsPerColor = 8;

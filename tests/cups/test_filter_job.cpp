@@ -209,6 +209,33 @@ TEST_F(FilterJob, APictureBoxIsPlacedOnItsPage) {
     EXPECT_EQ(driver.redOfSourceRows, (std::vector<Row>{white, white, Row{255, 10, 20, 255, 255}, white}));
 }
 
+// A page of a roll choice is cut after its content: the white rows the
+// rendering put above and below are not fed; a page without ink keeps one
+// row. A custom size keeps the length it asks for.
+TEST_F(FilterJob, RollPagesAreCutToTheirContent) {
+    struct Case { const char* sizeName; std::vector<std::uint8_t> reds; const char* prepare; std::vector<int> fed; };
+    const Case cases[] = {
+        {"Roll36in", {255, 255, 10, 255, 20, 255}, "prepare 2x3 2x3 1 report.pdf", {10, 255, 20}},
+        {"Roll36in", {255, 255, 255}, "prepare 2x1 2x1 1 report.pdf", {255}},
+        {"Custom.36x2in", {255, 10, 255}, "prepare 2x3 2x3 1 report.pdf", {255, 10, 255}},
+    };
+    for (const Case& c : cases) {
+        driver = FakeDriver{};
+        nj4::test::RasterPageSpec p;
+        p.width = 2;
+        p.height = unsigned(c.reds.size());
+        p.pageSizeName = c.sizeName;
+        for (std::uint8_t red : c.reds) p.pixels.insert(p.pixels.end(), {red, 255, 255, red, 255, 255});
+        nj4::cups::PrintOptions custom;
+        custom.printMode = "CUSTOM";
+        ASSERT_EQ(run({p}, custom), JobResult::Printed) << log;
+        EXPECT_EQ(driver.calls[2], c.prepare) << c.sizeName;
+        std::vector<int> fed;
+        for (const auto& row : driver.redOfSourceRows) fed.push_back(row[0]);
+        EXPECT_EQ(fed, c.fed) << c.sizeName;
+    }
+}
+
 TEST_F(FilterJob, DriverStatusEndsThePageWithoutEndPage) {
     driver.statusClosedAfterRow = 1;
     ASSERT_EQ(run({rgbPage(2, 4, 4)}), JobResult::Printed) << log;
