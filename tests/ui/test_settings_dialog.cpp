@@ -24,6 +24,7 @@
 #include "Drivers/ui/mm_num_edit.h"
 #include "Drivers/ui/settings_form.h"
 #include "Drivers/ui/window_dialogs.h"
+#include "cupsd_fixture.h"
 #include "settings_fixture.h"
 
 namespace nj4 {
@@ -532,6 +533,51 @@ TEST_F(SettingsDialogTest, OutputPageQueueQuestionsAndOutputFile)
     form.ApplySettings();
     EXPECT_EQ(d.Data.OutputFile.str(), "");
     EXPECT_EQ(d.Data.PrinterIndex, -1);
+}
+
+TEST_F(SettingsDialogTest, SendFileSpoolsTheChosenFileToTheChosenQueue)
+{
+    std::unique_ptr<test::PrivateCupsd> cupsd;
+    try {
+        cupsd = std::make_unique<test::PrivateCupsd>();
+    } catch (const std::exception& e) {
+        GTEST_SKIP() << "no private cupsd: " << e.what();
+    }
+    test::ByteCapture& capture = cupsd->addRawSocketQueue("nj4");
+    const auto file = host / "saved.prn";
+    const std::string bytes = "\x1b" "E saved printer bytes \x1b%-12345X";
+    std::ofstream(file, std::ios::binary) << bytes;
+
+    Tfsettings form(d);
+    form.ShowSettings();
+    ASSERT_EQ(form.comboQueue->count(), 1);
+    EXPECT_TRUE(form.comboQueue->itemText(0).startsWith("nj4 on socket://127.0.0.1:"));
+    form.comboQueue->setCurrentIndex(0);
+    emit form.comboQueue->activated(0);
+    EXPECT_EQ(d.Data.PrinterIndex, 0) << "choosing a queue stores its index at once";
+
+    w.ui->pushText(file.string());
+    QTest::mouseClick(form.btnSendFile, Qt::LeftButton);
+    ASSERT_GE(w.ui->questions().size(), 1u);
+    EXPECT_EQ(w.ui->questions()[0].what, "file");
+    ASSERT_TRUE(cupsd->waitForJobs()) << cupsd->errorLog();
+    ASSERT_TRUE(capture.waitForConnections(1)) << cupsd->errorLog();
+    EXPECT_EQ(capture.bytes(), std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+}
+
+TEST_F(SettingsDialogTest, SelectProfileAppliesTheChosenFile)
+{
+    const auto profile = WriteProfile("draft.icc", {.resolution = 150, .output = "DRAFT"});
+    Tfsettings form(d);
+    form.ShowSettings();
+    w.ui->pushText(profile.string());
+    QTest::mouseClick(form.btnSelectProfile, Qt::LeftButton);
+    EXPECT_EQ(d.Data.ProfileName.str(), profile.string());
+    EXPECT_EQ(d.Data.XResolution, 150);
+    EXPECT_EQ(d.Data.Passes, 2) << "the profile's print mode";
+    EXPECT_EQ(d.Data.Ucr.MaxInk, 1000);
+    EXPECT_TRUE(form.rbDraft->isChecked());
+    EXPECT_FALSE(form.ProfileProblem());
 }
 
 TEST_F(SettingsDialogTest, PropertiesPresetsSetTheModeWithoutSearching)
