@@ -2,7 +2,10 @@
 
 #include "Drivers/Gamut/tools/gma_presets.h"
 
+#include <algorithm>
+#include <atomic>
 #include <functional>
+#include <thread>
 
 namespace nj4::profilebuild {
 
@@ -78,37 +81,54 @@ GmaWeights intentWeights(int intent) {
     return w;
 }
 
-std::array<GmaChoice, kProfileIntents> chooseGmaSections(const GmaJudge& judge, const nj4::GamutGrid& printer,
-                                                         const HueShifts& turns) {
-    std::array<GmaChoice, kProfileIntents> out;
-    for (int intent = 0; intent < kProfileIntents; ++intent) {
-        const GmaWeights weights = intentWeights(intent);
-        GmaChoice& c = out[intent];
-        // The editor's preset (for "Df" the editor's defaults renamed).
-        nj4::GmaSettings preset = nj4::MakeGmaPreset(presetOf(intent), nj4::DefaultGmaSettings(), printer).settings;
-        preset.intent = intent;
-        preset.description.set(nj4::GmaIntentName(intent));
-        c.preset = judge.judge(preset, weights);
+GmaChoice chooseGmaSection(const GmaJudge& judge, int intent, const nj4::GamutGrid& printer, const HueShifts& turns) {
+    const GmaWeights weights = intentWeights(intent);
+    GmaChoice c;
+    // The editor's preset (for "Df" the editor's defaults renamed).
+    nj4::GmaSettings preset = nj4::MakeGmaPreset(presetOf(intent), nj4::DefaultGmaSettings(), printer).settings;
+    preset.intent = intent;
+    preset.description.set(nj4::GmaIntentName(intent));
+    c.preset = judge.judge(preset, weights);
 
-        GmaRecipe best;
-        GmaFigures bestFigures = judge.judge(gmaFromRecipe(intent, best, printer, turns), weights);
-        c.evaluations = 2;
-        for (int round = 0; round < kSearchRounds; ++round)
-            for (const Axis& axis : axesFor(intent))
-                for (double v = axis.from; v <= axis.to + 1e-9; v += axis.step) {
-                    GmaRecipe trial = best;
-                    trial.*axis.field = v;
-                    const GmaFigures f = judge.judge(gmaFromRecipe(intent, trial, printer, turns), weights);
-                    ++c.evaluations;
-                    if (f.score < bestFigures.score) {
-                        best = trial;
-                        bestFigures = f;
-                    }
+    GmaRecipe best;
+    GmaFigures bestFigures = judge.judge(gmaFromRecipe(intent, best, printer, turns), weights);
+    c.evaluations = 2;
+    for (int round = 0; round < kSearchRounds; ++round)
+        for (const Axis& axis : axesFor(intent))
+            for (double v = axis.from; v <= axis.to + 1e-9; v += axis.step) {
+                GmaRecipe trial = best;
+                trial.*axis.field = v;
+                const GmaFigures f = judge.judge(gmaFromRecipe(intent, trial, printer, turns), weights);
+                ++c.evaluations;
+                if (f.score < bestFigures.score) {
+                    best = trial;
+                    bestFigures = f;
                 }
-        c.tuned = bestFigures.score < c.preset.score;
-        c.settings = c.tuned ? gmaFromRecipe(intent, best, printer, turns) : preset;
-        c.chosen = c.tuned ? bestFigures : c.preset;
-    }
+            }
+    c.tuned = bestFigures.score < c.preset.score;
+    c.settings = c.tuned ? gmaFromRecipe(intent, best, printer, turns) : preset;
+    c.chosen = c.tuned ? bestFigures : c.preset;
+    return c;
+}
+
+std::array<GmaChoice, kProfileIntents> chooseGmaSections(const PrinterSpace& space, const ChromaLimit& limit,
+                                                         const nj4::GamutGrid& printer,
+                                                         const std::vector<std::uint8_t>& inkTableFile,
+                                                         const HueShifts& turns, int threads) {
+    std::array<GmaChoice, kProfileIntents> out;
+    std::atomic<int> next{0};
+    // Each worker judges with a transform state of its own.
+    auto work = [&] {
+        const GmaJudge judge(space, limit, printer, inkTableFile);
+        for (int intent; (intent = next.fetch_add(1)) < kProfileIntents;)
+            out[intent] = chooseGmaSection(judge, intent, printer, turns);
+    };
+    if (threads <= 0) threads = int(std::max(1u, std::thread::hardware_concurrency()));
+    threads = std::min(threads, kProfileIntents);
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (auto& t : pool) t.join();
     return out;
 }
 

@@ -39,7 +39,14 @@ nj4::GmaSettings gmaFromRecipe(int intent, const GmaRecipe& recipe, const nj4::G
 // The weights each intent is judged by.
 GmaWeights intentWeights(int intent);
 
-std::array<GmaChoice, kProfileIntents> chooseGmaSections(const GmaJudge& judge, const nj4::GamutGrid& printer,
-                                                         const HueShifts& turns);
+// One intent's section, judged by `judge`.
+GmaChoice chooseGmaSection(const GmaJudge& judge, int intent, const nj4::GamutGrid& printer, const HueShifts& turns);
+
+// All four, the intents shared among `threads` workers (0 = hardware
+// threads); the result does not depend on the number of threads.
+std::array<GmaChoice, kProfileIntents> chooseGmaSections(const PrinterSpace& space, const ChromaLimit& limit,
+                                                         const nj4::GamutGrid& printer,
+                                                         const std::vector<std::uint8_t>& inkTableFile,
+                                                         const HueShifts& turns, int threads);
 
 }  // namespace nj4::profilebuild
