@@ -32,7 +32,7 @@ namespace pb = nj4::profilebuild;
 
 const char* kUsage =
     "usage: novajet4 profile build MEASUREMENTS -o PROFILE.icc [--ink-limit PERCENT] [--ink-set NAME]\n"
-    "                              [--description TEXT] [--resolution DPI] [--threads N]\n"
+    "                              [--description TEXT] [--resolution DPI] [--threads N] [--chart DESC]\n"
     "       novajet4 profile check PROFILE-OR-MODEL MEASUREMENTS [--list] [--hold-out N]\n"
     "       novajet4 profile check MEASUREMENTS --folds K [--grid N] [--smoothness S] [--list]\n"
     "       novajet4 profile check PROFILE MEASUREMENTS --separation [--list]\n"
@@ -40,7 +40,9 @@ const char* kUsage =
     "       novajet4 profile find ...\n"
     "\n"
     "build   fits a printer model to the measurements (CGATS / .ti3, CMYK in percent) and writes\n"
-    "        PROFILE.icc, its ink table PROFILE.LUT and the model PROFILE.fwd\n"
+    "        PROFILE.icc, its ink table PROFILE.LUT and the model PROFILE.fwd; with --chart DESC the\n"
+    "        measurements of a chart printed by 'novajet4 chart ... --cgats DESC' need no ink values:\n"
+    "        their patches are matched with DESC by SAMPLE_LOC (or SAMPLE_NAME), else by SAMPLE_ID\n"
     "check   compares a model with measurements: CIE76 and CIEDE2000 mean, 95th percentile, max.\n"
     "        The model is a profile made by build, a .fwd file, or a measurement file to fit one from;\n"
     "        --hold-out N fits on all but every N-th patch and checks on those;\n"
@@ -104,6 +106,10 @@ int runBuild(const std::vector<std::string>& args) {
             auto n = v ? parseNumber(*v) : std::nullopt;
             if (!n || *n < 1) return usage("--resolution needs dots per inch");
             options.resolution = static_cast<int>(*n);
+        } else if (a == "--chart") {
+            auto v = value();
+            if (!v) return usage("--chart needs the chart's description file");
+            options.chart = *v;
         } else if (a == "--threads") {
             auto v = value();
             auto n = v ? parseNumber(*v) : std::nullopt;

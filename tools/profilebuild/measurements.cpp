@@ -24,7 +24,9 @@ struct Line {
     std::vector<std::string> words;
 };
 
-std::vector<std::string> splitWords(const std::string& text) {
+}  // namespace
+
+std::vector<std::string> splitCgatsWords(const std::string& text) {
     std::vector<std::string> words;
     std::size_t i = 0;
     while (i < text.size()) {
@@ -45,6 +47,10 @@ std::vector<std::string> splitWords(const std::string& text) {
     }
     return words;
 }
+
+namespace {
+
+std::vector<std::string> splitWords(const std::string& text) { return splitCgatsWords(text); }
 
 class Parser {
 public:

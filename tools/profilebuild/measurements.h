@@ -35,6 +35,10 @@ struct MeasurementSet {
     int inkCount() const { return static_cast<int>(inkNames.size()); }
 };
 
+// One line of CGATS text cut into words: blanks separate them, a
+// double-quoted word may hold blanks, "#" starts a comment.
+std::vector<std::string> splitCgatsWords(const std::string& line);
+
 // Reads a measurement file; throws MeasurementError.
 MeasurementSet readMeasurements(const std::filesystem::path& file);
 // Parses CGATS text; `source` names it in messages.

@@ -1,5 +1,7 @@
 #include "profile_build.h"
 
+#include "chart_measurements.h"
+
 #include "novajet4/ink_sets.h"
 #include "platform/atomic_file.h"
 #include "black_generation_curves.h"
@@ -58,7 +60,8 @@ BuildReport buildProfile(const BuildOptions& options, const BuildProgress& progr
         if (std::filesystem::is_directory(target))
             throw std::runtime_error("cannot write " + target.string() + ": it is a folder");
 
-    const MeasurementSet set = readMeasurements(options.measurements);
+    const MeasurementSet set = options.chart.empty() ? readMeasurements(options.measurements)
+                                                     : readChartMeasurements(options.measurements, options.chart);
     if (set.inkCount() != 4)
         throw MeasurementError(set.source + ": the builder models CMYK printers; this file has " +
                                std::to_string(set.inkCount()) + " inks");

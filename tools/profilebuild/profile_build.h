@@ -15,6 +15,9 @@ namespace nj4::profilebuild {
 
 struct BuildOptions {
     std::filesystem::path measurements;
+    // The patch chart's description when the measurements name their
+    // patches only by SAMPLE_ID or SAMPLE_LOC (chart_measurements.h).
+    std::filesystem::path chart;
     std::filesystem::path output;        // the profile file (".icc")
     double inkLimitPercent = 300.0;      // total ink limit, 100..400
     std::string inkSet = "CMYK";
