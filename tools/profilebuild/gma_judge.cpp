@@ -107,8 +107,9 @@ GmaFigures GmaJudge::judge(const nj4::GmaSettings& g, const GmaWeights& w) const
     GmaFigures f;
     std::vector<double> dE;
     for (const Sample& s : cube_) {
-        if (!s.printable) continue;
         const Vec3 p = printedNow(s.rgb);
+        f.chromaChange += (chroma(p) - chroma(s.lab)) / double(cube_.size());
+        if (!s.printable) continue;
         dE.push_back(deltaE2000(s.lab, p));
         f.lightnessShift += p[0] - s.lab[0];
     }
@@ -151,17 +152,19 @@ GmaFigures GmaJudge::judge(const nj4::GmaSettings& g, const GmaWeights& w) const
     f.score = w.printableMean * f.printableMean + w.printableP95 * f.printableP95 +
               w.lightnessShift * std::fabs(f.lightnessShift) + w.sweepHueError * f.sweepHueError +
               w.plateauDegrees * f.plateauDegrees + w.jumpOrReversal * (f.jumps + f.reversals) +
-              w.greyReversal * f.greyReversals + w.solidUse * (1.0 - f.solidUse);
+              w.greyReversal * f.greyReversals + w.solidUse * (1.0 - f.solidUse) +
+              w.chromaLoss * std::max(0.0, -f.chromaChange);
     return f;
 }
 
 std::string describe(const GmaFigures& f) {
-    char text[400];
+    char text[480];
     std::snprintf(text, sizeof text,
                   "printable CIEDE2000 mean %.2f 95%% %.2f, L* %+.2f, sweep hue error %.1f deg, plateaus %.0f deg, "
-                  "jumps %d, reversals %d, grey reversals %d, solids %.0f %%, hue gains %.2f-%.2f, score %.2f",
+                  "jumps %d, reversals %d, grey reversals %d, solids %.0f %%, C* %+.1f, hue gains %.2f-%.2f, score %.2f",
                   f.printableMean, f.printableP95, f.lightnessShift, f.sweepHueError, f.plateauDegrees, f.jumps,
-                  f.reversals, f.greyReversals, 100.0 * f.solidUse, f.smallestHueGain, f.largestHueGain, f.score);
+                  f.reversals, f.greyReversals, 100.0 * f.solidUse, f.chromaChange, f.smallestHueGain, f.largestHueGain,
+                  f.score);
     return text;
 }
 

@@ -31,6 +31,7 @@ struct GmaFigures {
     int jumps = 0, reversals = 0;                // along the sweeps
     int greyReversals = 0;                       // steps of the grey ramp that print darker than the one before
     double solidUse = 0;                         // display primaries: share of their printer solid's inks, 0..1
+    double chromaChange = 0;                     // mean C*ab of the print minus the source, all cube samples
     double largestHueGain = 1, smallestHueGain = 1;  // the hue shifts' gains between neighbouring anchors
     double score = 0;                            // lower is better
 };
@@ -39,6 +40,7 @@ struct GmaFigures {
 struct GmaWeights {
     double printableMean = 1.0, printableP95 = 0.25, lightnessShift = 1.0, sweepHueError = 0.1;
     double plateauDegrees = 0.1, jumpOrReversal = 2.0, greyReversal = 3.0, solidUse = 4.0;
+    double chromaLoss = 0.0;  // per unit of mean chroma lost (vivid intents)
 };
 
 class GmaJudge {

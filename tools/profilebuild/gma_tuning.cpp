@@ -65,10 +65,11 @@ GmaWeights intentWeights(int intent) {
         w.solidUse = 0.0;
         w.plateauDegrees = 0.05;
         break;
-    case kSaturation:  // vivid: the printer's solids count most
+    case kSaturation:  // vivid: the printer's solids and chroma count most
         w.printableMean = 0.3;
         w.printableP95 = 0.1;
         w.solidUse = 15.0;
+        w.chromaLoss = 1.0;
         break;
     case kPhoto:  // smooth gradations first
         w.printableMean = 0.8;
