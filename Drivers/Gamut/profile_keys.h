@@ -7,7 +7,8 @@
 //   [PrintedSettings]   the settings the ink table was made with
 //   [Curves]            one ink curve per ink
 //   [Black Generation]  the black generation curves
-//   [Lookup Tables]     the ink table and printer model files beside the profile
+//   [Lookup Tables]     the ink table and printer model files beside the profile,
+//                       and the build identifier the three files share
 //   [WhitePoint], [BlackPoint]   Xn, Yn, Zn of the paper white and the black
 //   [GBD]               the gamut boundary: COUNT base64 lines 0..COUNT-1
 //   [GMA_0]..[GMA_3]    the gamut mapping of each intent
@@ -58,6 +59,10 @@ inline constexpr const char* kBlackGenerationSection = "Black Generation";
 inline constexpr const char* kLookupSection = "Lookup Tables";
 inline constexpr const char* kInkTable = "CIECAM97LUT";
 inline constexpr const char* kPrinterModel = "PRINTERMODEL";
+// One identifier per build, carried by the profile and by its ink table and
+// printer model: a set whose files come from different builds (a build cut
+// short between its renames) is refused instead of loaded as one.
+inline constexpr const char* kBuildId = "BUILD_ID";
 
 inline constexpr const char* kWhitePointSection = "WhitePoint";
 inline constexpr const char* kBlackPointSection = "BlackPoint";

@@ -5,6 +5,7 @@
 #include <exception>
 #include <vector>
 
+#include "Drivers/Gamut/profile/profile_build_id.h"
 #include "Drivers/halftone/screen_source.h"
 #include "Drivers/plugin/counted_text.h"
 #include "Drivers/plugin/job_record.h"
@@ -136,6 +137,12 @@ std::uint8_t PreparePrintJob(Driver& d, std::int32_t sourceWidth, std::int32_t s
         d.Separation->AllocateBuffers(d, sourceWidth, inks);
         d.Separation->BuildTables(d, inputType, inks);
         return 0;
+    } catch (const ProfileSetMismatch& e) {
+        // The one failure here the user must act on: say which files.
+        Guarded([&] {
+            d.Ui().messageBox(platform::MessageKind::Error, e.what(), platform::Buttons(platform::Button::Ok));
+        });
+        return 1;
     } catch (...) {
         return 1;
     }

@@ -10,6 +10,7 @@
 #include "profile_build.h"
 #include "separation_check.h"
 
+#include "Drivers/Gamut/profile/profile_build_id.h"
 #include "platform/ini.h"
 
 #include <cstdio>
@@ -271,7 +272,10 @@ int runCheck(const std::vector<std::string>& args) {
             model = pb::ForwardModel::load(source);
         } else {
             if (!std::filesystem::exists(source)) throw std::runtime_error(source.string() + ": no such file");
-            model = pb::ForwardModel::load(modelOfProfile(source));
+            const auto modelFile = modelOfProfile(source);
+            model = pb::ForwardModel::load(modelFile);
+            nj4::CheckSameBuild(source, nj4::ProfileBuildId(nj4::platform::IniFile(source)), modelFile,
+                                model.buildId());
         }
         const pb::CheckReport r = separation ? separationReport(source, model, test) : pb::checkModel(model, test);
         printCheck(r, list);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "Drivers/Gamut/profile/profile_build_id.h"
 #include "Drivers/Gamut/profile/profile_ini.h"
 #include "Drivers/Gamut/profile_keys.h"
 #include "Drivers/Gamut/profile/profile_paths.h"
@@ -201,6 +202,7 @@ int runProof(const std::vector<std::string>& args)
             throw std::runtime_error("the profile " + profile.string() +
                                      " has no printer model (.fwd); profiles made by profile build have one");
         const auto model = profilebuild::ForwardModel::load(modelFile);
+        CheckSameBuild(profile, ProfileBuildId(platform::IniFile(profile)), modelFile, model.buildId());
         std::optional<Source> source;
         if (!o.source.empty()) source = readSource(o.source);
 

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "Drivers/Gamut/gamut_transform.h"
+#include "Drivers/Gamut/profile/profile_build_id.h"
 #include "Drivers/Gamut/profile/profile_state.h"
 #include "platform/ini.h"
 #include "synthetic_printer.h"
@@ -20,6 +21,15 @@ namespace {
 
 void writeText(const std::filesystem::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary) << text;
+}
+
+std::vector<std::uint8_t> readBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 std::vector<std::string> filesIn(const std::filesystem::path& folder) {
@@ -170,4 +180,49 @@ TEST(ProfileBuild, BadOptionsAreRefused) {
         change(options);
         EXPECT_THROW(buildProfile(options), std::invalid_argument);
     }
+}
+
+// The three files of a build share one identifier; an ink table or a model
+// of another build beside the profile (a build cut short between its
+// renames) is refused with a message naming both files, and a set whose
+// files carry no identifier (made before there were any) still loads.
+TEST(ProfileBuild, FilesOfDifferentBuildsAreRefused) {
+    nj4::test::TempDir dir;
+    writeText(dir / "chart.ti3", nj4::test::syntheticChart({0, 50, 100}));
+    BuildOptions options;
+    options.measurements = dir / "chart.ti3";
+    options.output = dir / "Set.icc";
+    const BuildReport r = buildProfile(options);
+    const std::string id = nj4::ProfileBuildId(nj4::platform::IniFile(r.profile));
+    ASSERT_EQ(id.size(), 16u);
+    std::vector<std::uint8_t> table = readBytes(r.inkTable);
+    EXPECT_EQ(nj4::InkTableBuildId(table), id);
+    EXPECT_EQ(ForwardModel::load(r.model).buildId(), id);
+
+    auto load = [&] {
+        nj4::ColourCore core;
+        nj4::ProfileState profile;
+        nj4::LoadProfile(profile, core, r.profile.string(), true, 0.0, dir.path());
+        return core.inks.valid;
+    };
+    EXPECT_TRUE(load());
+    nj4::PutInkTableBuildId(table, "00000000000000ff");
+    writeBytes(r.inkTable, table);
+    try {
+        load();
+        ADD_FAILURE() << "an ink table of another build was loaded";
+    } catch (const nj4::ProfileSetMismatch& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find("Set.icc (build " + id + ")"), std::string::npos) << what;
+        EXPECT_NE(what.find("Set.LUT (build 00000000000000ff)"), std::string::npos) << what;
+    }
+    std::fill_n(table.begin() + nj4::kInkHeaderBuildIdOffset, nj4::kInkHeaderBuildIdSize, 0);
+    writeBytes(r.inkTable, table);
+    EXPECT_TRUE(load());
+
+    ForwardModel other = ForwardModel::load(r.model);
+    other.setBuildId("00000000000000ff");
+    other.save(r.model);
+    EXPECT_THROW(nj4::CheckSameBuild(r.profile, id, r.model, ForwardModel::load(r.model).buildId()),
+                 nj4::ProfileSetMismatch);
 }

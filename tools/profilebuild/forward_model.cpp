@@ -16,6 +16,9 @@ namespace {
 
 constexpr int kShapeSamples = 257;
 constexpr char kModelMagic[8] = {'N', 'J', '4', 'F', 'W', 'D', '0', '1'};
+// After the nodes, optionally: this tag and the build identifier's 16 digits.
+constexpr char kBuildIdTag[8] = {'N', 'J', '4', 'B', 'U', 'I', 'L', 'D'};
+constexpr std::size_t kBuildIdDigits = 16;
 
 std::array<double, 4> inksOf(const Patch& p) {
     return {p.ink[0] / 100.0, p.ink[1] / 100.0, p.ink[2] / 100.0, p.ink[3] / 100.0};
@@ -135,6 +138,12 @@ std::string ForwardModel::bytes() const {
         std::memcpy(&bits, &f, 4);
         put32(bits);
     }
+    if (!buildId_.empty()) {
+        out.write(kBuildIdTag, 8);
+        std::string digits = buildId_;
+        digits.resize(kBuildIdDigits, '0');
+        out.write(digits.data(), std::streamsize(kBuildIdDigits));
+    }
     return out.str();
 }
 
@@ -170,7 +179,14 @@ ForwardModel ForwardModel::load(const std::filesystem::path& file) {
         std::uint32_t bits = get32();
         std::memcpy(&f, &bits, 4);
     }
-    if (in.peek() != std::char_traits<char>::eof()) fail();
+    if (in.peek() != std::char_traits<char>::eof()) {
+        char tag[8];
+        std::string digits(kBuildIdDigits, '\0');
+        if (!in.read(tag, 8) || std::memcmp(tag, kBuildIdTag, 8) != 0 || !in.read(digits.data(), std::streamsize(kBuildIdDigits)))
+            fail();
+        model.buildId_ = digits;
+        if (in.peek() != std::char_traits<char>::eof()) fail();
+    }
     return model;
 }
 

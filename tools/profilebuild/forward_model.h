@@ -48,6 +48,9 @@ public:
     // A model file: binary, little-endian, written atomically.
     void save(const std::filesystem::path& file) const;
     std::string bytes() const;  // the file image
+    // The build identifier the model shares with its profile (empty: none).
+    const std::string& buildId() const { return buildId_; }
+    void setBuildId(std::string id) { buildId_ = std::move(id); }
     static ForwardModel load(const std::filesystem::path& file);
 
 private:
@@ -55,6 +58,7 @@ private:
     int size_ = 0;
     std::array<std::vector<double>, kModelInks> shaping_;  // samples of each axis curve at 0, 1/256, ... 1
     std::vector<float> nodes_;                             // size^4 × 3 (L*, a*, b*)
+    std::string buildId_;
     Vec3 paper_{};
 };
 

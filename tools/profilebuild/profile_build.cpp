@@ -2,6 +2,7 @@
 
 #include "chart_measurements.h"
 
+#include "Drivers/Gamut/profile/profile_build_id.h"
 #include "novajet4/ink_sets.h"
 #include "platform/atomic_file.h"
 #include "black_generation_curves.h"
@@ -71,7 +72,7 @@ BuildReport buildProfile(const BuildOptions& options, const BuildProgress& progr
     report("fitting the printer model", 0, 1);
     FitOptions fit = options.fit;
     fit.threads = options.threads;
-    const ForwardModel model = [&] {
+    ForwardModel model = [&] {
         try {
             return ForwardModel::fit(set.patches, fit);
         } catch (const MeasurementError& e) {
@@ -103,7 +104,7 @@ BuildReport buildProfile(const BuildOptions& options, const BuildProgress& progr
 
     start = std::chrono::steady_clock::now();
     const PrimaryPull turn(displayPrimaries(), printerPrimaries(space), limit);
-    const auto table = buildInkTable(space, limit, options.threads,
+    auto table = buildInkTable(space, limit, options.threads,
                                      [&](int done, int total) { report("ink table", done, total); }, {}, turn);
     out.inkTableSeconds = secondsSince(start);
 
@@ -120,6 +121,11 @@ BuildReport buildProfile(const BuildOptions& options, const BuildProgress& progr
 
     start = std::chrono::steady_clock::now();
     report("writing", 0, 1);
+    // One identifier for the three files: a set cut short between the
+    // renames below is refused by the loaders instead of read as one.
+    content.buildId = nj4::NewBuildId();
+    nj4::PutInkTableBuildId(table, content.buildId);
+    model.setBuildId(content.buildId);
     platform::StagedFiles files;
     files.stage(out.inkTable, std::string_view(reinterpret_cast<const char*>(table.data()), table.size()));
     files.stage(out.model, model.bytes());

@@ -74,6 +74,7 @@ std::string profileText(const ProfileContent& c) {
 
     ini.writeString(kLookupSection, kInkTable, c.inkTableName);
     if (!c.modelName.empty()) ini.writeString(kLookupSection, kPrinterModel, c.modelName);
+    if (!c.buildId.empty()) ini.writeString(kLookupSection, kBuildId, c.buildId);
 
     ini.writeString(kWhitePointSection, kX, number(c.paperWhite[0]));
     ini.writeString(kWhitePointSection, kY, number(c.paperWhite[1]));

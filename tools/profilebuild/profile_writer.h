@@ -22,6 +22,7 @@ struct ProfileContent {
     int maxInk = 765;               // total ink limit, 255 = one full ink
     std::string inkTableName;       // file name of the ink table, next to the profile
     std::string modelName;          // file name of the printer model, next to the profile
+    std::string buildId;            // shared with the ink table and the model (empty: none)
     Vec3 paperWhite{};              // Y = 1
     nj4::Jab black;                 // JAB of the darkest printable colour
     nj4::GamutGrid boundary;

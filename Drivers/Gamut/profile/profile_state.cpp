@@ -2,7 +2,9 @@
 
 #include <system_error>
 
+#include "Drivers/Gamut/profile/profile_build_id.h"
 #include "Drivers/Gamut/profile/profile_paths.h"
+#include "platform/ini.h"
 
 namespace nj4 {
 
@@ -22,6 +24,15 @@ void LoadProfile(ProfileState& profile, ColourCore& core, const std::string& nam
                 LoadInkTable(core.inks, table);
             } catch (const std::exception&) {
                 FreeInkTable(core.inks);  // a table that does not load leaves none
+            }
+            if (core.inks.loaded) {
+                try {
+                    CheckSameBuild(file, ProfileBuildId(platform::IniFile(file)), table,
+                                   InkTableBuildId(core.inks.header));
+                } catch (...) {
+                    FreeInkTable(core.inks);
+                    throw;
+                }
             }
         }
     }
