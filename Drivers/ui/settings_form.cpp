@@ -30,6 +30,7 @@
 #include <filesystem>
 
 #include "Drivers/Gamut/profile/profile_info_lines.h"
+#include "Drivers/calibration/calibration_session.h"
 #include "Drivers/Gamut/profile/profile_paths.h"
 #include "Drivers/Gamut/profile/profile_state.h"
 #include "Drivers/Gamut/tools/black_gen_graph.h"
@@ -381,14 +382,13 @@ QWidget* Tfsettings::MakeOutput()
     auto* system = new QHBoxLayout;
     btnSetPaths = new QPushButton(QStringLiteral("Set Paths..."), page);
     btnTestPage = new QPushButton(QStringLiteral("Test Page"), page);
-    btnTestPage->setEnabled(false);
-    btnTestPage->setToolTip(QString::fromUtf8(kCalibrationMissingHint));
     system->addWidget(btnSetPaths);
     system->addStretch();
     system->addWidget(btnTestPage);
     layout->addLayout(system);
     layout->addStretch();
     connect(btnSetPaths, &QPushButton::clicked, this, &Tfsettings::btnSetPathsClick);
+    connect(btnTestPage, &QPushButton::clicked, this, &Tfsettings::btnTestPageClick);
     return page;
 }
 
@@ -422,8 +422,7 @@ QWidget* Tfsettings::MakeProfiles()
     auto* sheet = new QHBoxLayout;
     sheet->addWidget(wrapped(QString::fromUtf8(kProfileSheetText), page), 1);
     btnPrintProfile = new QPushButton(QStringLiteral("Print Profile"), page);
-    btnPrintProfile->setEnabled(false);
-    btnPrintProfile->setToolTip(QString::fromUtf8(kCalibrationMissingHint));
+    connect(btnPrintProfile, &QPushButton::clicked, this, &Tfsettings::btnPrintProfileClick);
     btnAdvanced = new QToolButton(page);
     btnAdvanced->setText(QStringLiteral("Advanced"));
     btnAdvanced->setPopupMode(QToolButton::InstantPopup);
@@ -434,27 +433,12 @@ QWidget* Tfsettings::MakeProfiles()
 
     auto* menu = new QMenu(btnAdvanced);
     menu->setToolTipsVisible(true);
-    const auto calibration = [&](QMenu* m, const char* caption) {
-        QAction* a = m->addAction(QString::fromUtf8(caption));
-        a->setEnabled(false);
-        a->setToolTip(QString::fromUtf8(kCalibrationMissingHint));
-    };
-    calibration(menu, "Custom Profile (Part 1.)");
-    calibration(menu, "Custom Profile (Part 2.)");
-    menu->addSeparator();
-    calibration(menu, "Print Swatches");
-    calibration(menu, "Color Patches (5x5x5)");
-    calibration(menu, "Color Patches (6x6x6)");
-    QMenu* primaries = menu->addMenu(QStringLiteral("Primary Combinations"));
-    for (const char* c : {"CMYK", "CMYKOrGr", "CMYKOrGrRdBl"}) calibration(primaries, c);
-    QMenu* tests = menu->addMenu(QStringLiteral("Test Print"));
-    for (const char* c : {"Linear Curve Test", "Single Ramp", "Color Patches"}) calibration(tests, c);
-    QMenu* system = menu->addMenu(QStringLiteral("System"));
-    calibration(system, "Calc Ink Mixture");
+    AddCalibrationItems(menu);
+    QMenu* system = menu->findChild<QMenu*>(QStringLiteral("mnuSystem"));
     mnuDisableGma = system->addAction(QStringLiteral("Disable GMA"));
     mnuDisableCachedLut = system->addAction(QStringLiteral("Disable Cached LUT"));
     mnuWriteGma = system->addAction(QStringLiteral("Write GMA to Profile"));
-    calibration(system, "Print Saved Patches");
+    system->addAction(CalibrationItem(QStringLiteral("Print Saved Patches")));
     mnuEditGmaWindow = system->addAction(QStringLiteral("Edit GMA Window"));
     mnuSetDebugPrintMode = system->addAction(QStringLiteral("Set DebugPrintMode"));
     menu->addSeparator();

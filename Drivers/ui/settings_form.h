@@ -8,6 +8,9 @@
 
 #include <QDialog>
 
+#include <functional>
+#include <memory>
+
 #include "Drivers/plugin/driver.h"
 #include "Drivers/ui/dither_preview.h"
 #include "Drivers/ui/profile_check.h"
@@ -20,6 +23,7 @@ class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -29,6 +33,11 @@ class QToolButton;
 class QWidget;
 
 namespace nj4 {
+
+namespace calibration {
+struct CalibrationSession;
+enum class CommandResult;
+}
 
 class Tfcustomform;
 
@@ -156,6 +165,17 @@ public:
     void btnOKClick();
     void btnHelpClick();
     void MoreInfoClick(const char* topic);
+    // The calibration prints (Drivers/calibration/chart_commands.h,
+    // profile_sheets.h): "Test Page", "Print Profile" and the Advanced menu.
+    using CalibrationCommand = std::function<calibration::CommandResult(calibration::CalibrationSession&)>;
+    void btnTestPageClick();
+    void btnPrintProfileClick();
+    void mnuCalibrationClick(const CalibrationCommand& command);
+    // The state the prints keep while the dialog is open (last profile and
+    // information files chosen).
+    calibration::CalibrationSession& Calibration();
+    // The Advanced menu's print entries by caption ("Color Patches (6x6x6)").
+    QAction* CalibrationItem(const QString& caption) const;
 
     void RefreshDither();
     void RefreshGcr();
@@ -172,7 +192,11 @@ private:
     void FillPresets();
     void FillQueues();
 
+    void AddCalibrationItems(QMenu* menu);
+
     Driver& d_;
+    std::unique_ptr<calibration::CalibrationSession> calibration_;
+    std::vector<QAction*> calibrationItems_;
     ProfileCheck check_;
     RgbPicture sample_;
     RgbPicture preview_;

@@ -48,6 +48,4 @@ const std::array<const char*, 8> kChannelNames = {"0. Black",         "1. Cyan",
                                                   "3. Yellow",        "4. Green/Lt Cyan",  "5. Orange/Lt. Mag.",
                                                   "6. Med. Cyan",     "7. Med. Magenta"};
 
-const char* const kCalibrationMissingHint = "Not available yet: this build has no calibration prints";
-
 }  // namespace nj4

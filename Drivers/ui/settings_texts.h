@@ -19,8 +19,5 @@ extern const char* const kProfileSheetText;
 extern const char* const kAddQueueQuestion;
 extern const char* const kSpoolFileText;
 extern const std::array<const char*, 8> kChannelNames;
-// Entries of the menu that the calibration prints provide, and their hint
-// while this build has none.
-extern const char* const kCalibrationMissingHint;
 
 }  // namespace nj4
