@@ -5,11 +5,12 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 SECONDS    ?= 60
+TSAN_BUILD ?= build-tsan
 PREFIX     ?= /usr/local
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_ARGS ?=
 
-.PHONY: all deps configure build demo test test-asan fuzz fuzz-run fuzz-seeds fault-injection bench install clean
+.PHONY: all deps configure build demo test test-asan test-tsan fuzz fuzz-run fuzz-seeds fault-injection bench install clean
 
 all: build
 
@@ -50,6 +51,16 @@ fuzz-run: fuzz
 fuzz-seeds: build
 	fuzz/make-seeds $(BUILD)
 
+# The tests that run work on several threads (the row pipeline, the table
+# build, the halftoning it uses) under ThreadSanitizer.
+TSAN_TESTS ?= ParallelRows|TableBuild|ErrorDiffuse|DiffuseDrawnRow|ScreenRow|PluginHostTest|JobTest
+
+test-tsan: deps
+	cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNJ4_SANITIZE_THREAD=ON -DNJ4_BUILD_BENCH=OFF
+	cmake --build $(TSAN_BUILD) -j $(JOBS)
+	cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+		ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
+
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
 
@@ -60,4 +71,4 @@ install: build
 	@scripts/install-prefix $(BUILD) "$(PREFIX)" $(JOBS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(TSAN_BUILD)

@@ -8,10 +8,12 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <mutex>
 #include <system_error>
 
@@ -164,6 +166,17 @@ bool writePrivateProfileString(const std::string& section, const std::string& ke
         setLastSystemError(errno ? errno : EIO);
         return false;
     }
+}
+
+int threadCap()
+{
+    if (const char* env = std::getenv(kThreadsVariable)) {
+        char* end = nullptr;
+        const long n = std::strtol(env, &end, 10);
+        if (end != env && *end == '\0' && n > 0)
+            return static_cast<int>(std::min<long>(n, 4096));
+    }
+    return std::max(1u, std::thread::hardware_concurrency());
 }
 
 }  // namespace nj4::platform

@@ -11,6 +11,11 @@ namespace nj4::platform {
 // Milliseconds from a steady clock, wrapping at 2^32.
 std::uint32_t tickCount();
 
+// The cap on the threads one job uses: OSTRANDRIP_THREADS when it is a
+// positive number, else (unset, 0, not a number) every core.
+inline constexpr const char* kThreadsVariable = "OSTRANDRIP_THREADS";
+int threadCap();
+
 // Per-user folder: $OSTRANDRIP_HOME, else $XDG_CONFIG_HOME/ostrandrip, else
 // ~/.config/ostrandrip. Created (mode 0700) on first use.
 std::filesystem::path userFolder();

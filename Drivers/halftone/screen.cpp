@@ -112,6 +112,7 @@ void ScreenRow(HalftoneState& s, std::uint8_t* row, std::int32_t* /*errors*/, st
 struct ScreenKit {
     ScreenWalk walk;
     ModuloTables modulo;
+    std::array<std::int32_t, 256> noise;
 };
 
 std::shared_ptr<const ScreenKit> MakeScreenKit(const LevelTablePair& pair, const std::array<std::int32_t, 256>& noise,
@@ -121,7 +122,8 @@ std::shared_ptr<const ScreenKit> MakeScreenKit(const LevelTablePair& pair, const
     kit->modulo.Height = static_cast<std::uint32_t>(height);
     FillModulo(kit->modulo.Column, kit->modulo.Width, kMaxMatrixSide);
     FillModulo(kit->modulo.Row, kit->modulo.Height, 1);
-    FillWalkTables(kit->walk, pair, noise);
+    kit->noise = noise;
+    FillWalkTables(kit->walk, pair, kit->noise);
     UseMatrixIn(kit->walk, matrix, width, height, kit->modulo);
     return kit;
 }

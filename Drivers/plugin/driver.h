@@ -15,6 +15,7 @@
 #include "Drivers/plugin/job_status.h"
 #include "Drivers/plugin/plugin_data_record.h"
 #include "Drivers/printengine/print_engine.h"
+#include "Drivers/printengine/row_pipeline.h"
 #include "Drivers/separation/separation_switches.h"
 #include "novajet4/plugin.h"
 
@@ -48,6 +49,9 @@ struct Driver {
     PrintEngineClass EngineClass;  // TPrintEngine_Multi
     SinkOpener Opener;             // empty: the platform's queues and files
     std::unique_ptr<TPrintEngine> Engine;
+    // The job's output rows on worker threads (null: one thread). Declared
+    // after Engine so that it ends before the engine whose rows it uses.
+    std::unique_ptr<RowPipeline> Pipeline;
     std::unique_ptr<JobSeparation> Separation;
     std::unique_ptr<JobStatus> Status;
     std::unique_ptr<DriverDialogs> Dialogs;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 #include <exception>
+#include <typeinfo>
 #include <vector>
 
 #include "Drivers/Gamut/profile/profile_build_id.h"
@@ -98,6 +99,22 @@ void FinishOutput(Driver& d) {
         d.Engine->WriteError = 1;
 }
 
+// With more than one thread allowed (OSTRANDRIP_THREADS), the NovaJet
+// engine's rows go through the row pipeline, which runs that engine's pass;
+// 1 keeps the one-thread path, and so does an engine class of its own (one
+// that may do more in PrintChannelRows).
+void StartRowThreads(Driver& d) {
+    const int threads = platform::threadCap();
+    if (threads <= 1 || !d.Engine || typeid(*d.Engine) != typeid(TPrintEngine_Multi)) return;
+    auto& multi = static_cast<TPrintEngine_Multi&>(*d.Engine);
+    if (multi.ChannelRowsPtr) d.Pipeline = std::make_unique<RowPipeline>(multi, threads);
+}
+
+// Every row handed over is written before anything else goes out.
+void DrainRows(Driver& d) {
+    if (d.Pipeline) d.Pipeline->Drain();
+}
+
 bool AskToContinue(Driver& d) {
     using platform::Button;
     return d.Ui().messageBox(platform::MessageKind::Confirmation, kProblemQuestion, Button::Abort | Button::Retry) ==
@@ -108,6 +125,7 @@ bool AskToContinue(Driver& d) {
 
 std::uint8_t PreparePrintJob(Driver& d, std::int32_t sourceWidth, std::int32_t sourceHeight, std::int32_t outWidth,
                              std::int32_t outHeight, std::int32_t inputType, const std::string& jobName) {
+    Guarded([&] { d.Pipeline.reset(); });
     Guarded([&] { d.Engine.reset(); });
     if (const std::string problem = JobSettingsProblem(d.Data); !problem.empty()) {
         Guarded([&] {
@@ -133,6 +151,7 @@ std::uint8_t PreparePrintJob(Driver& d, std::int32_t sourceWidth, std::int32_t s
     }
     try {
         ConfigureEngine(d);
+        StartRowThreads(d);
         const std::int32_t inks = d.Settings.SeparationInks;
         d.Separation->AllocateBuffers(d, sourceWidth, inks);
         d.Separation->BuildTables(d, inputType, inks);
@@ -149,6 +168,7 @@ std::uint8_t PreparePrintJob(Driver& d, std::int32_t sourceWidth, std::int32_t s
 }
 
 void FinalizePrintJob(Driver& d) {
+    Guarded([&] { d.Pipeline.reset(); });
     Guarded([&] { d.Separation->ReleaseTables(); });
     Guarded([&] { d.Separation->ReleaseBuffers(); });
     Guarded([&] { d.Engine.reset(); });
@@ -201,12 +221,14 @@ std::int32_t StartPage(Driver& d, std::int32_t page) {
 
 void EndPage(Driver& d) {
     Guarded([&] {
+        DrainRows(d);
         if (d.Engine) d.Engine->EndPage();
     });
 }
 
 std::int32_t StartCut(Driver& d) {
     Guarded([&] {
+        DrainRows(d);
         if (d.Engine) d.Engine->StartCut();
     });
     return 0;
@@ -214,12 +236,14 @@ std::int32_t StartCut(Driver& d) {
 
 void EndCut(Driver& d) {
     Guarded([&] {
+        DrainRows(d);
         if (d.Engine) d.Engine->EndCut();
     });
 }
 
 std::int32_t PrintVector(Driver& d, std::int32_t flags, double first, double second) {
     Guarded([&] {
+        DrainRows(d);
         if (d.Engine) d.Engine->PlotVector(flags, static_cast<float>(first), static_cast<float>(second));
     });
     return 0;
@@ -228,6 +252,7 @@ std::int32_t PrintVector(Driver& d, std::int32_t flags, double first, double sec
 void EndDoc(Driver& d) {
     Guarded([&] {
         WriteCounted(d.Settings.StageText, kStageFooter);
+        DrainRows(d);
         if (d.Engine) d.Engine->EndJob();
     });
 }
@@ -237,6 +262,7 @@ void ClosePrinter(Driver& d) {
     WriteCounted(d.Settings.StageText, kStageFinalizing);
     Guarded([&] { d.Status->ForceRefresh(); });
     Refresh(d);
+    Guarded([&] { DrainRows(d); });
     Guarded([&] { FinishOutput(d); });
     Guarded([&] {
         if (d.Status->IsOpen()) d.Status->Close();
@@ -262,7 +288,15 @@ std::uint8_t PrintOutputRow(Driver& d, ChannelRows& rows, std::int32_t row) {
     d.Separation->ScaleRowToEngine(*d.Engine);
     rows.Direction = -rows.Direction;
     rows.RowNumber = row;
-    d.Engine->PrintChannelRows(rows);
+    if (d.Pipeline) {
+        d.Pipeline->Submit(rows);
+        // Rows in flight are written later, and a write error shows on the
+        // rows after it; the page's last row waits for all of them, so that
+        // its result tells whether the page got out.
+        if (row >= d.Settings.OutHeight - 1) d.Pipeline->Drain();
+    } else {
+        d.Engine->PrintChannelRows(rows);
+    }
     d.Settings.BytesSent = d.Engine->BytesWritten;
     std::uint8_t result = 0;
     if (d.Engine->WriteError) {

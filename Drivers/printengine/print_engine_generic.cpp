@@ -72,13 +72,6 @@ void AdvancePhase(HalftoneState& s, ChannelRows& rows, int i) {
     s.PhaseY = static_cast<std::uint32_t>(sc.AccY);
 }
 
-// Split targets may only be written where the job allocated them.
-bool HasRows(const ChannelRows& rows, std::initializer_list<int> channels) {
-    for (int c : channels)
-        if (c >= rows.ChannelCount || rows.Rows[c] == nullptr) return false;
-    return true;
-}
-
 }  // namespace
 
 void TPrintEngine_Generic::HalftoneRole(ChannelRows& rows, std::int32_t role) {
@@ -110,36 +103,108 @@ void TPrintEngine_Generic::HalftoneRole(ChannelRows& rows, std::int32_t role) {
     }
 }
 
-void TPrintEngine_Generic::PrintChannelRows(ChannelRows& rows) {
-    UsePrimaryTables(halftone_);
-    HalftoneRole(rows, kRolePrimary);
-    UseSplitTables(halftone_);
-    HalftoneRole(rows, kRoleSplitSource);
-
-    const std::int32_t last = rows.Width - 1;
-    auto& r = rows.Rows;
-    switch (InkSet) {
+void SplitInks(std::int32_t inkSet, std::int32_t dotMode, std::int32_t width, std::int32_t channelCount,
+               const std::array<std::uint8_t*, kInkChannels>& r) {
+    const std::int32_t last = width - 1;
+    const auto has = [&](std::initializer_list<int> channels) {
+        for (int c : channels)
+            if (c >= channelCount || r[c] == nullptr) return false;
+        return true;
+    };
+    switch (inkSet) {
         case 2:
-            if (HasRows(rows, {1, 2, 4, 5})) {
-                SplitTwoInks(r[kCyan], r[4], last, DotMode);
-                SplitTwoInks(r[kMagenta], r[5], last, DotMode);
+            if (has({1, 2, 4, 5})) {
+                SplitTwoInks(r[kCyan], r[4], last, dotMode);
+                SplitTwoInks(r[kMagenta], r[5], last, dotMode);
             }
             break;
         case 3:
-            if (HasRows(rows, {1, 2, 6, 7})) {
-                SplitTwoInks(r[kCyan], r[6], last, DotMode);
-                SplitTwoInks(r[kMagenta], r[7], last, DotMode);
+            if (has({1, 2, 6, 7})) {
+                SplitTwoInks(r[kCyan], r[6], last, dotMode);
+                SplitTwoInks(r[kMagenta], r[7], last, dotMode);
             }
             break;
         case 4:
-            if (HasRows(rows, {1, 2, 4, 5, 6, 7})) {
-                SplitThreeInks(r[kCyan], r[4], r[6], last, DotMode);
-                SplitThreeInks(r[kMagenta], r[5], r[7], last, DotMode);
+            if (has({1, 2, 4, 5, 6, 7})) {
+                SplitThreeInks(r[kCyan], r[4], r[6], last, dotMode);
+                SplitThreeInks(r[kMagenta], r[5], r[7], last, dotMode);
             }
             break;
         default:
             break;
     }
+}
+
+void TPrintEngine_Generic::PrintChannelRows(ChannelRows& rows) {
+    UsePrimaryTables(halftone_);
+    HalftoneRole(rows, kRolePrimary);
+    UseSplitTables(halftone_);
+    HalftoneRole(rows, kRoleSplitSource);
+    SplitInks(InkSet, DotMode, rows.Width, rows.ChannelCount, rows.Rows);
+}
+
+std::shared_ptr<const DiffusionKit> HalftoneKits::Diffusion(const HalftoneState& s) {
+    const Key key{s.Current, nullptr, 0, 0, s.NoiseTable};
+    for (const auto& [k, kit] : diffusion_)
+        if (k == key) return kit;
+    diffusion_.emplace_back(key, MakeDiffusionKit(*s.Current, s.NoiseTable));
+    return diffusion_.back().second;
+}
+
+std::shared_ptr<const ScreenKit> HalftoneKits::Screen(const HalftoneState& s) {
+    const Key key{s.Current, s.CurrentMatrix, s.MatrixWidth, s.MatrixHeight, s.NoiseTable};
+    for (const auto& [k, kit] : screen_)
+        if (k == key) return kit;
+    screen_.emplace_back(key, MakeScreenKit(*s.Current, s.NoiseTable, s.CurrentMatrix, s.MatrixWidth, s.MatrixHeight));
+    return screen_.back().second;
+}
+
+RowPlan TPrintEngine_Generic::PlanChannelRows(ChannelRows& rows, HalftoneKits& kits) {
+    RowPlan plan;
+    plan.Width = rows.Width;
+    plan.Direction = rows.Direction;
+    plan.InkSet = InkSet;
+    plan.DotMode = DotMode;
+    const bool diffuse = HalftoneRoutineFn == &ErrorDiffuseRow;
+    const std::int32_t count = std::min<std::int32_t>(rows.ChannelCount, kInkChannels);
+    for (const std::int32_t role : {kRolePrimary, kRoleSplitSource}) {
+        if (role == kRolePrimary)
+            UsePrimaryTables(halftone_);
+        else
+            UseSplitTables(halftone_);
+        for (int i = 0; i < count; ++i) {
+            if (!(rows.ChannelFlags[i] & role)) continue;
+            const ChannelScreen& own = halftone_.ChannelScreens[i];
+            if (!diffuse && role == kRolePrimary && HalftoneMode == kHalftonePerChannelScreens && own.Data)
+                UseMatrix(halftone_, own.Data.get(), own.Width, own.Height);
+            AdvancePhase(halftone_, rows, i);
+            // Diffusion without a row or an error row leaves the row as it is
+            // and draws nothing.
+            if (diffuse && (rows.Rows[i] == nullptr || rows.ErrorRows[i] == nullptr)) continue;
+            PlannedChannel& c = plan.Channels[static_cast<std::size_t>(plan.ChannelCount++)];
+            c.Channel = i;
+            c.Diffuse = diffuse;
+            c.SinStep = rows.Screens[i].StepSin;
+            c.CosStep = rows.Screens[i].StepCos;
+            c.PhaseX = halftone_.PhaseX;
+            c.PhaseY = halftone_.PhaseY;
+            c.Draw = RandomDraw(halftone_, 256);
+            if (diffuse) {
+                c.Diffusion = kits.Diffusion(halftone_);
+            } else {
+                c.Screen = kits.Screen(halftone_);
+                halftone_.PhaseY += static_cast<std::uint32_t>(rows.Width) * static_cast<std::uint32_t>(c.SinStep);
+            }
+        }
+    }
+    return plan;
+}
+
+void HalftonePlanned(const RowPlan& plan, const PlannedChannel& c, std::uint8_t* row, std::int32_t* errors) {
+    if (c.Diffuse)
+        DiffuseDrawnRow(*c.Diffusion, row, errors, plan.Width, plan.Direction, c.Draw);
+    else
+        ScreenDrawnRow(*c.Screen, row, plan.Width, c.SinStep, c.CosStep, c.PhaseX, c.PhaseY, c.Draw);
 }
 
 }  // namespace nj4

@@ -53,19 +53,32 @@ void TPrintEngine_Multi::PrintChannelRows(ChannelRows& rows) {
     WriteRow(rows);
 }
 
-void TPrintEngine_Multi::WriteRow(ChannelRows& rows) {
-    const std::int32_t count = rows.ChannelCount;
-    for (std::int32_t i = 0; i < count; ++i) {
+void TPrintEngine_Multi::CheckOutputOrder(const ChannelRows& rows) {
+    for (std::int32_t i = 0; i < rows.ChannelCount; ++i) {
         const std::int32_t c = rows.OutputOrder[i];
-        if (c < 0 || c >= count || rows.Rows[c] == nullptr)
+        if (c < 0 || c >= rows.ChannelCount || rows.Rows[c] == nullptr)
             throw std::logic_error("output position " + std::to_string(i) + " names channel " + std::to_string(c) +
                                    ", which has no row");
-        const std::int32_t packedLast = PackRow(rows.Rows[c], rows.Width - 1, DotMode);
-        const std::int32_t n = PackBitsRow(rows.Rows[c], rows.PackBuffer, packedLast) + 1;
-        char command[24];
-        WriteData(command, static_cast<std::int32_t>(PlaneCommand(command, n, i == count - 1)));
-        WriteData(rows.PackBuffer, n);
     }
+}
+
+void TPrintEngine_Multi::EncodeRow(const RowLayout& layout, const std::array<std::uint8_t*, kInkChannels>& channelRows,
+                                   std::int32_t dotMode, std::uint8_t* packBuffer, const PlaneEmitter& emit) {
+    const std::int32_t count = layout.ChannelCount;
+    for (std::int32_t i = 0; i < count; ++i) {
+        std::uint8_t* row = channelRows[layout.OutputOrder[i]];
+        const std::int32_t packedLast = PackRow(row, layout.Width - 1, dotMode);
+        const std::int32_t n = PackBitsRow(row, packBuffer, packedLast) + 1;
+        char command[24];
+        emit(command, static_cast<std::int32_t>(PlaneCommand(command, n, i == count - 1)));
+        emit(packBuffer, n);
+    }
+}
+
+void TPrintEngine_Multi::WriteRow(ChannelRows& rows) {
+    CheckOutputOrder(rows);
+    EncodeRow(LayoutOf(rows), rows.Rows, DotMode, rows.PackBuffer,
+              [this](const void* data, std::int32_t n) { WriteData(data, n); });
 }
 
 void TPrintEngine_Multi::EndJob() { WriteData(JobTrailerText(OutWidth, OutHeight, XResolution, YResolution)); }

@@ -51,6 +51,22 @@ public:
     // Sends the already halftoned rows (pack, compress, one plane transfer
     // per output position).
     void WriteRow(ChannelRows& rows);
+
+    // Throws when an output position names a channel without a row.
+    static void CheckOutputOrder(const ChannelRows& rows);
+    // What the plane transfers of a row follow: width, channel count and
+    // output order.
+    struct RowLayout {
+        std::int32_t Width = 0;
+        std::int32_t ChannelCount = 0;
+        std::array<std::int32_t, kInkChannels> OutputOrder{};
+    };
+    static RowLayout LayoutOf(const ChannelRows& rows) { return {rows.Width, rows.ChannelCount, rows.OutputOrder}; }
+    // The plane transfers of one halftoned row (channelRows: the halftoned
+    // bytes, packed in place), handed to emit piece by piece in stream order.
+    using PlaneEmitter = std::function<void(const void* data, std::int32_t count)>;
+    static void EncodeRow(const RowLayout& layout, const std::array<std::uint8_t*, kInkChannels>& channelRows,
+                          std::int32_t dotMode, std::uint8_t* packBuffer, const PlaneEmitter& emit);
 };
 
 }  // namespace nj4

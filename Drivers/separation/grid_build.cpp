@@ -1,5 +1,7 @@
 #include "Drivers/separation/grid_build.h"
 
+#include "platform/system.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -128,13 +130,7 @@ void WhiteFixUp(SeparationState& s, int inkCount, bool lab, const InkConverter& 
 
 int TableBuildThreads()
 {
-    if (const char* env = std::getenv(kThreadsVariable)) {
-        char* end = nullptr;
-        const long n = std::strtol(env, &end, 10);
-        if (end != env && *end == '\0' && n > 0)
-            return static_cast<int>(std::min<long>(n, kGridPoints));
-    }
-    return std::max(1u, std::thread::hardware_concurrency());
+    return std::min(platform::threadCap(), static_cast<int>(kGridPoints));
 }
 
 }  // namespace nj4

@@ -11,8 +11,6 @@
 
 namespace nj4 {
 
-inline constexpr const char* kThreadsVariable = "OSTRANDRIP_THREADS";
-
 enum class GridMode {
     Lab,            // (i, j, k) = L* 100i/64, a* 4j - 128, b* 4k - 128 through the profile
     RgbProfile,     // (i, j, k) = R, G, B = min(4i, 255) ... through the profile

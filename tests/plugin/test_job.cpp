@@ -72,6 +72,9 @@ TEST_F(JobTest, HeaderReadsPassesAndDirectionOfTheRecordWhenWritten) {
 }
 
 TEST_F(JobTest, WriteFailureLatchesAndCloseStillReleases) {
+    // Which row first reports the error is the one-thread path's (with more
+    // threads, rows in flight report it when they are written).
+    test::ScopedEnv oneThread{"OSTRANDRIP_THREADS", "1"};
     sink->failFromWrite = 3;  // the header gets through, then the queue stops
     startJob();
     std::vector<int> results;

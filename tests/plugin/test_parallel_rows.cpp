@@ -7,12 +7,16 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "Drivers/plugin/driver.h"
 #include "Drivers/plugin/job.h"
+#include "Drivers/plugin/job_status.h"
 #include "Drivers/plugin/settings_record.h"
 #include "memory_sink.h"
 #include "platform/ui.h"
@@ -120,7 +124,9 @@ JobResult RunJob(Driver& d, const JobCase& c, const std::shared_ptr<test::SinkRe
             }
             result.rowResults.push_back(PrintRow(d, src.planes[0].data(), src.planes[1].data(),
                                                  src.planes[2].data(), src.planes[3].data(), c.sourceWidth, n));
+            if (JobStatusValue(d) == 1) break;  // aborted: the host stops sending rows
         }
+        if (JobStatusValue(d) == 1) break;
         EndPage(d);
     }
     EndDoc(d);
@@ -162,8 +168,14 @@ std::vector<JobCase> RandomJobs(unsigned seed, int count) {
     return jobs;
 }
 
-// Threads of this process.
+// Threads of this process (once one thread has come and gone, so that a
+// sanitizer's helper thread is already counted).
 int ThreadCount() {
+    static const bool warmed = [] {
+        std::thread([] {}).join();
+        return true;
+    }();
+    (void)warmed;
     int n = 0;
     if (DIR* dir = opendir("/proc/self/task")) {
         while (dirent* e = readdir(dir))
@@ -173,29 +185,60 @@ int ThreadCount() {
     return n;
 }
 
+// A status display that pauses the job (blocks the row call) and confirms
+// an abort at given refreshes.
+class ScriptedStatus : public NoStatusWindow {
+public:
+    ScriptedStatus(int pauseAt, int abortAt) : pauseAt_(pauseAt), abortAt_(abortAt) {}
+    void Refresh(PluginSettings& settings, bool) override {
+        ++refreshes_;
+        if (refreshes_ == pauseAt_) std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        if (refreshes_ == abortAt_) {
+            aborted_ = true;
+            settings.Status = 1;
+        }
+    }
+    bool AbortConfirmed() const override { return aborted_; }
+
+private:
+    int pauseAt_, abortAt_, refreshes_ = 0;
+    bool aborted_ = false;
+};
+
 class ParallelRows : public ::testing::Test {
 protected:
     test::TempHome home;
     test::ScopedEnv quiet{"OSTRANDRIP_STATUS", "quiet"};
     std::shared_ptr<platform::ScriptedUi> ui = std::make_shared<platform::ScriptedUi>();
 
-    // Every job in one fresh driver with the given thread cap.
-    std::vector<JobResult> RunAll(const std::vector<JobCase>& jobs, const char* threads) {
-        test::ScopedEnv cap("OSTRANDRIP_THREADS", threads);
-        Driver d;
+    std::shared_ptr<test::SinkRecord> sink = std::make_shared<test::SinkRecord>();
+
+    void Configure(Driver& d) {
         ResetSettings(d.Data, d.Profile.ucr, *d.Colour);
-        auto sink = std::make_shared<test::SinkRecord>();
         d.Opener = test::MemoryOpener(sink);
         d.UiOverride = ui;
+    }
+
+    // Every job in one fresh driver with the given thread cap; status(k)
+    // makes job k's status display when given.
+    std::vector<JobResult> RunAll(const std::vector<JobCase>& jobs, const char* threads,
+                                  const std::function<std::unique_ptr<JobStatus>(std::size_t)>& status = {}) {
+        test::ScopedEnv cap("OSTRANDRIP_THREADS", threads);
+        Driver d;
+        Configure(d);
         std::vector<JobResult> results;
-        for (const JobCase& c : jobs) results.push_back(RunJob(d, c, sink));
+        for (std::size_t k = 0; k < jobs.size(); ++k) {
+            if (status) d.Status = status(k);
+            results.push_back(RunJob(d, jobs[k], sink));
+        }
         return results;
     }
 
-    void ExpectSameBytes(const std::vector<JobCase>& jobs, const char* threads) {
+    void ExpectSameBytes(const std::vector<JobCase>& jobs, const char* threads,
+                         const std::function<std::unique_ptr<JobStatus>(std::size_t)>& status = {}) {
         const int threadsBefore = ThreadCount();
-        const std::vector<JobResult> one = RunAll(jobs, "1");
-        const std::vector<JobResult> many = RunAll(jobs, threads);
+        const std::vector<JobResult> one = RunAll(jobs, "1", status);
+        const std::vector<JobResult> many = RunAll(jobs, threads, status);
         EXPECT_EQ(ThreadCount(), threadsBefore) << "every row thread has ended";
         ASSERT_EQ(one.size(), many.size());
         for (std::size_t k = 0; k < jobs.size(); ++k) {
@@ -230,6 +273,70 @@ TEST_F(ParallelRows, WideRowsAndWhitePagesGiveTheBytesOfOneThread) {
             jobs.push_back(c);
         }
     ExpectSameBytes(jobs, "0");  // 0: every core
+}
+
+// A pause blocks the row call while workers hold rows; an abort ends the
+// page early. Either way the printer bytes are those of one thread.
+TEST_F(ParallelRows, PauseAndAbortGiveTheBytesOfOneThread) {
+    std::vector<JobCase> jobs = RandomJobs(61, 8);
+    for (auto& c : jobs) c.outHeight = c.sourceHeight + 20;
+    ExpectSameBytes(jobs, "4", [](std::size_t k) {
+        return std::make_unique<ScriptedStatus>(static_cast<int>(k % 3) + 2, k % 2 ? 9 : 1000);
+    });
+}
+
+// A write error stops the pipeline: from the first row that reports it on,
+// every row reports it, and closing the job leaves no thread behind.
+TEST_F(ParallelRows, WriteErrorMidPageFailsEveryLaterRowAndEndsTheThreads) {
+    const int threadsBefore = ThreadCount();
+    for (const char* threads : {"1", "2", "8"}) {
+        for (const int failFrom : {1, 5, 40}) {
+            test::ScopedEnv cap("OSTRANDRIP_THREADS", threads);
+            Driver d;
+            Configure(d);
+            sink->writes = 0;
+            sink->failFromWrite = failFrom;
+            JobCase c = RandomJobs(static_cast<unsigned>(failFrom), 1)[0];
+            c.sourceWidth = c.outWidth = 300;
+            c.outHeight = c.sourceHeight + 60;
+            const JobResult r = RunJob(d, c, sink);
+            const auto first = std::find(r.rowResults.begin(), r.rowResults.end(), 1);
+            ASSERT_NE(first, r.rowResults.end()) << threads << " threads, failing from write " << failFrom;
+            EXPECT_TRUE(std::all_of(first, r.rowResults.end(), [](int v) { return v == 1; }))
+                << threads << " threads, failing from write " << failFrom;
+        }
+    }
+    sink->failFromWrite = -1;
+    EXPECT_EQ(ThreadCount(), threadsBefore);
+}
+
+// A host that stops calling in the middle of a page and then prepares the
+// next job, or unloads the driver, leaves no thread running (and, under the
+// sanitizers, nothing leaked).
+TEST_F(ParallelRows, HostThatStopsMidPageLeavesNoThread) {
+    const int threadsBefore = ThreadCount();
+    test::ScopedEnv cap("OSTRANDRIP_THREADS", "6");
+    for (const bool unload : {false, true}) {
+        auto d = std::make_unique<Driver>();
+        Configure(*d);
+        JobCase c = RandomJobs(5, 1)[0];
+        c.sourceWidth = c.outWidth = 2000;
+        c.dither = 0;
+        ASSERT_EQ(PreparePrintJob(*d, c.sourceWidth, c.sourceHeight, c.outWidth, 40, c.inputType, "job"), 0);
+        ASSERT_EQ(OpenPrinter(*d), 0);
+        ASSERT_EQ(StartDoc(*d, "doc"), 0);
+        StartPage(*d, 1);
+        const SourceRow src = MakeSourceRow(c, 0);
+        PrintRow(*d, src.planes[0].data(), src.planes[1].data(), src.planes[2].data(), src.planes[3].data(),
+                 c.sourceWidth, -1);
+        for (std::int32_t n = 0; n < 20; ++n)
+            PrintRow(*d, src.planes[0].data(), src.planes[1].data(), src.planes[2].data(), src.planes[3].data(),
+                     c.sourceWidth, n);
+        EXPECT_GT(ThreadCount(), threadsBefore);
+        if (!unload) EXPECT_EQ(PreparePrintJob(*d, 10, 1, 10, 1, 5, "next"), 0);
+        d.reset();
+        EXPECT_EQ(ThreadCount(), threadsBefore) << (unload ? "unloaded" : "next job");
+    }
 }
 
 }  // namespace

@@ -1,0 +1,205 @@
+#include "Drivers/printengine/row_pipeline.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+namespace nj4 {
+
+namespace {
+
+// Rows in flight per worker: enough that a worker finds work while the
+// calling thread separates the next row.
+constexpr int kRowsPerThread = 2;
+constexpr int kMinDepth = 4;
+
+}  // namespace
+
+RowPipeline::RowPipeline(TPrintEngine_Multi& engine, int threads) : engine_(engine) {
+    ChannelRows& rows = *engine.ChannelRowsPtr;
+    layout_ = TPrintEngine_Multi::LayoutOf(rows);
+    errorRows_ = rows.ErrorRows;
+    const int depth = std::max(kMinDepth, kRowsPerThread * threads);
+    for (int k = 0; k < depth; ++k) {
+        auto slot = std::make_unique<Slot>();
+        for (std::int32_t c = 0; c < rows.ChannelCount; ++c) slot->rows[c].assign(rows.RowStore[c].size(), 0);
+        slot->pack.assign(static_cast<std::size_t>(rows.PackBufferSize), 0);
+        slots_.push_back(std::move(slot));
+    }
+    for (int k = 0; k < threads; ++k) workers_.push_back(std::make_unique<Worker>());
+    for (auto& w : workers_) w->thread = std::thread([this, &self = *w] { WorkerLoop(self); });
+}
+
+RowPipeline::~RowPipeline() { Stop(); }
+
+void RowPipeline::Stop() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+        ready_.clear();
+        for (auto& waiting : chainWaiting_) waiting.clear();
+        for (auto& w : workers_) {
+            w->own.clear();
+            w->wake.notify_one();
+        }
+    }
+    for (auto& w : workers_)
+        if (w->thread.joinable()) w->thread.join();
+    workers_.clear();
+}
+
+void RowPipeline::Push(const Work& w) {
+    const PlannedChannel* pc = w.task >= 0 ? &w.slot->plan.Channels[static_cast<std::size_t>(w.task)] : nullptr;
+    if (pc && pc->Diffuse) {
+        Worker& owner = *workers_[static_cast<std::size_t>(pc->Channel) % workers_.size()];
+        owner.own.push_back(w);
+        owner.wake.notify_one();
+        return;
+    }
+    ready_.push_back(w);
+    for (auto& worker : workers_)
+        if (worker->idle) {
+            worker->wake.notify_one();
+            return;
+        }
+}
+
+void RowPipeline::Submit(ChannelRows& rows) {
+    if (engine_.WriteError) return;
+    TPrintEngine_Multi::CheckOutputOrder(rows);
+    std::unique_lock<std::mutex> lock(mutex_);
+    Slot& slot = *slots_[static_cast<std::size_t>(nextSeq_ % slots_.size())];
+    // The slot for this row is free once the row it held has been written.
+    while (slot.busy) {
+        WriteFinished(lock, true);
+        if (engine_.WriteError) return;
+    }
+    lock.unlock();
+    // On the calling thread, in stream order: the draws and the state they
+    // leave, exactly as the one-thread pass takes them.
+    slot.plan = engine_.PlanChannelRows(rows, kits_);
+    for (std::int32_t c = 0; c < rows.ChannelCount; ++c) {
+        std::swap(slot.rows[c], rows.RowStore[c]);
+        rows.Rows[c] = rows.RowStore[c].data();
+    }
+    lock.lock();
+    slot.seq = nextSeq_++;
+    slot.busy = true;
+    slot.encoded = false;
+    slot.failed = false;
+    slot.pending = slot.plan.ChannelCount;
+    if (slot.pending == 0) Push({&slot, -1});
+    for (int t = 0; t < slot.plan.ChannelCount; ++t) {
+        const PlannedChannel& pc = slot.plan.Channels[static_cast<std::size_t>(t)];
+        const auto c = static_cast<std::size_t>(pc.Channel);
+        if (pc.Diffuse && chainBusy_[c]) {
+            chainWaiting_[c].push_back({&slot, t});
+            continue;
+        }
+        if (pc.Diffuse) chainBusy_[c] = true;
+        Push({&slot, t});
+    }
+    WriteFinished(lock, false);
+}
+
+void RowPipeline::Drain() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (nextWrite_ < nextSeq_ && !engine_.WriteError) WriteFinished(lock, true);
+}
+
+// Writes the finished rows at the head of the stream; with wait, waits for
+// the head row first. The lock is released while the bytes go out.
+void RowPipeline::WriteFinished(std::unique_lock<std::mutex>& lock, bool wait) {
+    auto head = [this]() -> Slot& { return *slots_[static_cast<std::size_t>(nextWrite_ % slots_.size())]; };
+    if (wait) rowDone_.wait(lock, [&] { return nextWrite_ == nextSeq_ || head().encoded; });
+    while (nextWrite_ < nextSeq_ && head().encoded) {
+        Slot& slot = head();
+        lock.unlock();
+        engine_.WriteData(slot.bytes.data(), static_cast<std::int32_t>(slot.bytes.size()));
+        lock.lock();
+        slot.busy = false;
+        ++nextWrite_;
+        if (slot.failed) engine_.WriteError = 1;  // the row could not be encoded
+        if (engine_.WriteError) {
+            // A write error ends the job's output: rows in flight are dropped
+            // once no worker holds one.
+            rowDone_.wait(lock, [&] { return running_ == 0; });
+            ready_.clear();
+            for (auto& waiting : chainWaiting_) waiting.clear();
+            for (auto& w : workers_) w->own.clear();
+            for (auto& s : slots_) s->busy = false;
+            chainBusy_.fill(false);
+            nextWrite_ = nextSeq_;
+            return;
+        }
+    }
+}
+
+void RowPipeline::WorkerLoop(Worker& self) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        self.idle = true;
+        self.wake.wait(lock, [&] { return stopping_ || !self.own.empty() || !ready_.empty(); });
+        self.idle = false;
+        if (stopping_) return;
+        std::deque<Work>& from = self.own.empty() ? ready_ : self.own;
+        const Work w = from.front();
+        from.pop_front();
+        ++running_;
+        lock.unlock();
+        Run(w);
+        lock.lock();
+        --running_;
+        Finish(w);
+    }
+}
+
+void RowPipeline::Run(const Work& w) {
+    try {
+        RunTask(w);
+    } catch (...) {
+        w.slot->failed = true;
+    }
+}
+
+void RowPipeline::RunTask(const Work& w) {
+    Slot& slot = *w.slot;
+    if (w.task >= 0) {
+        const PlannedChannel& pc = slot.plan.Channels[static_cast<std::size_t>(w.task)];
+        const auto c = static_cast<std::size_t>(pc.Channel);
+        HalftonePlanned(slot.plan, pc, slot.rows[c].data(), errorRows_[c]);
+        return;
+    }
+    std::array<std::uint8_t*, kInkChannels> rows{};
+    for (std::int32_t c = 0; c < layout_.ChannelCount; ++c) rows[c] = slot.rows[c].data();
+    SplitInks(slot.plan.InkSet, slot.plan.DotMode, slot.plan.Width, layout_.ChannelCount, rows);
+    slot.bytes.clear();
+    TPrintEngine_Multi::EncodeRow(layout_, rows, slot.plan.DotMode, slot.pack.data(),
+                                  [&](const void* data, std::int32_t n) {
+                                      const auto* p = static_cast<const std::uint8_t*>(data);
+                                      slot.bytes.insert(slot.bytes.end(), p, p + n);
+                                  });
+}
+
+void RowPipeline::Finish(const Work& w) {
+    Slot& slot = *w.slot;
+    if (w.task < 0) {
+        slot.encoded = true;
+        rowDone_.notify_all();
+        return;
+    }
+    const PlannedChannel& pc = slot.plan.Channels[static_cast<std::size_t>(w.task)];
+    const auto c = static_cast<std::size_t>(pc.Channel);
+    if (pc.Diffuse) {
+        if (!chainWaiting_[c].empty()) {
+            Push(chainWaiting_[c].front());
+            chainWaiting_[c].pop_front();
+        } else {
+            chainBusy_[c] = false;
+        }
+    }
+    if (--slot.pending == 0) Push({&slot, -1});
+    if (running_ == 0) rowDone_.notify_all();
+}
+
+}  // namespace nj4
