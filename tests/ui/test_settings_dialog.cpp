@@ -54,8 +54,7 @@ TEST_F(SettingsDialogTest, PagesButtonsAndHeader)
     EXPECT_EQ(form.lblHeader->text(), "Encad Novajet 4 Series Driver V2.0");
     EXPECT_EQ(form.lblDriverInfo->text(), "Novajet_4 Size: 2248");
     EXPECT_TRUE(form.btnOK->isDefault());
-    EXPECT_FALSE(form.btnTestPage->isEnabled());
-    EXPECT_FALSE(form.btnTestPage->toolTip().isEmpty()) << "the hint says why";
+    EXPECT_TRUE(form.btnTestPage->isEnabled());  // the calibration prints are wired
 }
 
 TEST_F(SettingsDialogTest, CheckProfileRules)
