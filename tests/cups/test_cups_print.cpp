@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -19,6 +21,7 @@
 #include "run_capture.h"
 #include "temp_home.h"
 #include "tools/decode/printer_file.h"
+#include "tools/decode/render.h"
 
 namespace {
 
@@ -42,19 +45,20 @@ std::string readFile(const fs::path& p) {
 
 void writeFile(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
-// A one-page PDF of the page with the square, objects at recorded offsets.
-void writePdf(const fs::path& path) {
-    const int squareBottomPt = kPageHeightPt - 72 * (kSquareTopIn + kSquareSizeIn);
-    const std::string content = "0 0 0 rg " + std::to_string(72 * kSquareLeftIn) + " " +
-                                std::to_string(squareBottomPt) + " " + std::to_string(72 * kSquareSizeIn) + " " +
-                                std::to_string(72 * kSquareSizeIn) + " re f\n";
-    const std::vector<std::string> objects = {
-        "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(kPageWidthPt) + " " +
-            std::to_string(kPageHeightPt) + "] /Contents 4 0 R /Resources << >> >>",
-        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream",
-    };
+// A PDF with one page of `widthPt` x `heightPt` per content stream, objects
+// at recorded offsets.
+void writePdfPages(const fs::path& path, int widthPt, int heightPt, const std::vector<std::string>& contents) {
+    std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>", ""};
+    std::string kids;
+    for (const std::string& content : contents) {
+        const std::size_t page = objects.size() + 1;
+        kids += std::to_string(page) + " 0 R ";
+        objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(widthPt) + " " +
+                          std::to_string(heightPt) + "] /Contents " + std::to_string(page + 1) +
+                          " 0 R /Resources << >> >>");
+        objects.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream");
+    }
+    objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(contents.size()) + " >>";
     std::string pdf = "%PDF-1.4\n";
     std::vector<std::size_t> offsets;
     for (std::size_t i = 0; i < objects.size(); ++i) {
@@ -72,6 +76,16 @@ void writePdf(const fs::path& path) {
            std::to_string(xref) + "\n%%EOF\n";
     writeFile(path, pdf);
 }
+
+// The page with the square as PDF drawing operators.
+std::string squareContent() {
+    const int squareBottomPt = kPageHeightPt - 72 * (kSquareTopIn + kSquareSizeIn);
+    return "0 0 0 rg " + std::to_string(72 * kSquareLeftIn) + " " + std::to_string(squareBottomPt) + " " +
+           std::to_string(72 * kSquareSizeIn) + " " + std::to_string(72 * kSquareSizeIn) + " re f\n";
+}
+
+// A one-page PDF of the page with the square.
+void writePdf(const fs::path& path) { writePdfPages(path, kPageWidthPt, kPageHeightPt, {squareContent()}); }
 
 // The same page as an RGB PNG of 72 pixels per inch.
 void writePng(const fs::path& path) {
@@ -115,6 +129,65 @@ std::size_t countOf(const std::string& text, const std::string& what) {
     std::size_t n = 0;
     for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
     return n;
+}
+
+
+// The page jobs of a device stream: each starts with the printer reset and
+// the job's set-up.
+std::vector<std::vector<std::uint8_t>> pageJobs(const std::string& bytes) {
+    const std::string start = "\x1b" "E\x1b%0B";
+    std::vector<std::vector<std::uint8_t>> jobs;
+    for (auto at = bytes.find(start); at != std::string::npos;) {
+        const auto next = bytes.find(start, at + start.size());
+        const auto end = next == std::string::npos ? bytes.size() : next;
+        jobs.emplace_back(bytes.begin() + std::ptrdiff_t(at), bytes.begin() + std::ptrdiff_t(end));
+        at = next;
+    }
+    return jobs;
+}
+
+// CIELAB of an sRGB colour (D65).
+std::array<double, 3> labOf(double r, double g, double b) {
+    auto linear = [](double v) {
+        v /= 255;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    const double R = linear(r), G = linear(g), B = linear(b);
+    const double X = (0.4124 * R + 0.3576 * G + 0.1805 * B) / 0.95047;
+    const double Y = 0.2126 * R + 0.7152 * G + 0.0722 * B;
+    const double Z = (0.0193 * R + 0.1192 * G + 0.9505 * B) / 1.08883;
+    auto f = [](double t) { return t > 216.0 / 24389 ? std::cbrt(t) : (24389.0 / 27 * t + 16) / 116; };
+    return {116 * f(Y) - 16, 500 * (f(X) - f(Y)), 200 * (f(Y) - f(Z))};
+}
+
+double deltaE(const std::array<double, 3>& a, const std::array<double, 3>& b) {
+    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+}
+
+// The mean colour of a four-ink page as the eye sees its dots: every pixel
+// is the paper under the inks that have a dot there, each ink filtering the
+// light in its own colour (as the decoder's pictures composite them), so
+// that dots printed onto one another show more paper; averaged over the
+// middle of the page.
+std::array<double, 3> meanColourOfDots(const std::vector<std::uint8_t>& stream) {
+    const nj4::decode::PlaneLayout layout = nj4::decode::LayoutFor(4, 0);
+    double sum[3] = {0, 0, 0};
+    std::int64_t pixels = 0;
+    const nj4::decode::JobInfo info = nj4::decode::DecodePrinterStream(stream);
+    const std::int64_t w = info.rasterWidth, h = info.rasterHeight;
+    nj4::decode::DecodePrinterStream(stream, {}, [&](std::int64_t row, const nj4::decode::RowLevels& levels) {
+        if (levels.size() != 4 || row < h / 4 || row >= h * 3 / 4) return;
+        for (std::int64_t x = w / 4; x < w * 3 / 4; ++x) {
+            std::array<double, 3> light = {255, 255, 255};
+            for (std::size_t p = 0; p < 4; ++p)
+                if (levels[p][std::size_t(x)])
+                    for (int k = 0; k < 3; ++k) light[k] *= layout.inks[std::size_t(layout.channelAt[p])].rgb[k];
+            for (int k = 0; k < 3; ++k) sum[k] += light[k];
+            ++pixels;
+        }
+    });
+    if (pixels == 0) return {0, 0, 0};
+    return labOf(sum[0] / double(pixels), sum[1] / double(pixels), sum[2] / double(pixels));
 }
 
 // Gives the scheduler's filters `variables` (SetEnv lines) and waits until
@@ -168,6 +241,7 @@ protected:
     // What a job went through: its last state and state message, and every
     // (state, message) it was seen in, for the failure messages.
     struct JobEnd {
+        int id = 0;
         int state = 0;
         std::string message;
         std::string seen;
@@ -195,6 +269,7 @@ protected:
     static JobEnd waitForJob(int id) {
         constexpr int kPollMs = 20, kTimeoutMs = 120000;
         JobEnd end;
+        end.id = id;
         for (int waited = 0;; waited += kPollMs) {
             const auto [state, message] = jobState(id);
             if (state != end.state || message != end.message || end.seen.empty())
@@ -325,6 +400,128 @@ TEST_F(CupsPrint, AFailingFilterReportsTheErrorInTheJobState) {
         EXPECT_TRUE(job.state == IPP_JSTATE_STOPPED || job.state == IPP_JSTATE_ABORTED) << option << "\n" << job.seen;
         EXPECT_NE(job.message.find(error), std::string::npos) << option << "\n" << job.seen << cupsd->errorLog();
     }
+}
+
+// MONO prints black from the picture's lightness: dots of the black ink
+// where the page is dark, nothing where it is white, no other ink; every
+// page of a multi-page document alike.
+TEST_F(CupsPrint, MonoPrintsBlackWhereThePageIsDarkAndNothingWhereItIsWhite) {
+    addQueue();
+    writePdfPages(dir / "two.pdf", kPageWidthPt, kPageHeightPt, {squareContent(), squareContent()});
+    const auto job = print(dir / "two.pdf", {kPageSize, "InkSet=MONO", "ProfileName=None"});
+    ASSERT_EQ(job.state, IPP_JSTATE_COMPLETED) << job.seen << cupsd->errorLog();
+    const auto pages = pageJobs(readFile(device));
+    ASSERT_EQ(pages.size(), 2u);
+    for (const auto& page : pages) {
+        std::int64_t left = INT64_MAX, right = -1, top = INT64_MAX, bottom = -1, black = 0, others = 0;
+        nj4::decode::DecodePrinterStream(page, {}, [&](std::int64_t row, const nj4::decode::RowLevels& levels) {
+            for (std::size_t p = 0; p < levels.size(); ++p)
+                for (std::size_t x = 0; x < levels[p].size(); ++x) {
+                    if (!levels[p][x]) continue;
+                    if (p != 0) {
+                        ++others;
+                        continue;
+                    }
+                    ++black;
+                    left = std::min(left, std::int64_t(x));
+                    right = std::max(right, std::int64_t(x));
+                    top = std::min(top, row);
+                    bottom = std::max(bottom, row);
+                }
+        });
+        const int dpi = 300, slack = 3;
+        EXPECT_EQ(others, 0) << "MONO prints no colour ink";
+        EXPECT_GE(black, std::int64_t(dpi) * dpi * 9 / 10) << "the square is black";
+        EXPECT_NEAR(left, kSquareLeftIn * dpi, slack);
+        EXPECT_NEAR(right, (kSquareLeftIn + kSquareSizeIn) * dpi - 1, slack);
+        EXPECT_NEAR(top, kSquareTopIn * dpi, slack);
+        EXPECT_NEAR(bottom, (kSquareTopIn + kSquareSizeIn) * dpi - 1, slack);
+    }
+}
+
+// Without a profile ("None") a text page prints with the plain default
+// separation, and the job's log says so at the default log level.
+TEST_F(CupsPrint, NoProfilePrintsTheDefaultSeparationAndSaysSoInTheJobsLog) {
+    addQueue();
+    writeFile(dir / "note.txt", "NovaJet 4 test page\nprinted without a printer profile\n");
+    const auto job = print(dir / "note.txt", {"PageSize=A4.Fullbleed", "PrintMode=DRAFT", "ProfileName=None"});
+    ASSERT_EQ(job.state, IPP_JSTATE_COMPLETED) << job.seen << cupsd->errorLog();
+    const std::string bytes = readFile(device);
+    const DotBox box = [&] {
+        nj4::decode::JobInfo info;
+        return dotsOf(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), info);
+    }();
+    EXPECT_GT(box.dots, 1000) << "the text prints";
+    EXPECT_EQ(box.blackDots, 0) << "the plain default separation has no black ink";
+    const std::string warning = "W [";
+    const std::string text = "[Job " + std::to_string(job.id) + "] No printer profile chosen: the page prints with "
+                             "the plain default separation";
+    const std::string log = cupsd->errorLog();
+    const auto at = log.find(text);
+    ASSERT_NE(at, std::string::npos) << log;
+    EXPECT_EQ(log.rfind('\n', at) + 1, log.rfind(warning, at)) << "logged as a warning";
+}
+
+// A screened dither method puts every ink on its own screen angle: the mean
+// colour of a flat patch (a photograph's brown) stays within 3 delta E of
+// what error diffusion prints.
+TEST_F(CupsPrint, ScreenedMeanColourOfAFlatPatchIsThatOfErrorDiffusion) {
+    addQueue();
+    constexpr int kSide = 144;  // 2 inches at 72 pixels per inch
+    {
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        image.width = image.height = kSide;
+        image.format = PNG_FORMAT_RGB;
+        std::vector<png_byte> pixels;
+        for (int i = 0; i < kSide * kSide; ++i) pixels.insert(pixels.end(), {115, 62, 34});
+        ASSERT_TRUE(png_image_write_to_file(&image, (dir / "brown.png").c_str(), 0, pixels.data(), 0, nullptr));
+    }
+    auto meanWith = [&](const char* method) {
+        const auto job = print(dir / "brown.png", {"PageSize=Custom.144x144", "fit-to-page", "PrintMode=DRAFT",
+                                                   "ProfileName=None", "UseDefaultSeparation=True",
+                                                   std::string("DitherMethod=") + method});
+        EXPECT_EQ(job.state, IPP_JSTATE_COMPLETED) << job.seen << cupsd->errorLog();
+        const std::string bytes = readFile(device);
+        return meanColourOfDots(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    };
+    const auto diffused = meanWith("0");
+    for (const char* screened : {"2", "3"}) {
+        const auto mean = meanWith(screened);
+        EXPECT_LT(deltaE(mean, diffused), 3.0) << "method " << screened << ": L " << mean[0] << " a " << mean[1]
+                                               << " b " << mean[2] << " against L " << diffused[0] << " a "
+                                               << diffused[1] << " b " << diffused[2];
+    }
+}
+
+// An A4 page on a roll is cut after its content: about 297 mm of roll, not
+// the 60 inches of the choice's nominal length.
+TEST_F(CupsPrint, AnA4PageOnARollUsesAbout297mmOfRoll) {
+    addQueue();
+    // A bar from the page's bottom edge to its top edge: content the whole page long.
+    writePdfPages(dir / "a4.pdf", 595, 842, {"0 0 0 rg 100 0 50 842 re f\n"});
+    const auto job = print(dir / "a4.pdf", {"PageSize=Roll36in", "Resolution=150dpi", "PrintMode=DRAFT", "ProfileName=None",
+                                            "UseDefaultSeparation=True"});
+    ASSERT_EQ(job.state, IPP_JSTATE_COMPLETED) << job.seen << cupsd->errorLog();
+    const std::string bytes = readFile(device);
+    const auto info = nj4::decode::DecodePrinterStream(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    const double mm = double(info.rows) / 150 * 25.4;
+    EXPECT_NEAR(mm, 297, 3) << info.rows << " rows";
+    EXPECT_NEAR(info.rasterWidth, 892 / 25.4 * 150, 1) << "the 36 inch roll's printable width";
+}
+
+// Bad option values end the job with every one of them named, and the
+// queue goes on with the next job.
+TEST_F(CupsPrint, AJobWithThreeBadOptionsEndsNamingAllAndTheNextJobPrints) {
+    addQueue();
+    const auto bad = print(dir / "square.pdf", {kPageSize, "Noise=loud", "DitherMethod=9", "InkSet=7"});
+    EXPECT_TRUE(bad.state == IPP_JSTATE_STOPPED || bad.state == IPP_JSTATE_ABORTED) << bad.seen;
+    for (const char* named : {"\"loud\" for option Noise", "\"9\" for option DitherMethod", "\"7\" for option InkSet"})
+        EXPECT_NE(bad.message.find(named), std::string::npos) << named << "\n" << bad.seen;
+    const auto next =
+        print(dir / "square.pdf", {kPageSize, "PrintMode=HIRES", "ProfileName=None", "UseDefaultSeparation=True"});
+    EXPECT_EQ(next.state, IPP_JSTATE_COMPLETED) << next.seen << cupsd->errorLog();
+    EXPECT_EQ(expectSquare(300, 1, 2), 0);
 }
 
 }  // namespace
