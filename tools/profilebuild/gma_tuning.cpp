@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <functional>
+#include <numbers>
 #include <thread>
 
 namespace nj4::profilebuild {
@@ -14,20 +16,23 @@ namespace {
 constexpr int kAccurate = 1, kSaturation = 2, kPhoto = 3;
 constexpr int kSearchRounds = 2;
 
+// One searched parameter: `turn` >= 0 picks a primary's hue-turn share.
 struct Axis {
     double GmaRecipe::*field;
+    int turn;
     double from, to, step;
+    double& of(GmaRecipe& r) const { return turn >= 0 ? r.hueTurn[turn] : r.*field; }
 };
 
 std::vector<Axis> axesFor(int intent) {
     std::vector<Axis> axes = {
-        {&GmaRecipe::gamma, 0.40, 0.60, 0.02},     {&GmaRecipe::contrast, 0.30, 0.50, 0.02},
-        {&GmaRecipe::brightness, 0.30, 0.60, 0.03}, {&GmaRecipe::clipping, 0.60, 1.00, 0.04},
-        {&GmaRecipe::cuspShare, 0.30, 1.00, 0.10},  {&GmaRecipe::aboveBlack, 0.0, 40.0, 5.0},
-        {&GmaRecipe::hueTurn, 0.0, 1.0, 0.1},
+        {&GmaRecipe::gamma, -1, 0.40, 0.60, 0.02},     {&GmaRecipe::contrast, -1, 0.30, 0.50, 0.02},
+        {&GmaRecipe::brightness, -1, 0.30, 0.60, 0.03}, {&GmaRecipe::clipping, -1, 0.60, 1.00, 0.04},
+        {&GmaRecipe::cuspShare, -1, 0.30, 1.00, 0.10},  {&GmaRecipe::aboveBlack, -1, 0.0, 40.0, 5.0},
     };
-    axes.push_back(intent == kSaturation ? Axis{&GmaRecipe::saturation, 0.50, 0.70, 0.02}
-                                         : Axis{&GmaRecipe::saturation, 0.46, 0.56, 0.01});
+    for (int i = 0; i < kPrimaries; ++i) axes.push_back({nullptr, i, 0.0, 1.0, 0.25});
+    axes.push_back(intent == kSaturation ? Axis{&GmaRecipe::saturation, -1, 0.50, 0.70, 0.02}
+                                         : Axis{&GmaRecipe::saturation, -1, 0.46, 0.56, 0.01});
     return axes;
 }
 
@@ -42,7 +47,8 @@ nj4::GmaPresetKind presetOf(int intent) {
 
 }  // namespace
 
-nj4::GmaSettings gmaFromRecipe(int intent, const GmaRecipe& r, const nj4::GamutGrid& printer, const HueShifts& turns) {
+nj4::GmaSettings gmaFromRecipe(int intent, const GmaRecipe& r, const nj4::GamutGrid& printer,
+                               const PrimaryPair& primaries) {
     nj4::GmaSettings g = nj4::DefaultGmaSettings();
     g.intent = intent;
     g.description.set(nj4::GmaIntentName(intent));
@@ -52,7 +58,11 @@ nj4::GmaSettings gmaFromRecipe(int intent, const GmaRecipe& r, const nj4::GamutG
     g.clipping = r.clipping;
     g.saturation = r.saturation;
     nj4::SetFocalRange(g, printer, r.cuspShare, r.aboveBlack);
-    for (int n = 0; n < nj4::kGmaAnchorCount; ++n) g.anchors[n].params[nj4::kParamHueShift] = r.hueTurn * turns[n];
+    PrimaryHues turned = primaries.display;
+    for (int i = 0; i < kPrimaries; ++i)
+        turned[i] += r.hueTurn[i] * std::remainder(primaries.printer[i] - primaries.display[i], 2 * std::numbers::pi);
+    const HueShifts shifts = interpolatedHueShifts(g, primaries.display, turned);
+    for (int n = 0; n < nj4::kGmaAnchorCount; ++n) g.anchors[n].params[nj4::kParamHueShift] = shifts[n];
     return g;
 }
 
@@ -82,7 +92,8 @@ GmaWeights intentWeights(int intent) {
     return w;
 }
 
-GmaChoice chooseGmaSection(const GmaJudge& judge, int intent, const nj4::GamutGrid& printer, const HueShifts& turns) {
+GmaChoice chooseGmaSection(const GmaJudge& judge, int intent, const nj4::GamutGrid& printer,
+                           const PrimaryPair& primaries) {
     const GmaWeights weights = intentWeights(intent);
     GmaChoice c;
     // The editor's preset (for "Df" the editor's defaults renamed).
@@ -92,14 +103,14 @@ GmaChoice chooseGmaSection(const GmaJudge& judge, int intent, const nj4::GamutGr
     c.preset = judge.judge(preset, weights);
 
     GmaRecipe best;
-    GmaFigures bestFigures = judge.judge(gmaFromRecipe(intent, best, printer, turns), weights);
+    GmaFigures bestFigures = judge.judge(gmaFromRecipe(intent, best, printer, primaries), weights);
     c.evaluations = 2;
     for (int round = 0; round < kSearchRounds; ++round)
         for (const Axis& axis : axesFor(intent))
             for (double v = axis.from; v <= axis.to + 1e-9; v += axis.step) {
                 GmaRecipe trial = best;
-                trial.*axis.field = v;
-                const GmaFigures f = judge.judge(gmaFromRecipe(intent, trial, printer, turns), weights);
+                axis.of(trial) = v;
+                const GmaFigures f = judge.judge(gmaFromRecipe(intent, trial, printer, primaries), weights);
                 ++c.evaluations;
                 if (f.score < bestFigures.score) {
                     best = trial;
@@ -107,7 +118,7 @@ GmaChoice chooseGmaSection(const GmaJudge& judge, int intent, const nj4::GamutGr
                 }
             }
     c.tuned = bestFigures.score < c.preset.score;
-    c.settings = c.tuned ? gmaFromRecipe(intent, best, printer, turns) : preset;
+    c.settings = c.tuned ? gmaFromRecipe(intent, best, printer, primaries) : preset;
     c.chosen = c.tuned ? bestFigures : c.preset;
     return c;
 }
@@ -115,14 +126,14 @@ GmaChoice chooseGmaSection(const GmaJudge& judge, int intent, const nj4::GamutGr
 std::array<GmaChoice, kProfileIntents> chooseGmaSections(const PrinterSpace& space, const ChromaLimit& limit,
                                                          const nj4::GamutGrid& printer,
                                                          const std::vector<std::uint8_t>& inkTableFile,
-                                                         const HueShifts& turns, int threads) {
+                                                         const PrimaryPair& primaries, int threads) {
     std::array<GmaChoice, kProfileIntents> out;
     std::atomic<int> next{0};
     // Each worker judges with a transform state of its own.
     auto work = [&] {
         const GmaJudge judge(space, limit, printer, inkTableFile);
         for (int intent; (intent = next.fetch_add(1)) < kProfileIntents;)
-            out[intent] = chooseGmaSection(judge, intent, printer, turns);
+            out[intent] = chooseGmaSection(judge, intent, printer, primaries);
     };
     if (threads <= 0) threads = int(std::max(1u, std::thread::hardware_concurrency()));
     threads = std::min(threads, kProfileIntents);

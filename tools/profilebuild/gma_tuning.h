@@ -28,25 +28,32 @@ struct GmaChoice {
 struct GmaRecipe {
     double gamma = 0.5, contrast = 0.4, brightness = 0.5, clipping = 0.85, saturation = 0.5;
     double cuspShare = 0.8, aboveBlack = 8.0;  // the focal band, as the editor's "?" sets it
-    double hueTurn = 0.0;                      // share of the primaries' hue turn
+    // Per display primary (red, yellow, green, cyan, blue, magenta) the share
+    // of its turn onto the printer's primary, interpolated smoothly between.
+    std::array<double, kPrimaries> hueTurn{};
 };
 
-// The record a recipe makes for an intent; `turns` are the anchor shifts that
-// turn the display's primaries onto the printer's (interpolatedHueShifts).
+// The display's and the printer's primary hues the turns go between.
+struct PrimaryPair {
+    PrimaryHues display{}, printer{};
+};
+
+// The record a recipe makes for an intent.
 nj4::GmaSettings gmaFromRecipe(int intent, const GmaRecipe& recipe, const nj4::GamutGrid& printer,
-                               const HueShifts& turns);
+                               const PrimaryPair& primaries);
 
 // The weights each intent is judged by.
 GmaWeights intentWeights(int intent);
 
 // One intent's section, judged by `judge`.
-GmaChoice chooseGmaSection(const GmaJudge& judge, int intent, const nj4::GamutGrid& printer, const HueShifts& turns);
+GmaChoice chooseGmaSection(const GmaJudge& judge, int intent, const nj4::GamutGrid& printer,
+                           const PrimaryPair& primaries);
 
 // All four, the intents shared among `threads` workers (0 = hardware
 // threads); the result does not depend on the number of threads.
 std::array<GmaChoice, kProfileIntents> chooseGmaSections(const PrinterSpace& space, const ChromaLimit& limit,
                                                          const nj4::GamutGrid& printer,
                                                          const std::vector<std::uint8_t>& inkTableFile,
-                                                         const HueShifts& turns, int threads);
+                                                         const PrimaryPair& primaries, int threads);
 
 }  // namespace nj4::profilebuild

@@ -111,9 +111,8 @@ BuildReport buildProfile(const BuildOptions& options, const BuildProgress& progr
     start = std::chrono::steady_clock::now();
     report("gamut mappings", 0, 1);
     {
-        const HueShifts turns = interpolatedHueShifts(nj4::DefaultGmaSettings(), displayPrimaryHues(nj4::ColorState()),
-                                                      printerPrimaryHues(space));
-        out.gamutMappings = chooseGmaSections(space, limit, content.boundary, table, turns, options.threads);
+        const PrimaryPair primaries{displayPrimaryHues(nj4::ColorState()), printerPrimaryHues(space)};
+        out.gamutMappings = chooseGmaSections(space, limit, content.boundary, table, primaries, options.threads);
         for (int intent = 0; intent < kProfileIntents; ++intent) content.intents[intent] = out.gamutMappings[intent].settings;
     }
     report("gamut mappings", 1, 1);
