@@ -59,6 +59,7 @@ BENCHMARK(BM_TableLookup);
 void BM_ErrorDiffuseRow(benchmark::State& state) {
     nj4::HalftoneState s;
     nj4::BuildLevelTables(s, false, static_cast<int>(state.range(0)), static_cast<int>(state.range(0)));
+    nj4::SetNoise(s, static_cast<int>(state.range(1)));
     const auto in = SourceRow(3);
     std::vector<std::uint8_t> row(in.size());
     std::vector<std::int32_t> errors(kWidth + 8, 0);
@@ -70,7 +71,34 @@ void BM_ErrorDiffuseRow(benchmark::State& state) {
     }
     Pixels(state);
 }
-BENCHMARK(BM_ErrorDiffuseRow)->Arg(1)->Arg(3);
+// {levels, noise amplitude (5: the default setting)}
+BENCHMARK(BM_ErrorDiffuseRow)->Args({1, 2})->Args({1, 5})->Args({3, 5});
+
+// A row of paper white: the screen clears it; diffusion without noise
+// passes it at once; with noise (the default 5) every pixel still carries
+// its noise on as error, so it costs what an inked row costs.
+void BM_WhiteRow(benchmark::State& state) {
+    const bool screen = state.range(0) == 0;
+    const int noise = static_cast<int>(state.range(1));
+    nj4::HalftoneState s;
+    if (screen) nj4::LoadScreenSource(s, nj4::kDitherFineDispersed, {});
+    nj4::BuildLevelTables(s, screen, 1, 2);
+    nj4::SetNoise(s, noise);
+    std::vector<std::uint8_t> row(kWidth + 8);
+    std::vector<std::int32_t> errors(kWidth + 8, 0);
+    int direction = 1;
+    for (auto _ : state) {
+        std::memset(row.data(), 255, kWidth);
+        if (screen)
+            nj4::ScreenRow(s, row.data(), nullptr, kWidth, 16962, 63303, 1);
+        else
+            nj4::ErrorDiffuseRow(s, row.data(), errors.data(), kWidth, 0, 0, direction = -direction);
+        benchmark::ClobberMemory();
+    }
+    Pixels(state);
+}
+// {0 screen / 1 diffusion, noise amplitude}
+BENCHMARK(BM_WhiteRow)->Args({0, 5})->Args({1, 0})->Args({1, 5});
 
 void BM_ScreenRow(benchmark::State& state) {
     nj4::HalftoneState s;

@@ -1,10 +1,13 @@
 #!/bin/sh
-# Throughput of the CUPS filter on one wide RGB raster page, beside the
+# Throughput of the CUPS filter on wide RGB raster pages, beside the
 # command's own rip of the same picture and, when it is installed, another
 # raster driver's filter (Debian's printer-driver-gutenprint, for comparison
 # only: `apt-get install printer-driver-gutenprint`; the project never needs
 # it). Error diffusion, cached separation tables (the first of two runs warms
-# the cache), one job at a time.
+# the cache), one job at a time. Two pages: the full-colour sample chart and
+# a page with a tenth of its area inked (a drawing, a sign). The filter runs
+# with 1, 2, 4, 8 and every core (OSTRANDRIP_THREADS); each rate is given
+# with its ratio to the other driver's on the same page.
 #
 #   bench/filter-throughput.sh [BUILD] [WIDTH_INCHES] [LENGTH_INCHES]
 set -eu
@@ -33,37 +36,77 @@ rate() { echo "scale=1; $1 / ($3 - $2) / 1000000" | bc; }
 "$NOVAJET4" profile build /usr/share/color/icc/FOGRA39L.ti3 -o "$OSTRANDRIP_DATA/Profiles/Generic CMYK.icc" \
     >/dev/null 2>&1
 
-cupsfilter -p "$SRC/hosts/cups/ppd/novajet4.ppd" -m application/vnd.cups-raster \
-    -o PageSize=Custom.${WIDTH}x${LENGTH}in -o PrintMode=NORMAL "$WORK/chart.png" >"$WORK/page.ras" 2>/dev/null
-PIXELS=$(( $(stat -c %s "$WORK/page.ras") / 3 ))
-echo "page: ${WIDTH} x ${LENGTH} in at 300 dpi, $PIXELS RGB pixels"
+# The sparse page: rows of paper white with every tenth row in colour.
+sparse_page() {
+    w=$((WIDTH * 30)) h=$((LENGTH * 30))
+    head -c $((w * 3)) /dev/zero | tr '\000' '\377' >"$WORK/white.row"
+    awk -v w="$w" 'BEGIN { for (x = 0; x < w; ++x) printf "%c%c%c", (x * 7) % 256, (x * 3) % 256, 255 - x % 256 }' \
+        >"$WORK/ink.row"
+    { printf 'P6\n%d %d\n255\n' "$w" "$h"
+      y=0
+      while [ $y -lt "$h" ]; do
+          if [ $((y % 10)) -eq 0 ]; then cat "$WORK/ink.row"; else cat "$WORK/white.row"; fi
+          y=$((y + 1))
+      done; } >"$1"
+}
+sparse_page "$WORK/sparse.ppm"
+
+THREADS="1 2 4 8 $(nproc)"
+OTHER=""
+if [ -x "$OTHER_FILTER" ] && [ -x "$OTHER_DRIVER" ]; then
+    OTHER=yes
+    "$OTHER_DRIVER" cat "$OTHER_MODEL" >"$WORK/other.ppd" 2>/dev/null
+fi
+
+# rate_of PIXELS COMMAND...: the command's rate in MP/s.
+rate_of() {
+    pixels=$1
+    shift
+    t0=$(seconds)
+    "$@"
+    t1=$(seconds)
+    rate "$pixels" "$t0" "$t1"
+}
 
 run_filter() {
-    PPD="$SRC/hosts/cups/ppd/novajet4.ppd" "$FILTER" 1 bench page 1 \
-        "ProfileName=Custom.Generic\\ CMYK.icc DitherMethod=0" "$WORK/page.ras" >"$WORK/page.prn" 2>/dev/null
+    OSTRANDRIP_THREADS=$1 PPD="$SRC/hosts/cups/ppd/novajet4.ppd" "$FILTER" 1 bench page 1 \
+        "ProfileName=Custom.Generic\\ CMYK.icc DitherMethod=0" "$2" >"$WORK/page.prn" 2>/dev/null
 }
-run_filter
-t0=$(seconds); run_filter; t1=$(seconds)
-echo "rastertonovajet4: $(rate "$PIXELS" "$t0" "$t1") MP/s"
+
+run_other() {
+    PPD="$WORK/other.ppd" "$OTHER_FILTER" 1 bench page 1 "StpDitherAlgorithm=Floyd" "$1" >/dev/null 2>&1
+}
+
+for picture in chart.png sparse.ppm; do
+    cupsfilter -p "$SRC/hosts/cups/ppd/novajet4.ppd" -m application/vnd.cups-raster \
+        -o PageSize=Custom.${WIDTH}x${LENGTH}in -o PrintMode=NORMAL "$WORK/$picture" >"$WORK/page.ras" 2>/dev/null
+    PIXELS=$(( $(stat -c %s "$WORK/page.ras") / 3 ))
+    echo "page $picture: ${WIDTH} x ${LENGTH} in at 300 dpi, $PIXELS RGB pixels"
+    OTHER_RATE=""
+    if [ -n "$OTHER" ]; then
+        cupsfilter -p "$WORK/other.ppd" -m application/vnd.cups-raster -o PageSize=Custom.${WIDTH}x${LENGTH}in \
+            -o Resolution=300dpi -o ColorModel=RGB "$WORK/$picture" >"$WORK/other.ras" 2>/dev/null
+        OTHER_PIXELS=$(( $(stat -c %s "$WORK/other.ras") / 3 ))
+        OTHER_RATE=$(rate_of "$OTHER_PIXELS" run_other "$WORK/other.ras")
+        echo "  rastertogutenprint (DesignJet 2500CP, Floyd-Steinberg): $OTHER_RATE MP/s" \
+             "($OTHER_PIXELS pixels; its page is capped at the model's widest medium)"
+    fi
+    run_filter 1 "$WORK/page.ras"  # warms the table cache
+    for t in $THREADS; do
+        r=$(rate_of "$PIXELS" run_filter "$t" "$WORK/page.ras")
+        ratio=""
+        [ -n "$OTHER_RATE" ] && ratio=" ($(echo "scale=1; $r / $OTHER_RATE" | bc)x the other driver)"
+        echo "  rastertonovajet4, $t threads: $r MP/s$ratio"
+    done
+done
+[ -n "$OTHER" ] || echo "rastertogutenprint: not installed (apt-get install printer-driver-gutenprint to compare)"
 
 "$NOVAJET4" settings set "ProfileName=Generic CMYK.icc" DitherMethod=0 >/dev/null
-t0=$(seconds)
-"$NOVAJET4" rip "$WORK/chart.png" --source-dpi 30 -o "$WORK/rip.prn" 2>/dev/null
-t1=$(seconds)
 RIP_PIXELS=$((WIDTH * 300 * LENGTH * 300))
-echo "novajet4 rip:     $(rate "$RIP_PIXELS" "$t0" "$t1") MP/s ($RIP_PIXELS output dots)"
-
-if [ -x "$OTHER_FILTER" ] && [ -x "$OTHER_DRIVER" ]; then
-    "$OTHER_DRIVER" cat "$OTHER_MODEL" >"$WORK/other.ppd" 2>/dev/null
-    cupsfilter -p "$WORK/other.ppd" -m application/vnd.cups-raster -o PageSize=Custom.${WIDTH}x${LENGTH}in \
-        -o Resolution=300dpi -o ColorModel=RGB "$WORK/chart.png" >"$WORK/other.ras" 2>/dev/null
-    OTHER_PIXELS=$(( $(stat -c %s "$WORK/other.ras") / 3 ))
-    t0=$(seconds)
-    PPD="$WORK/other.ppd" "$OTHER_FILTER" 1 bench page 1 "StpDitherAlgorithm=Floyd" "$WORK/other.ras" \
-        >/dev/null 2>&1
-    t1=$(seconds)
-    echo "rastertogutenprint (DesignJet 2500CP, Floyd-Steinberg): $(rate "$OTHER_PIXELS" "$t0" "$t1") MP/s" \
-         "($OTHER_PIXELS pixels; its page is capped at the model's widest medium)"
-else
-    echo "rastertogutenprint: not installed (apt-get install printer-driver-gutenprint to compare)"
-fi
+rip_chart() {
+    OSTRANDRIP_THREADS=$1 "$NOVAJET4" rip "$WORK/chart.png" --source-dpi 30 -o "$WORK/rip.prn" 2>/dev/null
+}
+for t in 1 $(nproc); do
+    r=$(rate_of "$RIP_PIXELS" rip_chart "$t")
+    echo "novajet4 rip of the chart, $t threads: $r MP/s ($RIP_PIXELS output dots, picture decoding included)"
+done

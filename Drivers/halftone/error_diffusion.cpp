@@ -69,13 +69,13 @@ struct RowWalk {
         : row(r0), errors(e0), p(direction > 0 ? 0 : width - 1), slot(direction > 0 ? 0 : width + 1), r(draw) {}
 
     // The error's share for the next row and its neighbours; unchanged for a
-    // zero error.
-    void spread(std::int32_t e) {
-        if (e != 0) {
-            errors[slot] = pending + 3 * e;
-            pending = previous + 5 * e;
-            previous = e;
-        }
+    // zero error. `carried` is what the slot held; without a branch, since a
+    // zero error is a coin toss where noise meets paper white.
+    void spread(std::int32_t e, std::int32_t carried) {
+        const bool moved = e != 0;
+        errors[slot] = moved ? pending + 3 * e : carried;
+        pending = moved ? previous + 5 * e : pending;
+        previous = moved ? e : previous;
     }
 };
 
@@ -108,7 +108,7 @@ void DiffuseLanes(const DiffusionTables& dt, const NoiseBounds& nb, RowWalk* wal
             v = v > high ? high : v;
             w[l].carry = dt.carry[v];  // 0 when the error is 0
             w[l].row[w[l].p] = static_cast<std::uint8_t>(dt.level[v]);
-            w[l].spread(dt.error[v]);
+            w[l].spread(dt.error[v], carried);
             w[l].p += step;
             w[l].slot += step;
         }
@@ -132,7 +132,7 @@ struct ClampedStep {
     static constexpr std::int32_t kLevelMask = (1 << kLevelBits) - 1;
 };
 static_assert(sizeof(ClampedStep) == 4);
-constexpr std::int32_t kClampedSteps = 4096;
+constexpr std::int32_t kClampedSteps = 8192;  // 32 KB: noise amplitudes up to 7 (default 5) at one level
 
 struct ClampedCarry {
     ClampedStep table[kClampedSteps];
@@ -231,7 +231,7 @@ std::int32_t DiffuseClamped(const ClampedCarry& cc, const QuietInputs& qi, const
         const ClampedStep& next = cc.base[w.r][CarriedShare(w.carry, carried, w.row[w.p])];
         w.carry = next.carry;
         w.row[w.p] = next.level();
-        w.spread(next.error());
+        w.spread(next.error(), carried);
         w.p += step;
         w.slot += step;
         ++k;
