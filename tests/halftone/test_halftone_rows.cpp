@@ -111,7 +111,7 @@ void ReferenceDiffuse(HalftoneState& s, std::uint8_t* row, std::int32_t* errors,
 // with the error row carried over, at every noise amplitude and level count.
 TEST(ErrorDiffuseRow, MatchesTheStepByStepAlgorithmOnRandomRows) {
     std::mt19937 rng(7);
-    for (int noise : {0, 1, 2, 40, 128, 256}) {
+    for (int noise : {0, 1, 2, 5, 7, 8, 40, 128, 256}) {
         for (int levels : {0, 1, 2, 3, 6, 9}) {
             HalftoneState fast, reference;
             for (HalftoneState* s : {&fast, &reference}) {
