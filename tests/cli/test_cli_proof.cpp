@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 
 #include "run_command.h"
 #include "synthetic_printer.h"
@@ -14,18 +15,29 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ProfileFolder {
+// One profile for the whole suite (building one takes a while); each test
+// has a fresh home and scratch folder of its own.
+class CliProfiled : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder_ = std::make_unique<TempDir>();  // before the build's home, which would hold it
+        TempHome buildHome;
+        const fs::path chart = *folder_ / "chart.ti3";
+        std::ofstream(chart) << syntheticChart({0, 20, 45, 70, 100});
+        fs::create_directories(*folder_ / "Profiles");
+        profile_ = folder_->path() / "Profiles" / "Made Up.icc";
+        const auto r = RunNovajet4({"profile", "build", chart.string(), "-o", profile_.string()}, folder_->path());
+        ASSERT_EQ(r.status, 0) << r.err;
+    }
+    static void TearDownTestSuite() { folder_.reset(); }
+
     TempHome home;
     TempDir scratch;
-    fs::path profile;
-    ProfileFolder() {
-        const fs::path chart = scratch / "chart.ti3";
-        std::ofstream(chart) << syntheticChart({0, 20, 45, 70, 100});
-        fs::create_directories(scratch / "Profiles");
-        profile = scratch / "Profiles" / "Made Up.icc";
-        const auto r = RunNovajet4({"profile", "build", chart.string(), "-o", profile.string()}, scratch.path());
-        EXPECT_EQ(r.status, 0) << r.err;
-    }
+    const fs::path& profile = profile_;
+
+private:
+    static inline std::unique_ptr<TempDir> folder_;
+    static inline fs::path profile_;
 };
 
 std::string LineStarting(const std::string& text, const std::string& start) {
@@ -34,9 +46,8 @@ std::string LineStarting(const std::string& text, const std::string& start) {
     return text.substr(at + 1, text.find('\n', at + 1) - at - 1);
 }
 
-TEST(CliInspect, ShowsTheJobsProfileMappingAndSwitches) {
-    ProfileFolder f;
-    ASSERT_EQ(RunNovajet4({"settings", "profile", f.profile.string()}, f.scratch.path()).status, 0);
+TEST_F(CliProfiled, InspectShowsTheJobsProfileMappingAndSwitches) {
+    ASSERT_EQ(RunNovajet4({"settings", "profile", profile.string()}, scratch.path()).status, 0);
     struct Case {
         std::string switches;
         std::string gmaEnd, switchesLine;
@@ -48,9 +59,9 @@ TEST(CliInspect, ShowsTheJobsProfileMappingAndSwitches) {
     std::string mappedInks, plainInks;
     for (const Case& c : cases) {
         ScopedEnv env("OSTRANDRIP_SWITCHES", c.switches);
-        const auto r = RunNovajet4({"inspect", "255", "255", "0"}, f.scratch.path());
+        const auto r = RunNovajet4({"inspect", "255", "255", "0"}, scratch.path());
         ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_NE(LineStarting(r.out, "Profile :").find(f.profile.string()), std::string::npos) << r.out;
+        EXPECT_NE(LineStarting(r.out, "Profile :").find(profile.string()), std::string::npos) << r.out;
         const std::string gma = LineStarting(r.out, "GMA     :");
         EXPECT_EQ(gma.substr(gma.size() - c.gmaEnd.size()), c.gmaEnd) << gma;
         EXPECT_EQ(LineStarting(r.out, "Switches:"), c.switchesLine);
@@ -59,17 +70,16 @@ TEST(CliInspect, ShowsTheJobsProfileMappingAndSwitches) {
     }
     EXPECT_NE(mappedInks, plainInks);
 
-    const auto named = RunNovajet4({"inspect", "10", "20", "30", "--profile", f.profile.string()}, f.scratch.path());
+    const auto named = RunNovajet4({"inspect", "10", "20", "30", "--profile", profile.string()}, scratch.path());
     ASSERT_EQ(named.status, 0) << named.err;
     EXPECT_NE(LineStarting(named.out, "GMA     :").find("section GAM_0 of the profile"), std::string::npos)
         << named.out;
 }
 
-TEST(CliProof, ProofsARippedPictureAgainstItsSource) {
-    ProfileFolder f;
-    ASSERT_EQ(RunNovajet4({"settings", "profile", f.profile.string()}, f.scratch.path()).status, 0);
+TEST_F(CliProfiled, ProofOfARippedPictureAgainstItsSource) {
+    ASSERT_EQ(RunNovajet4({"settings", "profile", profile.string()}, scratch.path()).status, 0);
     // A grey ramp over a colour ramp, 60 x 40 pixels.
-    const fs::path picture = f.scratch / "ramp.ppm";
+    const fs::path picture = scratch / "ramp.ppm";
     {
         std::ofstream out(picture, std::ios::binary);
         out << "P6\n60 40\n255\n";
@@ -79,12 +89,12 @@ TEST(CliProof, ProofsARippedPictureAgainstItsSource) {
                 out.write(px, 3);
             }
     }
-    const fs::path prn = f.scratch / "ramp.prn", proofPng = f.scratch / "proof.png";
-    auto r = RunNovajet4({"rip", picture.string(), "--source-dpi", "100", "-o", prn.string()}, f.scratch.path());
+    const fs::path prn = scratch / "ramp.prn", proofPng = scratch / "proof.png";
+    auto r = RunNovajet4({"rip", picture.string(), "--source-dpi", "100", "-o", prn.string()}, scratch.path());
     ASSERT_EQ(r.status, 0) << r.err;
     r = RunNovajet4({"proof", prn.string(), "-o", proofPng.string(), "--source", picture.string(), "--source-dpi",
                      "100", "--report"},
-                    f.scratch.path());
+                    scratch.path());
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(fs::exists(proofPng));
     EXPECT_NE(r.out.find("source        " + picture.string() + ": 60 x 40 pixels"), std::string::npos) << r.out;
@@ -104,10 +114,10 @@ TEST(CliProof, ProofsARippedPictureAgainstItsSource) {
         {{"proof", prn.string(), "--report", "--source-dpi", "100"}, "--source-dpi needs --source"},
         {{"proof", prn.string(), "--report", "--source", picture.string(), "--source-dpi", "50"}, "but"},
         {{"proof", picture.string(), "--report"}, "novajet4 proof:"},
-        {{"proof", prn.string(), "--report", "--profile", (f.scratch / "none.icc").string()}, "does not exist"},
+        {{"proof", prn.string(), "--report", "--profile", (scratch / "none.icc").string()}, "does not exist"},
     };
     for (const Bad& b : bad) {
-        const auto e = RunNovajet4(b.args, f.scratch.path());
+        const auto e = RunNovajet4(b.args, scratch.path());
         EXPECT_EQ(e.status, 2) << b.message << ": " << e.out;
         EXPECT_NE(e.err.find(b.message), std::string::npos) << e.err;
     }
