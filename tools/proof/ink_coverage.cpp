@@ -11,6 +11,7 @@ namespace {
 // Channel numbers of the inks the model takes, in its order C, M, Y, K.
 constexpr int kModelInkOfChannel[] = {3, 0, 1, 2};  // channel 0 K, 1 C, 2 M, 3 Y
 constexpr int kModelChannels = 4;
+constexpr std::int64_t kMaxCells = 16 << 20;  // some 100 bytes each with the colours: under 2 GB
 }  // namespace
 
 CoverageGrid::CoverageGrid(int width, int height)
@@ -67,6 +68,10 @@ CoverageJob readCoverage(std::span<const std::uint8_t> bytes, int cellsAcross, i
     }
     cellsAcross = int(std::min<std::int64_t>(cellsAcross, width));
     cellsDown = int(std::min<std::int64_t>(cellsDown, rows));
+    if (std::int64_t(cellsAcross) * cellsDown > kMaxCells)
+        throw std::runtime_error("a proof of " + std::to_string(cellsAcross) + " x " + std::to_string(cellsDown) +
+                                 " cells is too large; use larger cells (at most " + std::to_string(kMaxCells) +
+                                 " in all)");
     CoverageJob job{survey, CoverageGrid(cellsAcross, cellsDown)};
     job.dotsPerCellAcross = int(std::max<std::int64_t>(1, width / cellsAcross));
     job.dotsPerCellDown = int(std::max<std::int64_t>(1, rows / cellsDown));
