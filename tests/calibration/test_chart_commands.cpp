@@ -10,6 +10,7 @@
 #include "Drivers/calibration/profile_data_file.h"
 #include "Drivers/calibration/profile_sheets.h"
 #include "Drivers/calibration/ramp_chart.h"
+#include "Drivers/calibration/swatch_pages.h"
 #include "print_fixture.h"
 
 namespace nj4::calibration {
@@ -88,6 +89,36 @@ TEST_F(PrintTest, SavedPatchFilesPrintAndBadOnesAreRefused) {
     ui->pushText((home.path() / "bad.INK").string());
     EXPECT_EQ(PrintSavedPatches(session), CommandResult::Refused);
     EXPECT_NE(asked().back().find("not a bitmap file"), std::string::npos) << asked().back();
+}
+
+TEST_F(PrintTest, SwatchesPrintInPagesOf432) {
+    const auto profile = home.path() / "many.icc";
+    {
+        std::ofstream out(profile);
+        out << "[SWATCHES]\nCOUNT=500\n";
+        for (int i = 0; i < 500; ++i) out << i << "=00,00,00,4F,00,00, C,74.48,77.31,50.66,ACE0FC\n";
+    }
+    std::vector<int> squares;
+    session.instead = [&](const ChartPicture& chart) {
+        const auto& pages = std::get<SplitInkPictures>(chart);
+        int n = 0;
+        for (int k = 0; k < kSwatchesPerPage; ++k)
+            n += pages.second.pixel(SwatchPlace(k).x, SwatchPlace(k).y)[0] == 0x4F;
+        squares.push_back(n);
+    };
+    ui->pushText(profile.string());
+    EXPECT_EQ(PrintSwatches(session), CommandResult::Printed);
+    EXPECT_EQ(squares, (std::vector<int>{432, 68}));
+    const auto q = asked();
+    ASSERT_EQ(q.size(), 3u);
+    EXPECT_EQ(q[1], "Ready to Print Profile Sheet (1) ?\r\rMake sure your printer is ready.");
+    EXPECT_EQ(q[2], "Ready to Print Profile Sheet (2) ?\r\rMake sure your printer is ready.");
+
+    ui->clear();
+    std::ofstream(home.path() / "none.icc") << "[Profile Info]\n";
+    ui->pushText((home.path() / "none.icc").string());
+    EXPECT_EQ(PrintSwatches(session), CommandResult::Refused);
+    EXPECT_EQ(asked().back(), "This profile does not contain any Swatches!");
 }
 
 class ProfileSheetTest : public PrintTest {
