@@ -162,6 +162,28 @@ TEST_F(ProfileSheetTest, WizardWithoutBusinessNameOrEmailPrintsNothing) {
     EXPECT_TRUE(sink->bytes.empty());
 }
 
+TEST_F(ProfileSheetTest, ProfileSheetCarriesTheRequestInTwoColumnsBelowTheSwatches) {
+    std::optional<SplitInkPictures> sheet;
+    session.instead = [&](const ChartPicture& chart) { sheet = std::get<SplitInkPictures>(chart); };
+    ASSERT_EQ(PrintProfileSheet(session), CommandResult::Printed);
+    ASSERT_TRUE(sheet);
+    // Black text (first byte 255) in the left column from x = 4 and the
+    // right from x = 400, on the eleven lines from y = 900; nothing between
+    // the last swatch row and the text.
+    auto inkIn = [&](std::int32_t x0, std::int32_t x1, std::int32_t y0, std::int32_t y1) {
+        int n = 0;
+        for (std::int32_t y = y0; y < y1; ++y)
+            for (std::int32_t x = x0; x < x1; ++x) n += sheet->first.pixel(x, y)[0] == 255;
+        return n;
+    };
+    EXPECT_GT(inkIn(4, 390, 900, 900 + 16), 0);    // BP:
+    EXPECT_GT(inkIn(400, 800, 900, 900 + 16), 0);  // RS:CUSTOM
+    EXPECT_GT(inkIn(4, 390, 900 + 3 * 16, 900 + 4 * 16), 0);  // BN:Harbour Signs
+    EXPECT_EQ(inkIn(400, 800, 900 + 6 * 16, 900 + 7 * 16), 0);  // A2: has no right column
+    EXPECT_GT(inkIn(4, 390, 900 + 10 * 16, 900 + 11 * 16), 0);  // EM:
+    EXPECT_EQ(inkIn(0, 800, 880, 900), 0);
+}
+
 TEST_F(ProfileSheetTest, PartOneWritesTheDataFileNamedByItsChecksum) {
     ASSERT_EQ(PrintCustomProfilePart1(session), CommandResult::Printed);
     std::vector<std::filesystem::path> data;
