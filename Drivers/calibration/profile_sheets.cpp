@@ -144,7 +144,8 @@ CommandResult PrintCustomProfilePart1(CalibrationSession& s) {
     const auto bytes = DataFileBytes(*request, SettingsBytes(s.d.Data));
     const std::string name = DataFileName(bytes);
     try {
-        WriteWholeFile(std::filesystem::path(Folder(s, "CacheDir")) / name, bytes);
+        // Only a sheet that prints leaves a data file for its second part.
+        if (!s.instead) WriteWholeFile(std::filesystem::path(Folder(s, "CacheDir")) / name, bytes);
     } catch (const std::exception& e) {
         ShowError(s, e.what());
         return CommandResult::Failed;

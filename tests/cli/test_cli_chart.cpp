@@ -99,6 +99,10 @@ TEST(CliChart, ProfileSheetsNeedABusinessNameAndAnEmail) {
     EXPECT_EQ(r.status, 0) << r.err;
     r = RunNovajet4({"chart", "profile-sheet", "--picture", png.string()}, scratch.path());
     EXPECT_EQ(r.status, 0) << r.err;
+    // A sheet only looked at leaves no data file behind (the cache folder
+    // of a command run from the build tree is the tree's data folder).
+    for (const auto& e : std::filesystem::directory_iterator(NJ4_SOURCE_DATA_DIR))
+        EXPECT_NE(e.path().extension(), ".tmp") << e.path();
 }
 
 }  // namespace
