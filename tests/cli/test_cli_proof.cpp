@@ -15,8 +15,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// One profile for the whole suite (building one takes a while); each test
-// has a fresh home and scratch folder of its own.
+// One profile for the whole suite (building one takes a while, and the test
+// runner starts each test in a process of its own, so inspect and proof are
+// checked in one test); a fresh home and scratch folder per test.
 class CliProfiled : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -46,8 +47,9 @@ std::string LineStarting(const std::string& text, const std::string& start) {
     return text.substr(at + 1, text.find('\n', at + 1) - at - 1);
 }
 
-TEST_F(CliProfiled, InspectShowsTheJobsProfileMappingAndSwitches) {
-    ASSERT_EQ(RunNovajet4({"settings", "profile", profile.string()}, scratch.path()).status, 0);
+// inspect shows the job's profile, gamut mapping and switches.
+void CheckInspect(const fs::path& profile, const fs::path& scratch) {
+    ASSERT_EQ(RunNovajet4({"settings", "profile", profile.string()}, scratch).status, 0);
     struct Case {
         std::string switches;
         std::string gmaEnd, switchesLine;
@@ -59,7 +61,7 @@ TEST_F(CliProfiled, InspectShowsTheJobsProfileMappingAndSwitches) {
     std::string mappedInks, plainInks;
     for (const Case& c : cases) {
         ScopedEnv env("OSTRANDRIP_SWITCHES", c.switches);
-        const auto r = RunNovajet4({"inspect", "255", "255", "0"}, scratch.path());
+        const auto r = RunNovajet4({"inspect", "255", "255", "0"}, scratch);
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_NE(LineStarting(r.out, "Profile :").find(profile.string()), std::string::npos) << r.out;
         const std::string gma = LineStarting(r.out, "GMA     :");
@@ -70,14 +72,15 @@ TEST_F(CliProfiled, InspectShowsTheJobsProfileMappingAndSwitches) {
     }
     EXPECT_NE(mappedInks, plainInks);
 
-    const auto named = RunNovajet4({"inspect", "10", "20", "30", "--profile", profile.string()}, scratch.path());
+    const auto named = RunNovajet4({"inspect", "10", "20", "30", "--profile", profile.string()}, scratch);
     ASSERT_EQ(named.status, 0) << named.err;
     EXPECT_NE(LineStarting(named.out, "GMA     :").find("section GAM_0 of the profile"), std::string::npos)
         << named.out;
 }
 
-TEST_F(CliProfiled, ProofOfARippedPictureAgainstItsSource) {
-    ASSERT_EQ(RunNovajet4({"settings", "profile", profile.string()}, scratch.path()).status, 0);
+// proof of a ripped picture against its source, and its bad arguments.
+void CheckProof(const fs::path& profile, const fs::path& scratch) {
+    ASSERT_EQ(RunNovajet4({"settings", "profile", profile.string()}, scratch).status, 0);
     // A grey ramp over a colour ramp, 60 x 40 pixels.
     const fs::path picture = scratch / "ramp.ppm";
     {
@@ -90,11 +93,11 @@ TEST_F(CliProfiled, ProofOfARippedPictureAgainstItsSource) {
             }
     }
     const fs::path prn = scratch / "ramp.prn", proofPng = scratch / "proof.png";
-    auto r = RunNovajet4({"rip", picture.string(), "--source-dpi", "100", "-o", prn.string()}, scratch.path());
+    auto r = RunNovajet4({"rip", picture.string(), "--source-dpi", "100", "-o", prn.string()}, scratch);
     ASSERT_EQ(r.status, 0) << r.err;
     r = RunNovajet4({"proof", prn.string(), "-o", proofPng.string(), "--source", picture.string(), "--source-dpi",
                      "100", "--report"},
-                    scratch.path());
+                    scratch);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(fs::exists(proofPng));
     EXPECT_NE(r.out.find("source        " + picture.string() + ": 60 x 40 pixels"), std::string::npos) << r.out;
@@ -117,10 +120,19 @@ TEST_F(CliProfiled, ProofOfARippedPictureAgainstItsSource) {
         {{"proof", prn.string(), "--report", "--profile", (scratch / "none.icc").string()}, "does not exist"},
     };
     for (const Bad& b : bad) {
-        const auto e = RunNovajet4(b.args, scratch.path());
+        const auto e = RunNovajet4(b.args, scratch);
         EXPECT_EQ(e.status, 2) << b.message << ": " << e.out;
         EXPECT_NE(e.err.find(b.message), std::string::npos) << e.err;
     }
+}
+
+TEST_F(CliProfiled, InspectAndProofOfAJobOnABuiltProfile) {
+    {
+        SCOPED_TRACE("inspect");
+        CheckInspect(profile, scratch.path());
+    }
+    SCOPED_TRACE("proof");
+    CheckProof(profile, scratch.path());
 }
 
 }  // namespace
