@@ -127,6 +127,7 @@ CommandResult PrintColorPatches(CalibrationSession& s, PatchLayout layout) {
         profile = *picked;
         s.lastPickedProfile = profile;
     } else {
+        s.lastPickedProfile.clear();
         const std::string answer = ui.inputBox("Enter Gamma", "Enter the Gamma Value", kDefaultGamma)
                                        .value_or(kDefaultGamma);
         const auto g = RealNumber(answer);

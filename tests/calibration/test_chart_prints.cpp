@@ -141,6 +141,15 @@ TEST_F(PrintTest, ProfileNameIsReplacedForThePatchJobOnly) {
     PrintColorPatches(session, PatchLayout::Cube5);
     EXPECT_EQ(d.Data.ProfileName.str(), "kept.icc");
     EXPECT_EQ(session.lastPickedProfile, "/nowhere/picked.icc");
+    // Cancelling the picker clears the picked name: the next job prints
+    // without a profile, with a gamma curve.
+    ui->clear();
+    ui->pushText(std::nullopt);
+    ui->pushText("1");
+    ui->pushText("A");
+    PrintColorPatches(session, PatchLayout::Cube5);
+    EXPECT_EQ(session.lastPickedProfile, "");
+    EXPECT_EQ(d.Data.ProfileName.str(), "kept.icc");
 }
 
 }  // namespace
