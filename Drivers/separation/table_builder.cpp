@@ -159,6 +159,8 @@ TableBuildResult PrepareSeparationTables(SeparationState& s, ProfileState& profi
             try {
                 WriteTableCache(result.cacheFile, s, inkCount);
                 result.cacheWritten = true;
+                PruneTableCache(result.cacheFile.parent_path(),
+                                job.cacheLimitBytes ? job.cacheLimitBytes : kTableCacheLimitBytes, result.cacheFile);
             } catch (const std::exception& e) {
                 result.cacheError = e.what();
             }

@@ -32,6 +32,7 @@ struct TableJob {
     std::filesystem::path cacheFolder;       // empty: DefaultTableCacheFolder(), or no cache when it is not private
     std::filesystem::path tempDir;           // "TempDir" for the free-space test; empty: the system's
     FreeSpaceQuery freeSpace;                // empty: the platform's
+    std::uint64_t cacheLimitBytes = 0;       // 0: kTableCacheLimitBytes
     platform::UserInteraction* ui = nullptr; // null: the process-wide service
     TableBuildProgress* progress = nullptr;  // null: a terminal progress line
     int threads = 0;                         // 0: OSTRANDRIP_THREADS, else every core

@@ -1,12 +1,16 @@
 #include "Drivers/separation/table_cache.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
+#include <vector>
 #include <unistd.h>
 
 #include "platform/atomic_file.h"
@@ -97,12 +101,66 @@ bool ReadTableCache(const std::filesystem::path& file, SeparationState& s, int i
         read[n].resize(kTableBytes);
         ok = readAll(fd, read[n].data(), kTableBytes);
     }
+    if (ok)
+        ::futimens(fd, nullptr);  // used now: the last to go when the cache is pruned
     ::close(fd);
     if (!ok)
         return false;
     for (int n = 0; n < inkCount; ++n)
         s.SeparationTable[n] = std::move(read[n]);
     return true;
+}
+
+namespace {
+
+bool isCacheFileName(const std::string& name)
+{
+    constexpr std::string_view prefix = "~OS#", suffix = ".tmp";
+    constexpr std::size_t hexDigits = 8;
+    if (name.size() != prefix.size() + hexDigits + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return false;
+    return std::all_of(name.begin() + std::ptrdiff_t(prefix.size()),
+                       name.begin() + std::ptrdiff_t(prefix.size() + hexDigits),
+                       [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+}
+
+}  // namespace
+
+int PruneTableCache(const std::filesystem::path& folder, std::uint64_t limitBytes, const std::filesystem::path& keep)
+{
+    struct Entry {
+        std::filesystem::path path;
+        std::filesystem::file_time_type used;
+        std::uint64_t bytes;
+    };
+    std::vector<Entry> files;
+    std::uint64_t total = 0;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
+        std::error_code fileEc;
+        if (!e.is_regular_file(fileEc) || !isCacheFileName(e.path().filename().string()))
+            continue;
+        const auto bytes = e.file_size(fileEc);
+        const auto used = e.last_write_time(fileEc);
+        if (fileEc)
+            continue;
+        files.push_back({e.path(), used, bytes});
+        total += bytes;
+    }
+    std::sort(files.begin(), files.end(), [](const Entry& a, const Entry& b) { return a.used < b.used; });
+    int removed = 0;
+    for (const Entry& f : files) {
+        if (total <= limitBytes)
+            break;
+        if (f.path == keep)
+            continue;
+        if (std::filesystem::remove(f.path, ec)) {
+            total -= f.bytes;
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 void WriteTableCache(const std::filesystem::path& file, const SeparationState& s, int inkCount)

@@ -47,4 +47,14 @@ bool ReadTableCache(const std::filesystem::path& file, SeparationState& s, int i
 // naming the file and the reason; no partial file is left behind.
 void WriteTableCache(const std::filesystem::path& file, const SeparationState& s, int inkCount);
 
+// The cache keeps at most this many bytes of tables (about 55 four-ink or
+// 27 eight-ink table sets); beyond it the least recently used files go.
+inline constexpr std::uint64_t kTableCacheLimitBytes = 64ull * 1048576ull;
+
+// Removes the least recently used cache files ("~OS#XXXXXXXX.tmp"; a read
+// counts as a use) of `folder` until their total is at most `limitBytes`,
+// never `keep`. Other files are left alone. Returns how many were removed.
+int PruneTableCache(const std::filesystem::path& folder, std::uint64_t limitBytes,
+                    const std::filesystem::path& keep = {});
+
 }  // namespace nj4

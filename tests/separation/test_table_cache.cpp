@@ -110,5 +110,31 @@ TEST(TableCacheFolder, IsPrivateToTheUser)
     EXPECT_FALSE(PrivateCacheFolder(home.tempFolder() / "file")) << "not a folder";
 }
 
+// The cache stays within its size: the least recently used files go first
+// (reading one counts as a use), never the one just written, and files that
+// are not cache files stay.
+TEST(TableCachePrune, RemovesTheLeastRecentlyUsedBeyondTheLimit)
+{
+    test::TempDir dir;
+    SeparationState s;
+    s.SeparationTable[0].assign(kTableBytes, 7);
+    const auto t0 = std::filesystem::file_time_type::clock::now() - std::chrono::hours(10);
+    std::vector<std::filesystem::path> files;
+    for (std::uint32_t i = 0; i < 5; ++i) {
+        files.push_back(TableCacheName(0x1000 + i, dir.path()));
+        WriteTableCache(files.back(), s, 1);
+        std::filesystem::last_write_time(files.back(), t0 + std::chrono::hours(i));  // file 0 is the oldest
+    }
+    std::ofstream(dir / "other.tmp") << std::string(2 * kTableBytes, 'x');
+    SeparationState read;
+    ASSERT_TRUE(ReadTableCache(files[0], read, 1));  // used now: the newest
+
+    EXPECT_EQ(PruneTableCache(dir.path(), 3 * kTableBytes, files[1]), 2);
+    const std::vector<bool> kept = {true, true, false, false, true};  // 1 is kept, 2 and 3 were the oldest
+    for (std::size_t i = 0; i < files.size(); ++i) EXPECT_EQ(std::filesystem::exists(files[i]), kept[i]) << i;
+    EXPECT_TRUE(std::filesystem::exists(dir / "other.tmp"));
+    EXPECT_EQ(PruneTableCache(dir.path(), 3 * kTableBytes), 0) << "within the limit: nothing goes";
+}
+
 }  // namespace
 }  // namespace nj4
