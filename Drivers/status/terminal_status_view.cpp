@@ -10,6 +10,8 @@
 namespace nj4::status {
 
 namespace {
+constexpr const char* kNothingLeft = "0:00";
+
 std::uint32_t steadyMilliseconds() {
     using namespace std::chrono;
     return std::uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
@@ -32,7 +34,15 @@ void TerminalStatusView::statusRefreshed(const StatusModel& model) {
     progress_.show(model.texts().stage, statusLine(model.texts()), clock_());
 }
 
-void TerminalStatusView::statusClosed(const StatusModel&) { progress_.finish(); }
+// The last line says what the job came to: nothing left, and the size is
+// what was sent (the estimates of the running job no longer apply).
+void TerminalStatusView::statusClosed(const StatusModel& model) {
+    StatusTexts last = model.texts();
+    last.remaining = kNothingLeft;
+    last.totalSize = last.sent;
+    progress_.show(last.stage, statusLine(last), clock_());
+    progress_.finish();
+}
 
 void TerminalStatusView::processMessages(StatusModel& model) {
     if (ui_ && InterruptWatch::takeInterrupt()) {

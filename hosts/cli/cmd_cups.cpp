@@ -17,8 +17,10 @@ constexpr const char* kUsage =
     "\n"
     "Adds the CUPS queue NAME printing to DEVICE-URI (e.g. socket://plotter:9100,\n"
     "usb://..., file:///tmp/out.prn where the server allows file devices) with the\n"
-    "NovaJet 4 Series PPD, enabled and accepting jobs. A job that fails is aborted\n"
-    "rather than stopping the queue. CUPS_SERVER selects the server.\n"
+    "NovaJet 4 Series PPD, enabled and accepting jobs. A job whose device fails is\n"
+    "aborted rather than stopping the queue; a job the filter refuses (bad option\n"
+    "values, a missing profile) is stopped with the reason as its state message,\n"
+    "and the queue goes on with the next. CUPS_SERVER selects the server.\n"
     "The PPD is --ppd FILE, else $NOVAJET4_PPD, else the installed one.\n";
 
 constexpr std::size_t kMaxQueueName = 127;
@@ -62,6 +64,10 @@ int addQueue(const std::vector<std::string>& args) {
     std::vector<std::string> positional;
     std::string ppd;
     for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--help" || args[i] == "-h") {
+            std::fputs(kUsage, stdout);
+            return nj4::cli::kExitOk;
+        }
         if (args[i] == "--ppd" && i + 1 < args.size()) {
             ppd = args[++i];
         } else if (!args[i].empty() && args[i][0] == '-') {

@@ -8,11 +8,16 @@
 // and the coverage; this command asks for them through the environment the
 // driver reads when the job opens.
 
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -117,6 +122,23 @@ std::string ParseArgs(const std::vector<std::string>& args, RipArgs& r) {
     if (r.outputFile && r.queue) return "-o and --queue exclude each other";
     if (r.outputFile && r.outputFile->size() > 255) return "the output file name is longer than 255 characters";
     return "";
+}
+
+// Why the printer file cannot be written, in words naming it; empty when its
+// folder exists and can be written (the driver would otherwise only report
+// that the printer could not be opened).
+std::string OutputProblem(const std::string& file) {
+    namespace fs = std::filesystem;
+    const fs::path target(file);
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::error_code ec;
+    if (fs::is_directory(target, ec)) return "cannot write the printer file " + file + ": it is a folder";
+    if (!fs::is_directory(folder, ec))
+        return "cannot write the printer file " + file + ": the folder " + folder.string() + " does not exist";
+    if (::access(folder.c_str(), W_OK) != 0)
+        return "cannot write the printer file " + file + ": " + std::strerror(errno) + " (folder " +
+               folder.string() + ")";
+    return {};
 }
 
 // One picture row as the four planes a bitmap job hands over: RGB pictures
@@ -240,6 +262,10 @@ int RunRip(const std::vector<std::string>& args) {
         if (const auto error = nj4::ApplyAssignments(d, a.sets); !error.empty()) return Usage(error);
         if (a.outputFile) {
             if (auto e = nj4::SetPluginDataField(d, "OutputFile", *a.outputFile); !e.empty()) return Usage(e);
+            if (auto why = OutputProblem(*a.outputFile); !why.empty()) {
+                std::fprintf(stderr, "novajet4 rip: %s\n", why.c_str());
+                return kExitFailed;
+            }
         }
         if (a.queue) {
             const auto index = nj4::cli::QueueIndex(*a.queue);

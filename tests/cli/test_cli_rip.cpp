@@ -148,6 +148,25 @@ TEST(CliRip, FailedRowsAndBadArguments) {
     EXPECT_FALSE(fs::exists(out));
 }
 
+// A printer file that cannot be written is named once, with the reason,
+// before the job starts.
+TEST(CliRip, AnUnwritableOutputIsNamedOnceWithTheReason) {
+    TempHome home;
+    TempDir scratch;
+    const fs::path rgb = home.path() / "rgb.ppm";
+    WritePicture(rgb, 4, 2, 3, Gradient(4, 2, 3));
+    struct Case { std::string out, message; };
+    for (const Case& c : {Case{(home.path() / "no" / "x.prn").string(), "the folder " + (home.path() / "no").string() +
+                                                                           " does not exist"},
+                          Case{home.path().string(), "it is a folder"}}) {
+        const auto r = RunNovajet4({"rip", rgb.string(), "-o", c.out}, scratch.path());
+        EXPECT_EQ(r.status, 1) << r.err;
+        const std::string expected = "novajet4 rip: cannot write the printer file " + c.out + ": " + c.message;
+        EXPECT_NE(r.err.find(expected), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("Cant Open Printer"), std::string::npos) << "said once: " << r.err;
+    }
+}
+
 // Values outside what the driver can use are refused before the job starts,
 // with the field's range in the message; nothing is written.
 TEST(CliRip, SettingsOutOfRangeExitTwoNamingTheRange) {

@@ -34,6 +34,12 @@ TEST(AddQueue, RefusesBadArgumentsWithAMessage) {
     }
 }
 
+TEST(AddQueue, HelpDescribesTheCommand) {
+    const auto r = nj4::test::runCapture({kCommand, "cups", "add-queue", "--help"});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("usage: novajet4 cups add-queue NAME DEVICE-URI"), std::string::npos) << r.output;
+}
+
 TEST(AddQueue, AnUnreachableServerFailsTheCommand) {
     nj4::test::TempDir dir;
     const auto r = nj4::test::runCapture(

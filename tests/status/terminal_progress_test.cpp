@@ -83,8 +83,10 @@ TEST(TerminalStatusView, ShowsStagePagePercentTimesSizesAndSpeed) {
     model.OpenStatusWindow(in, {}, 0);
     model.RefreshStatus(in, 30'000);
     model.CloseStatusWindow();
+    // The last line, when the job closes, has nothing left and the size sent.
     EXPECT_EQ(out.text(),
-              "Printing...  page 2   50%  0:30 elapsed, 0:35 left  2.00 Kb of 3.99 Kb  0.06 in/sec. 5.08 m/hr.\n");
+              "Printing...  page 2   50%  0:30 elapsed, 0:35 left  2.00 Kb of 3.99 Kb  0.06 in/sec. 5.08 m/hr.\n"
+              "Printing...  page 2   50%  0:30 elapsed, 0:00 left  2.00 Kb of 2.00 Kb  0.06 in/sec. 5.08 m/hr.\n");
 }
 
 TEST(TerminalStatusView, CtrlCAsksTheAbortQuestion) {
