@@ -17,9 +17,9 @@
 namespace {
 
 constexpr int kMostPages = 4;
-// Rows read per page: a compressed page of the largest size takes minutes
-// to read whole, and its rows all go through the same code.
-constexpr int kMostRows = 4096;
+// Bytes of rows read per page: a compressed page of the largest size takes
+// minutes to read whole, and its rows all go through the same code.
+constexpr std::uint64_t kMostRowBytes = 4u << 20;
 constexpr std::int32_t kDriverDpi = 300;
 
 void ReadPage(nj4::cups::RasterInput& in, const nj4::cups::RasterPage& page) {
@@ -34,7 +34,8 @@ void ReadPage(nj4::cups::RasterInput& in, const nj4::cups::RasterPage& page) {
     if (out.width > nj4::kMaxPageWidthDots || out.height > nj4::kMaxPageLengthDots) return;  // the filter refuses it
     nj4::cups::RowPlanes planes(placement.left + page.width + placement.right, placement.left, page.width);
     std::vector<std::uint8_t> row;
-    for (int n = 0; n < kMostRows && in.readRow(row); ++n) planes.fill(format, row.data());
+    for (std::uint64_t read = 0; read < kMostRowBytes && in.readRow(row); read += row.size() + 1)
+        planes.fill(format, row.data());
     nj4::fuzz::Use(planes.plane(0)[0]);
 }
 

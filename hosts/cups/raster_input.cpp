@@ -62,9 +62,11 @@ bool RasterInput::nextPage(RasterPage& page) {
     for (int i = 0; i < 2; ++i) page.pageSize[i] = h.PageSize[i];
     for (int i = 0; i < 4; ++i) page.imagingBox[i] = h.ImagingBoundingBox[i];
     page.bytesPerLine = h.cupsBytesPerLine;
-    page.colorSpace = unsigned(h.cupsColorSpace);
+    // The stream may hold any number where the header has an enumeration:
+    // its bytes are taken as a number, not as a value of the enumeration.
+    std::memcpy(&page.colorSpace, &h.cupsColorSpace, sizeof page.colorSpace);
     page.bitsPerColor = h.cupsBitsPerColor;
-    page.colorOrder = unsigned(h.cupsColorOrder);
+    std::memcpy(&page.colorOrder, &h.cupsColorOrder, sizeof page.colorOrder);
     // The name fills its field when it is 64 bytes long: no terminating zero.
     page.pageSizeName.assign(h.cupsPageSizeName, strnlen(h.cupsPageSizeName, sizeof h.cupsPageSizeName));
     bytesPerLine_ = h.cupsBytesPerLine;

@@ -21,6 +21,7 @@ struct RasterPage {
     unsigned imagingBox[4] = {0, 0, 0, 0};     // the image's box on the page, points
     std::uint32_t bytesPerLine = 0;
     unsigned colorSpace = 0, bitsPerColor = 0, colorOrder = 0;
+    static_assert(sizeof(unsigned) == 4, "the header's enumerations are 32-bit numbers");
     std::string pageSizeName;
 };
 

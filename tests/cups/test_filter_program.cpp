@@ -79,13 +79,15 @@ TEST(FilterProgram, ReportsAMissingPlugInAsAnError) {
 }
 
 // Page headers claiming more than the printer can print are refused before
-// the driver allocates anything for them; a page size name without its
+// the driver allocates anything for them, and so is a colour space number
+// outside the header's enumeration; a page size name without its
 // terminating zero still prints.
 TEST(FilterProgram, RefusesPagesBeyondThePrintersLimits) {
     struct Case { const char* file; int status; const char* message; };
     for (const Case& c : {Case{"huge-page-186-bytes.ras", 1, "ERROR: The raster page header is out of range"},
                           Case{"huge-page-861-bytes.ras", 1, "ERROR: The raster page header is out of range"},
-                          Case{"page-size-name-64-bytes.ras", 0, "PAGE: 1 1"}}) {
+                          Case{"page-size-name-64-bytes.ras", 0, "PAGE: 1 1"},
+                          Case{"colour-space-not-an-enumerator.ras", 1, "colour space 134217729"}}) {
         nj4::test::TempDir dir;
         const std::string raster = std::string(NJ4_TEST_DATA_DIR) + "/reproducers/raster/" + c.file;
         const auto r = nj4::test::runCapture({kFilter, "7", "user", "title", "1", kOptions, raster}, filterEnv(dir), {},
