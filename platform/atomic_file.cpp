@@ -5,9 +5,12 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <random>
+#include <set>
 #include <system_error>
 
 namespace nj4::platform {
@@ -59,6 +62,33 @@ void syncFolder(const std::filesystem::path& folder, const std::filesystem::path
         throw FileWriteError(target, std::string("flushing the folder: ") + std::strerror(error), error);
 }
 
+// Temporaries of this writer that a killed process left behind: removed
+// once per folder and process, when the folder is first written, once they
+// are older than a day (a younger one may belong to a write in progress).
+// Only regular files of the current user with this writer's names go.
+void removeStaleTemporaries(const std::filesystem::path& folder)
+{
+    static std::mutex lock;
+    static std::set<std::string> cleaned;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        std::error_code ec;
+        const std::filesystem::path canonical = std::filesystem::weakly_canonical(folder, ec);
+        if (!cleaned.insert((ec ? folder : canonical).string()).second)
+            return;
+    }
+    const auto limit = std::chrono::system_clock::now() - kStaleTemporaryAge;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::filesystem::path& p = it->path();
+        struct stat st {};
+        if (!isAtomicTemporary(p) || ::lstat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid())
+            continue;
+        if (std::chrono::system_clock::from_time_t(st.st_mtime) < limit)
+            ::unlink(p.c_str());
+    }
+}
+
 }  // namespace
 
 FileWriteError::FileWriteError(std::filesystem::path file, std::string reason, int error)
@@ -86,6 +116,7 @@ AtomicFile::AtomicFile(std::filesystem::path target, AtomicOptions options)
         if (ec)
             throw FileWriteError(target_, "creating its folder: " + ec.message());
     }
+    removeStaleTemporaries(folderOf(target_));
     fd_ = createTemporary(target_, temp_);
     if (fd_ < 0) {
         const int error = errno;

@@ -11,7 +11,9 @@
 //     permissions (or the umask's default for a new file) and renames it over
 //     the target. Readers see the old file or the new one, never half of one.
 //   - Any failure, or destruction without commit(), removes the temporary
-//     and leaves the target as it was.
+//     and leaves the target as it was. Temporaries of this name older than
+//     a day (left by a process that was killed) are removed when their
+//     folder is next written.
 //
 // Durability (AtomicOptions::sync):
 //   Sync::None          no fsync: for outputs that are cheap to make again
@@ -31,6 +33,7 @@
 //   out.commit();
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <stdexcept>
@@ -63,6 +66,9 @@ private:
 
 // The marker in every temporary's name.
 inline constexpr std::string_view kAtomicTempMarker = ".nj4tmp.";
+// A temporary this old was left by a process that died while writing: the
+// first write into its folder by a later process removes it.
+inline constexpr std::chrono::hours kStaleTemporaryAge{24};
 
 // True when `file`'s name is one of this writer's temporaries.
 bool isAtomicTemporary(const std::filesystem::path& file);

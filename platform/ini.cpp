@@ -299,7 +299,8 @@ void IniFile::save() const
 void IniFile::saveAs(const std::filesystem::path& file) const
 {
     try {
-        writeFileAtomically(file, text());
+        // INI files hold settings and profiles: flushed with their folder.
+        writeFileAtomically(file, text(), {.sync = Sync::DataAndFolder});
     } catch (const FileWriteError& e) {
         throw IniError(e.what());
     }

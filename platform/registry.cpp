@@ -89,14 +89,19 @@ public:
     sqlite3* get() const { return db_; }
     explicit operator bool() const { return db_ != nullptr; }
 
-    // Read-only; null when the file is missing or cannot be opened.
+    // For reading; null when the file is missing or cannot be opened. A
+    // writer killed in its commit leaves a journal that only a connection
+    // that may write rolls back (a read-only one fails every read), so a
+    // store with a journal beside it is opened for writing when it can be.
     static Connection forReading(const std::filesystem::path& file)
     {
         Connection c;
         std::error_code ec;
         if (!std::filesystem::is_regular_file(file, ec))
             return c;
-        if (sqlite3_open_v2(file.c_str(), &c.db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        const bool journal = std::filesystem::exists(file.string() + "-journal", ec);
+        const int flags = journal && ::access(file.c_str(), W_OK) == 0 ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
+        if (sqlite3_open_v2(file.c_str(), &c.db_, flags, nullptr) != SQLITE_OK) {
             sqlite3_close(c.db_);
             c.db_ = nullptr;
             return c;

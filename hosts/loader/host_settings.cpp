@@ -219,7 +219,10 @@ std::optional<PluginData> LoadHostSettings(const std::filesystem::path& file) {
 
 void SaveHostSettings(const std::filesystem::path& file, const PluginData& data) {
     try {
-        platform::writeFileAtomically(file, std::string_view(reinterpret_cast<const char*>(&data), sizeof data));
+        // The host's settings are worth a folder flush: after a power loss the
+        // new name is there, not the old file or none.
+        platform::writeFileAtomically(file, std::string_view(reinterpret_cast<const char*>(&data), sizeof data),
+                                      {.sync = platform::Sync::DataAndFolder});
     } catch (const platform::FileWriteError& e) {
         throw std::runtime_error("cannot write the settings file " + file.string() + ": " + e.reason());
     }

@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -30,6 +31,33 @@ std::set<std::string> namesIn(const fs::path& folder)
     for (const auto& entry : fs::directory_iterator(folder))
         names.insert(entry.path().filename().string());
     return names;
+}
+
+// Temporaries a killed writer left behind go when their folder is next
+// written, once they are a day old; younger ones (a write in progress),
+// other names and links stay.
+TEST(AtomicFile, StaleTemporariesAreRemovedWhenTheFolderIsNextWritten)
+{
+    nj4::test::TempDir dir;
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(25);
+    auto plant = [&](const std::string& name, bool stale) {
+        std::ofstream(dir / name) << "left over";
+        if (stale)
+            fs::last_write_time(dir / name, old);
+    };
+    plant(".Seed.icc.nj4tmp.abcdef", true);
+    plant(".~OS#12345678.tmp.nj4tmp.Zz0123", true);
+    plant(".settings.bin.nj4tmp.young1", false);
+    plant("visible.nj4tmp.abcdef", true);
+    plant(".short.nj4tmp.abc", true);
+    plant("target-of-link", true);
+    fs::create_symlink("target-of-link", dir / ".link.nj4tmp.qwerty");
+    writeFileAtomically(dir / "new.txt", "new");
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        names.insert(e.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{".settings.bin.nj4tmp.young1", "visible.nj4tmp.abcdef", ".short.nj4tmp.abc",
+                                            "target-of-link", ".link.nj4tmp.qwerty", "new.txt"}));
 }
 
 }  // namespace

@@ -147,4 +147,38 @@ TEST(Registry, DatabaseLockedByAnotherProcessReadsEmptyAndRefusesWrites)
     EXPECT_EQ(store.readString(kKey, "Name"), "after");
 }
 
+// A writer killed in the middle of its commit leaves a hot journal beside
+// the store (here: a transaction big enough to spill into the file, then
+// _exit without COMMIT). The next read rolls it back and reads the value as
+// it was, instead of failing and reading as empty; writes go on.
+TEST(Registry, HotJournalOfAKilledWriterIsRolledBackByTheNextRead)
+{
+    nj4::test::TempDir dir;
+    const auto file = dir / "registry.db";
+    RegistryStore(file).writeString(kKey, "Name", "before");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        sqlite3* db = nullptr;
+        const bool ok = sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
+                        sqlite3_exec(db,
+                                     "PRAGMA cache_size=2; BEGIN IMMEDIATE;"
+                                     "UPDATE reg_values SET data = 'during';"
+                                     "CREATE TABLE spill(x);"
+                                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400)"
+                                     "  INSERT INTO spill SELECT randomblob(4000) FROM n;",
+                                     nullptr, nullptr, nullptr) == SQLITE_OK;
+        ::_exit(ok ? 0 : 1);  // no COMMIT, no close: as if killed
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(std::filesystem::exists(file.string() + "-journal")) << "no hot journal was left";
+
+    RegistryStore store(file);
+    EXPECT_EQ(store.readString(kKey, "Name"), "before");
+    EXPECT_EQ(store.valueNames(kKey), std::vector<std::string>{"Name"});
+    store.writeString(kKey, "Name", "after");
+    EXPECT_EQ(RegistryStore(file).readString(kKey, "Name"), "after");
+}
+
 }  // namespace

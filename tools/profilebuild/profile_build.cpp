@@ -125,7 +125,7 @@ BuildReport buildProfile(const BuildOptions& options, const BuildProgress& progr
     content.buildId = nj4::NewBuildId();
     nj4::PutInkTableBuildId(table, content.buildId);
     model.setBuildId(content.buildId);
-    platform::StagedFiles files;
+    platform::StagedFiles files({.sync = platform::Sync::DataAndFolder});
     files.stage(out.inkTable, std::string_view(reinterpret_cast<const char*>(table.data()), table.size()));
     files.stage(out.model, model.bytes());
     files.stage(out.profile, profileText(content));
