@@ -22,7 +22,10 @@ constexpr int kMostPages = 4;
 constexpr std::uint64_t kMostRowBytes = 4u << 20;
 constexpr std::int32_t kDriverDpi = 300;
 
-void ReadPage(nj4::cups::RasterInput& in, const nj4::cups::RasterPage& page) {
+// False when the page was refused or not read to its end: the filter ends
+// the job there, and so does the target (skipping the rest of a huge page
+// would read it all).
+bool ReadPage(nj4::cups::RasterInput& in, const nj4::cups::RasterPage& page) {
     const auto format = nj4::cups::rasterFormat(page.colorSpace, page.bitsPerColor, page.colorOrder);
     if (page.bytesPerLine < std::uint64_t(page.width) * std::uint64_t(format.bytesPerPixel))
         throw std::invalid_argument("inconsistent");
@@ -31,12 +34,14 @@ void ReadPage(nj4::cups::RasterInput& in, const nj4::cups::RasterPage& page) {
     const auto out = nj4::cups::outputRaster(placement.left + page.width + placement.right,
                                              placement.top + page.height + placement.bottom, page.dpiX, page.dpiY,
                                              kDriverDpi, kDriverDpi);
-    if (out.width > nj4::kMaxPageWidthDots || out.height > nj4::kMaxPageLengthDots) return;  // the filter refuses it
+    if (out.width > nj4::kMaxPageWidthDots || out.height > nj4::kMaxPageLengthDots) return false;
     nj4::cups::RowPlanes planes(placement.left + page.width + placement.right, placement.left, page.width);
     std::vector<std::uint8_t> row;
-    for (std::uint64_t read = 0; read < kMostRowBytes && in.readRow(row); read += row.size() + 1)
+    std::int32_t rows = 0;
+    for (std::uint64_t read = 0; read < kMostRowBytes && in.readRow(row); read += row.size() + 1, ++rows)
         planes.fill(format, row.data());
     nj4::fuzz::Use(planes.plane(0)[0]);
+    return rows == page.height;
 }
 
 }  // namespace
@@ -48,14 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         nj4::cups::RasterInput in(fd);
         nj4::cups::RasterPage page;
-        for (int n = 0; n < kMostPages && in.nextPage(page); ++n) {
-            try {
-                ReadPage(in, page);
-            } catch (const std::invalid_argument&) {
-                // a page the filter refuses; it goes on with the next
-            }
+        for (int n = 0; n < kMostPages && in.nextPage(page) && ReadPage(in, page); ++n) {
         }
-    } catch (const std::runtime_error&) {
+    } catch (const std::exception&) {
+        // a stream or a page the filter refuses (std::invalid_argument)
     }
     ::close(fd);
     return 0;
