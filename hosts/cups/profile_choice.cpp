@@ -4,6 +4,7 @@
 
 #include "Drivers/Gamut/profile/profile_paths.h"
 #include "Drivers/Gamut/profile/profile_search.h"
+#include "ppd_profile_choices.h"
 
 namespace nj4::cups {
 
@@ -31,9 +32,24 @@ ChosenProfile chosen(const std::filesystem::path& path, const UcrSettings& curre
 
 }  // namespace
 
+namespace {
+
+// The named profile's file: the name as given, else the installed profile
+// whose PPD choice keyword it is ("Generic_CMYK.icc" for "Generic CMYK.icc").
+std::filesystem::path profilePath(const std::string& name, const std::filesystem::path& hostFolder) {
+    const std::filesystem::path path = ResolveProfilePath(name, hostFolder);
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) return path;
+    for (const auto& e : std::filesystem::directory_iterator(hostFolder / kProfilesFolder, ec))
+        if (ppdChoiceKeyword(e.path().filename().string()) == name && e.is_regular_file(ec)) return e.path();
+    return path;
+}
+
+}  // namespace
+
 std::string profileProblem(const ProfileChoice& choice, const std::filesystem::path& hostFolder) {
     if (choice.kind != ProfileChoice::Kind::File) return {};
-    const std::filesystem::path path = ResolveProfilePath(choice.fileName, hostFolder);
+    const std::filesystem::path path = profilePath(choice.fileName, hostFolder);
     std::error_code ec;
     return std::filesystem::is_regular_file(path, ec) ? std::string() : "Printer profile not found: " + path.string();
 }
@@ -45,7 +61,7 @@ std::optional<ChosenProfile> chooseProfile(const ProfileChoice& choice, const Pl
         case ProfileChoice::Kind::None: return std::nullopt;
         case ProfileChoice::Kind::File: {
             if (auto why = profileProblem(choice, hostFolder); !why.empty()) throw std::invalid_argument(why);
-            return chosen(ResolveProfilePath(choice.fileName, hostFolder), current);
+            return chosen(profilePath(choice.fileName, hostFolder), current);
         }
         case ProfileChoice::Kind::Closest: break;
     }
