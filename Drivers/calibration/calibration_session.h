@@ -42,7 +42,7 @@ struct CalibrationSession {
     // Empty: the stored request (the last one used) fills in the preset.
     std::function<std::optional<ProfileRequest>(const ProfileRequest&)> wizard;
     // Starts the mail program for the upload mail.
-    MailOpener openMail = OpenMailWithXdgEmail;
+    MailOpener openMail = openMailWithXdgEmail;
 
     ProfileService service;
     std::string today;  // "Created:" date, the system's short date format; empty: today

@@ -32,95 +32,95 @@ constexpr int kRampUnit = 6;
 constexpr int kPatchUnit = 6;
 constexpr int kCombinationUnit = 6;
 constexpr int kPrimaryBands = 4;
-constexpr const char* kProfileFilter =
-    "OstrandRIP Profiles (*.icc);;OstrandRIP Profiles Info (*.ini);;All Files (*)";
+constexpr const char* kProfileFilter = "OstrandRIP Profiles (*.icc);;OstrandRIP Profiles Info (*.ini);;All Files (*)";
 constexpr const char* kCombinationListing = "PrimaryCombinations.txt";
 
 // Ramp charts keep the top 60 % of their picture.
-void CutToSixtyPercent(InkPicture& p) { p.cutHeight(p.height() * 60 / 100); }
+void cutToSixtyPercent(InkPicture& p) { p.cutHeight(p.height() * 60 / 100); }
 
-CommandResult PrintRampPicture(CalibrationSession& s, const char* question, InkPicture picture, float gamma) {
-    ApplyAndRefresh(s);
-    if (!Confirm(s, question)) return CommandResult::Cancelled;
-    CutToSixtyPercent(picture);
-    return PrintOrHand(s, std::move(picture), kTestPageJob, kTestPageDocument, gamma);
+CommandResult printRampPicture(CalibrationSession& s, const char* question, InkPicture picture, float gamma) {
+    applyAndRefresh(s);
+    if (!confirm(s, question)) return CommandResult::Cancelled;
+    cutToSixtyPercent(picture);
+    return printOrHand(s, std::move(picture), kTestPageJob, kTestPageDocument, gamma);
 }
 
 // Reads a whole decimal number; nullopt when the text is not one.
-std::optional<long> WholeNumber(const std::string& text) {
+std::optional<long> wholeNumber(const std::string& text) {
     long v = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return v;
 }
 
-std::optional<double> RealNumber(const std::string& text) {
+std::optional<double> realNumber(const std::string& text) {
     double v = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return v;
 }
 
-std::string NotANumber(const std::string& text, const char* kind) {
+std::string notANumber(const std::string& text, const char* kind) {
     return "'" + text + "' is not a valid " + kind + " value";
 }
 
-std::string FileNamePart(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+std::string fileNamePart(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
 }  // namespace
 
-std::vector<std::string> TestPageHeader(const std::string& date) {
+std::vector<std::string> testPageHeader(const std::string& date) {
     return {"OSTRANDRIP Test File", " ", "Created: " + date};
 }
 
-std::string UcrLine(const PluginDataRecord& data) {
+std::string ucrLine(const PluginDataRecord& data) {
     char text[160];
     std::snprintf(text, sizeof text, "Novajet_4 UCR: %.2f,%.2f,%.2f,%.2f  Res: %d x %d", data.Ucr.X1, data.Ucr.Y1,
                   data.Ucr.X2, data.Ucr.Y2, data.XResolution, data.YResolution);
     return text;
 }
 
-std::optional<int> InkComboCode(const std::string& answer) {
-    static constexpr int kCodes[] = {14, 7, 21, 25, 41, 35};  // A: C M Y, B: K C M, C: K M O, D: K Y O, E: K Y G, F: K C G
+std::optional<int> inkComboCode(const std::string& answer) {
+    static constexpr int kCodes[] = {14, 7,  21,
+                                     25, 41, 35};  // A: C M Y, B: K C M, C: K M O, D: K Y O, E: K Y G, F: K C G
     if (!answer.empty() && answer[0] >= 'A' && answer[0] <= 'F') return kCodes[answer[0] - 'A'];
     if (answer.empty()) return 0;
-    const auto n = WholeNumber(answer);
+    const auto n = wholeNumber(answer);
     if (!n || *n < 0 || *n > 255) return std::nullopt;
     return int(*n);
 }
 
-std::vector<std::string> PatchSheetHeader(const std::string& informationFile, double gamma,
+std::vector<std::string> patchSheetHeader(const std::string& informationFile, double gamma,
                                           const PluginDataRecord& data, const std::string& postalAddress) {
     char gammaLine[64];
     std::snprintf(gammaLine, sizeof gammaLine, "Gamma: %.3f", gamma);
     return {" ",
-            "OstrandRIP Custom Profile Sheet2: " + FileNamePart(informationFile),
+            "OstrandRIP Custom Profile Sheet2: " + fileNamePart(informationFile),
             gammaLine,
-            UcrLine(data),
+            ucrLine(data),
             " ",
             kSendTo,
             "       : " + postalAddress,
             " "};
 }
 
-CommandResult PrintTestPage(CalibrationSession& s) {
-    return PrintRampPicture(s, "Print test page?",
-                            BuildRampChart(TestPageHeader(Today(s)), kTestPageUnit, kPrimaryBands), kTestPageGamma);
+CommandResult printTestPage(CalibrationSession& s) {
+    return printRampPicture(s, "Print test page?",
+                            BuildRampChart(testPageHeader(today(s)), kTestPageUnit, kPrimaryBands), kTestPageGamma);
 }
 
-CommandResult PrintLinearCurveTest(CalibrationSession& s) {
-    return PrintRampPicture(s, "Print Linear Curve test page?",
-                            BuildRampChart(TestPageHeader(Today(s)), kRampUnit, kPrimaryBands), 0.0f);
+CommandResult printLinearCurveTest(CalibrationSession& s) {
+    return printRampPicture(s, "Print Linear Curve test page?",
+                            BuildRampChart(testPageHeader(today(s)), kRampUnit, kPrimaryBands), 0.0f);
 }
 
-CommandResult PrintSingleRamp(CalibrationSession& s) {
-    return PrintRampPicture(s, "Print Single Gray Ramp?", BuildSingleRamp(kRampUnit), 0.0f);
+CommandResult printSingleRamp(CalibrationSession& s) {
+    return printRampPicture(s, "Print Single Gray Ramp?", BuildSingleRamp(kRampUnit), 0.0f);
 }
 
-CommandResult PrintColorPatches(CalibrationSession& s, PatchLayout layout) {
+CommandResult printColorPatches(CalibrationSession& s, PatchLayout layout) {
     auto& ui = s.d.Ui();
     // A profile's curves, or a gamma curve when no profile is chosen.
-    const auto picked = ui.fileDialog({"Select Profile File", kProfileFilter, Folder(s, "CacheDir"), false});
+    const auto picked = ui.fileDialog({"Select Profile File", kProfileFilter, folder(s, "CacheDir"), false});
     float gamma = 0.0f;
     std::string profile;
     if (picked) {
@@ -128,68 +128,67 @@ CommandResult PrintColorPatches(CalibrationSession& s, PatchLayout layout) {
         s.lastPickedProfile = profile;
     } else {
         s.lastPickedProfile.clear();
-        const std::string answer = ui.inputBox("Enter Gamma", "Enter the Gamma Value", kDefaultGamma)
-                                       .value_or(kDefaultGamma);
-        const auto g = RealNumber(answer);
+        const std::string answer =
+            ui.inputBox("Enter Gamma", "Enter the Gamma Value", kDefaultGamma).value_or(kDefaultGamma);
+        const auto g = realNumber(answer);
         if (!g || *g < 0.0 || *g > 100.0) {
-            ui.messageBox(MessageKind::Error, NotANumber(answer, "floating point"), Button::Ok);
+            ui.messageBox(MessageKind::Error, notANumber(answer, "floating point"), Button::Ok);
             return CommandResult::Refused;
         }
         gamma = float(*g);
     }
-    ShowAndRefresh(s);
-    if (!Confirm(s, kReadyQuestion)) return CommandResult::Cancelled;
+    showAndRefresh(s);
+    if (!confirm(s, kReadyQuestion)) return CommandResult::Cancelled;
 
-    std::vector<std::string> header = PatchSheetHeader(s.lastInformationFile, gamma, s.d.Data, s.service.postalAddress);
+    std::vector<std::string> header = patchSheetHeader(s.lastInformationFile, gamma, s.d.Data, s.service.postalAddress);
     std::string combo = ui.inputBox("Enter Ink Combination", "Enter the Ink Combo (A->F)", "A").value_or("A");
     for (char& c : combo) c = char(std::toupper(static_cast<unsigned char>(c)));
-    const auto code = InkComboCode(combo);
+    const auto code = inkComboCode(combo);
     if (!code) return CommandResult::Refused;
     header.push_back("InkMask: " + combo + " #" + std::to_string(*code));
 
     InkPicture chart = BuildPatchChart(header, kPatchUnit, std::uint8_t(*code), layout);
     if (s.describePatches) {
-        const auto places = PatchPlaces(HeaderHeight(header, kPatchUnit), kPatchUnit, std::uint8_t(*code), layout);
-        s.describePatches(PatchDescription(places, std::uint8_t(*code), layout));
+        const auto places = patchPlaces(headerHeight(header, kPatchUnit), kPatchUnit, std::uint8_t(*code), layout);
+        s.describePatches(patchDescription(places, std::uint8_t(*code), layout));
     }
-    const CommandResult result = WithProfileForJob(s, profile, [&] {
-        return PrintOrHand(s, chart, kProfileSheetJob, kProfileSheetDocument, gamma);
-    });
+    const CommandResult result = withProfileForJob(
+        s, profile, [&] { return printOrHand(s, chart, kProfileSheetJob, kProfileSheetDocument, gamma); });
     if (s.toClipboard) s.toClipboard(chart);
     return result;
 }
 
-std::string CombinationListing(const std::vector<Combination>& list) {
+std::string combinationListing(const std::vector<Combination>& list) {
     std::string text = "square,inks,a0,a1,a2,code\r\n";
     for (std::size_t i = 0; i < list.size(); ++i) {
         const InkPixel& p = list[i].pixel;
         char line[64];
-        std::snprintf(line, sizeof line, "%zu,%s,%d,%d,%d,%d\r\n", i, InkLetters(list[i].inks).c_str(), p.a0, p.a1,
+        std::snprintf(line, sizeof line, "%zu,%s,%d,%d,%d,%d\r\n", i, inkLetters(list[i].inks).c_str(), p.a0, p.a1,
                       p.a2, p.code);
         text += line;
     }
     return text;
 }
 
-CommandResult PrintCombinations(CalibrationSession& s, CombinationSet set) {
+CommandResult printCombinations(CalibrationSession& s, CombinationSet set) {
     auto& ui = s.d.Ui();
     const std::string answer = ui.inputBox("testcolor", "enter test color", "0").value_or("0");
-    const auto testColour = WholeNumber(answer);
+    const auto testColour = wholeNumber(answer);
     if (!testColour) {
-        ui.messageBox(MessageKind::Error, NotANumber(answer, "integer"), Button::Ok);
+        ui.messageBox(MessageKind::Error, notANumber(answer, "integer"), Button::Ok);
         return CommandResult::Refused;
     }
-    const auto list = CombinationList(set);
+    const auto list = combinationList(set);
     std::vector<InkPixel> entries;
     for (const auto& e : list) entries.push_back(e.pixel);
     const int last = int(entries.size()) - 1;
     const int test = *testColour > last ? last + 1 : int(std::max<long>(*testColour, 0));
     InkPicture chart = BuildCombinationChart({kCombinationHeader}, kCombinationUnit, last, entries, test);
-    const CommandResult result = PrintOrHand(s, std::move(chart), kTestPageJob, kTestPageDocument, kLinearCurves);
+    const CommandResult result = printOrHand(s, std::move(chart), kTestPageJob, kTestPageDocument, kLinearCurves);
     if (set == CombinationSet::CmykOrGrRdBl && !s.instead) {
-        const std::filesystem::path listing = std::filesystem::path(Folder(s, "CacheDir")) / kCombinationListing;
+        const std::filesystem::path listing = std::filesystem::path(folder(s, "CacheDir")) / kCombinationListing;
         try {
-            platform::writeFileAtomically(listing, CombinationListing(list));
+            platform::writeFileAtomically(listing, combinationListing(list));
         } catch (const std::exception& e) {
             ui.messageBox(MessageKind::Error, e.what(), Button::Ok);
             return CommandResult::Failed;
@@ -198,12 +197,12 @@ CommandResult PrintCombinations(CalibrationSession& s, CombinationSet set) {
     return result;
 }
 
-CommandResult PrintSwatches(CalibrationSession& s) {
+CommandResult printSwatches(CalibrationSession& s) {
     auto& ui = s.d.Ui();
-    const auto picked = ui.fileDialog({"Select Profile File", kProfileFilter, Folder(s, "ProfileDir"), false});
+    const auto picked = ui.fileDialog({"Select Profile File", kProfileFilter, folder(s, "ProfileDir"), false});
     if (!picked) return CommandResult::Cancelled;
     s.lastPickedProfile = *picked;
-    ShowAndRefresh(s);
+    showAndRefresh(s);
     const auto lines = ReadProfileSwatches(*picked);
     if (lines.empty()) {
         ui.messageBox(MessageKind::Error, "This profile does not contain any Swatches!", Button::Ok);
@@ -215,22 +214,22 @@ CommandResult PrintSwatches(CalibrationSession& s) {
         const auto first = lines.begin() + std::ptrdiff_t(page - 1) * kSwatchesPerPage;
         const auto end = page == pages ? lines.end() : first + kSwatchesPerPage;
         char ucr[200];
-        std::snprintf(ucr, sizeof ucr, "%s PP.%d", UcrLine(s.d.Data).c_str(), page);
-        const std::string title1 = "Profile (" + FileNamePart(*picked) + ")  " + ucr;
+        std::snprintf(ucr, sizeof ucr, "%s PP.%d", ucrLine(s.d.Data).c_str(), page);
+        const std::string title1 = "Profile (" + fileNamePart(*picked) + ")  " + ucr;
         const std::string title2 = std::string(kSendTo) + "  " + s.service.postalAddress;
         const SplitInkPictures sheet = BuildSwatchPages({first, end}, title1, title2);
-        const CommandResult r = WithProfileForJob(s, *picked, [&] {
-            if (!Confirm(s, "Ready to Print Profile Sheet (" + std::to_string(page) +
+        const CommandResult r = withProfileForJob(s, *picked, [&] {
+            if (!confirm(s, "Ready to Print Profile Sheet (" + std::to_string(page) +
                                 ") ?\r\rMake sure your printer is ready."))
                 return CommandResult::Cancelled;
-            return PrintOrHand(s, sheet, kProfileSheetJob, kProfileSheetDocument);
+            return printOrHand(s, sheet, kProfileSheetJob, kProfileSheetDocument);
         });
         if (r != CommandResult::Cancelled && result != CommandResult::Failed) result = r;
     }
     return result;
 }
 
-std::optional<InkMixtureQuery> ParseInkMixture(const std::string& answer) {
+std::optional<InkMixtureQuery> parseInkMixture(const std::string& answer) {
     std::vector<std::string> items;
     std::string item;
     for (char c : answer + " 0 0") {
@@ -246,18 +245,18 @@ std::optional<InkMixtureQuery> ParseInkMixture(const std::string& answer) {
     InkMixtureQuery q;
     int* ints[] = {&q.ix, &q.iy, &q.iz, &q.im};
     for (int i = 0; i < 4; ++i) {
-        const auto v = WholeNumber(items[i]);
-        if (!v) throw std::invalid_argument(NotANumber(items[i], "integer"));
+        const auto v = wholeNumber(items[i]);
+        if (!v) throw std::invalid_argument(notANumber(items[i], "integer"));
         if (*v < 0 || *v > 255) throw std::invalid_argument("'" + items[i] + "' is not a byte value (0 to 255)");
         *ints[i] = int(*v);
     }
-    const auto g = RealNumber(items[4]);
-    if (!g || *g < 0.0 || *g > 100.0) throw std::invalid_argument(NotANumber(items[4], "floating point"));
+    const auto g = realNumber(items[4]);
+    if (!g || *g < 0.0 || *g > 100.0) throw std::invalid_argument(notANumber(items[4], "floating point"));
     q.gamma = *g;
     return q;
 }
 
-std::string InkMixtureText(const InkMixtureQuery& q, const std::array<int, 8>& ch) {
+std::string inkMixtureText(const InkMixtureQuery& q, const std::array<int, 8>& ch) {
     char text[256];
     std::snprintf(text, sizeof text, "%d,%d,%d [%d] %sC: %d%sM: %d%sY: %d%sK: %d%sO: %d%sG: %d%sR: %d%sB: %d", q.ix,
                   q.iy, q.iz, q.im, "\r\r", ch[1], "\r", ch[2], "\r", ch[3], "\r", ch[0], "\r\r", ch[4], "\r", ch[5],
@@ -265,13 +264,13 @@ std::string InkMixtureText(const InkMixtureQuery& q, const std::array<int, 8>& c
     return text;
 }
 
-CommandResult CalcInkMixture(CalibrationSession& s) {
+CommandResult calcInkMixture(CalibrationSession& s) {
     auto& ui = s.d.Ui();
     const auto answer = ui.inputBox("Calculate Ink Separation", "Enter the Ink Code [ix iy iz [im]  Gamma]", "");
     if (!answer || answer->empty()) return CommandResult::Cancelled;
     std::optional<InkMixtureQuery> q;
     try {
-        q = ParseInkMixture(*answer);
+        q = parseInkMixture(*answer);
     } catch (const std::invalid_argument& e) {
         ui.messageBox(MessageKind::Error, e.what(), Button::Ok);
         return CommandResult::Refused;
@@ -286,26 +285,26 @@ CommandResult CalcInkMixture(CalibrationSession& s) {
         ui.messageBox(MessageKind::Error, e.what(), Button::Ok);
         return CommandResult::Refused;
     }
-    const std::string text = InkMixtureText(*q, {p4, p1, p2, p3, o5, o6, o7, o8});
+    const std::string text = inkMixtureText(*q, {p4, p1, p2, p3, o5, o6, o7, o8});
     if (s.toClipboardText) s.toClipboardText(text);
     ui.messageBox(MessageKind::Information, text, Button::Ok);
     return CommandResult::Printed;
 }
 
-CommandResult PrintSavedPatches(CalibrationSession& s) {
+CommandResult printSavedPatches(CalibrationSession& s) {
     auto& ui = s.d.Ui();
     const auto picked = ui.fileDialog({"Load Ink Image to Print", "Saved Patch File (*.INK *.ink)", "", false});
     if (!picked) return CommandResult::Cancelled;
-    ShowAndRefresh(s);
-    if (!Confirm(s, kReadyQuestion)) return CommandResult::Cancelled;
+    showAndRefresh(s);
+    if (!confirm(s, kReadyQuestion)) return CommandResult::Cancelled;
     InkPicture picture;
     try {
-        picture = ReadInkBitmapFile(*picked);
+        picture = readInkBitmapFile(*picked);
     } catch (const std::exception& e) {
         ui.messageBox(MessageKind::Error, e.what(), Button::Ok);
         return CommandResult::Refused;
     }
-    return PrintOrHand(s, std::move(picture), kProfileSheetJob, kProfileSheetDocument, 0.0f);
+    return printOrHand(s, std::move(picture), kProfileSheetJob, kProfileSheetDocument, 0.0f);
 }
 
 }  // namespace nj4::calibration

@@ -17,27 +17,27 @@
 
 namespace nj4::calibration {
 
-CommandResult PrintTestPage(CalibrationSession& s);         // "Test Page"
-CommandResult PrintLinearCurveTest(CalibrationSession& s);  // "Test Print" -> "Linear Curve Test"
-CommandResult PrintSingleRamp(CalibrationSession& s);       // "Test Print" -> "Single Ramp"
+CommandResult printTestPage(CalibrationSession& s);         // "Test Page"
+CommandResult printLinearCurveTest(CalibrationSession& s);  // "Test Print" -> "Linear Curve Test"
+CommandResult printSingleRamp(CalibrationSession& s);       // "Test Print" -> "Single Ramp"
 // "Color Patches (5x5x5)", "Color Patches (6x6x6)", "Test Print" -> "Color Patches".
-CommandResult PrintColorPatches(CalibrationSession& s, PatchLayout layout);
+CommandResult printColorPatches(CalibrationSession& s, PatchLayout layout);
 // "Primary Combinations" -> "CMYK", "CMYKOrGr", "CMYKOrGrRdBl".
-CommandResult PrintCombinations(CalibrationSession& s, CombinationSet set);
-CommandResult PrintSwatches(CalibrationSession& s);       // "Print Swatches"
-CommandResult CalcInkMixture(CalibrationSession& s);      // "System" -> "Calc Ink Mixture"
-CommandResult PrintSavedPatches(CalibrationSession& s);   // "System" -> "Print Saved Patches"
+CommandResult printCombinations(CalibrationSession& s, CombinationSet set);
+CommandResult printSwatches(CalibrationSession& s);      // "Print Swatches"
+CommandResult calcInkMixture(CalibrationSession& s);     // "System" -> "Calc Ink Mixture"
+CommandResult printSavedPatches(CalibrationSession& s);  // "System" -> "Print Saved Patches"
 
 // Pieces the commands are made of.
-std::vector<std::string> TestPageHeader(const std::string& date);
+std::vector<std::string> testPageHeader(const std::string& date);
 // Format("Novajet_4 UCR: %.2f,%.2f,%.2f,%.2F  Res: %d x %d") of the settings.
-std::string UcrLine(const PluginDataRecord& data);
+std::string ucrLine(const PluginDataRecord& data);
 // The ink code of an "Enter Ink Combination" answer: A..F by the first
 // letter, else the whole answer as a number 0..255 (empty: 0); nullopt when
 // it is neither.
-std::optional<int> InkComboCode(const std::string& answer);
+std::optional<int> inkComboCode(const std::string& answer);
 // The header of the patch sheets.
-std::vector<std::string> PatchSheetHeader(const std::string& informationFile, double gamma,
+std::vector<std::string> patchSheetHeader(const std::string& informationFile, double gamma,
                                           const PluginDataRecord& data, const std::string& postalAddress);
 // "ix iy iz [im] [gamma]" of the ink calculator; nullopt with fewer items.
 struct InkMixtureQuery {
@@ -45,13 +45,13 @@ struct InkMixtureQuery {
     double gamma = 0.0;
 };
 // Throws std::invalid_argument naming an item that is not a number.
-std::optional<InkMixtureQuery> ParseInkMixture(const std::string& answer);
+std::optional<InkMixtureQuery> parseInkMixture(const std::string& answer);
 // The calculator's answer for the query and the eight channel bytes
 // (0 full ink .. 255 none) in channel order K, C, M, Y, O, G, R, B.
-std::string InkMixtureText(const InkMixtureQuery& q, const std::array<int, 8>& channels);
+std::string inkMixtureText(const InkMixtureQuery& q, const std::array<int, 8>& channels);
 
 // The listing of a combination chart, one line per square.
-std::string CombinationListing(const std::vector<Combination>& list);
+std::string combinationListing(const std::vector<Combination>& list);
 
 inline constexpr const char* kReadyQuestion = "Ready to Print Profile Sheet?\r\rMake sure your printer is ready.";
 inline constexpr const char* kSendTo = "Send to: Ostrand Corporation Ltd.";

@@ -15,63 +15,60 @@ namespace nj4::calibration {
 using platform::Button;
 
 namespace {
-void RefreshJobSettings(CalibrationSession& s) {
-    RefreshPluginSettings(s.d.Settings, s.d.Data, platform::tickCount());
-}
-CommandResult Outcome(std::uint8_t failed) { return failed ? CommandResult::Failed : CommandResult::Printed; }
+void refreshJobSettings(CalibrationSession& s) { RefreshPluginSettings(s.d.Settings, s.d.Data, platform::tickCount()); }
+CommandResult outcome(std::uint8_t failed) { return failed ? CommandResult::Failed : CommandResult::Printed; }
 }  // namespace
 
-void ApplyAndRefresh(CalibrationSession& s) {
+void applyAndRefresh(CalibrationSession& s) {
     if (s.applyDialog) s.applyDialog();
-    RefreshJobSettings(s);
+    refreshJobSettings(s);
 }
 
-void ShowAndRefresh(CalibrationSession& s) {
+void showAndRefresh(CalibrationSession& s) {
     try {
         if (s.showDialog) s.showDialog();
-        RefreshJobSettings(s);
+        refreshJobSettings(s);
     } catch (...) {
         // Redisplaying is a courtesy; the print goes on with the record as it is.
     }
 }
 
-bool Confirm(CalibrationSession& s, const std::string& question) {
-    return s.d.Ui().messageBox(platform::MessageKind::Confirmation, question, Button::Yes | Button::No) ==
-           Button::Yes;
+bool confirm(CalibrationSession& s, const std::string& question) {
+    return s.d.Ui().messageBox(platform::MessageKind::Confirmation, question, Button::Yes | Button::No) == Button::Yes;
 }
 
-std::string Folder(CalibrationSession& s, const char* valueName) {
+std::string folder(CalibrationSession& s, const char* valueName) {
     return GetPath(valueName, s.d.Registry(), PlatformPathDefaults());
 }
 
-std::string Today(const CalibrationSession& s) {
+std::string today(const CalibrationSession& s) {
     if (!s.today.empty()) return s.today;
     return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
 }
 
-std::int32_t HeaderHeight(const std::vector<std::string>& header, std::int32_t unit) {
-    return std::int32_t(header.size()) * HeaderCellHeight(ChartUnit(unit).patch());
+std::int32_t headerHeight(const std::vector<std::string>& header, std::int32_t unit) {
+    return std::int32_t(header.size()) * headerCellHeight(ChartUnit(unit).patch());
 }
 
-CommandResult PrintOrHand(CalibrationSession& s, const InkPicture& chart, const std::string& job,
+CommandResult printOrHand(CalibrationSession& s, const InkPicture& chart, const std::string& job,
                           const std::string& document, float curveGamma) {
     if (s.instead) {
         s.instead(chart);
         return CommandResult::Printed;
     }
-    return Outcome(PrintInkPicture(s.d, chart, job, document, curveGamma));
+    return outcome(printInkPicture(s.d, chart, job, document, curveGamma));
 }
 
-CommandResult PrintOrHand(CalibrationSession& s, const SplitInkPictures& sheet, const std::string& job,
+CommandResult printOrHand(CalibrationSession& s, const SplitInkPictures& sheet, const std::string& job,
                           const std::string& document) {
     if (s.instead) {
         s.instead(sheet);
         return CommandResult::Printed;
     }
-    return Outcome(RipInkBitmaps(s.d, sheet, job, document));
+    return outcome(RipInkBitmaps(s.d, sheet, job, document));
 }
 
-CommandResult WithProfileForJob(CalibrationSession& s, const std::string& profile,
+CommandResult withProfileForJob(CalibrationSession& s, const std::string& profile,
                                 const std::function<CommandResult()>& print) {
     const std::string kept = s.d.Data.ProfileName.str();
     s.d.Data.ProfileName.set(profile);

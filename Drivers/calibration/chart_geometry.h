@@ -19,6 +19,6 @@ struct ChartUnit {
 };
 
 // Rounding to the nearest integer, halves to even.
-inline std::int32_t RoundHalfEven(double v) { return std::int32_t(std::nearbyint(v)); }
+inline std::int32_t roundHalfEven(double v) { return std::int32_t(std::nearbyint(v)); }
 
 }  // namespace nj4::calibration

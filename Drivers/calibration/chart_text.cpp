@@ -17,7 +17,7 @@ namespace {
 
 // Fonts need a GUI application; a host without one (the command line) gets
 // an offscreen one, which needs no display.
-void EnsureFontMachinery() {
+void ensureFontMachinery() {
     if (QCoreApplication::instance()) return;
     static int argc = 3;
     static char arg0[] = "novajet4", arg1[] = "-platform", arg2[] = "offscreen";
@@ -28,7 +28,7 @@ void EnsureFontMachinery() {
 // 72 dots per inch, so that point sizes are pixel sizes.
 constexpr int kDotsPerMeterAt72Dpi = 2835;
 
-QFont FontWithCellHeight(const char* family, std::int32_t cellHeight) {
+QFont fontWithCellHeight(const char* family, std::int32_t cellHeight) {
     QFont font(QString::fromLatin1(family));
     font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoFontMerging));
     if (QFontInfo(font).family() != QString::fromLatin1(family))
@@ -48,11 +48,11 @@ QFont FontWithCellHeight(const char* family, std::int32_t cellHeight) {
 
 }  // namespace
 
-std::vector<std::uint8_t> RenderTextDarkness(const std::vector<TextLine>& lines, const char* family,
+std::vector<std::uint8_t> renderTextDarkness(const std::vector<TextLine>& lines, const char* family,
                                              std::int32_t cellHeight, std::int32_t width, std::int32_t height) {
     std::vector<std::uint8_t> darkness(std::size_t(std::max(width, 0)) * std::max(height, 0), 0);
     if (lines.empty() || width <= 0 || height <= 0 || cellHeight <= 0) return darkness;
-    EnsureFontMachinery();
+    ensureFontMachinery();
     QImage image(width, height, QImage::Format_RGB32);
     image.setDotsPerMeterX(kDotsPerMeterAt72Dpi);
     image.setDotsPerMeterY(kDotsPerMeterAt72Dpi);
@@ -60,7 +60,7 @@ std::vector<std::uint8_t> RenderTextDarkness(const std::vector<TextLine>& lines,
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::TextAntialiasing, false);
-        painter.setFont(FontWithCellHeight(family, cellHeight));
+        painter.setFont(fontWithCellHeight(family, cellHeight));
         painter.setPen(Qt::black);
         for (const TextLine& line : lines) {
             const QRect cell(line.x, line.y, width - line.x, cellHeight);
@@ -75,15 +75,15 @@ std::vector<std::uint8_t> RenderTextDarkness(const std::vector<TextLine>& lines,
     return darkness;
 }
 
-std::int32_t HeaderCellHeight(std::int32_t patchSize) { return (patchSize * 15 + 18) / 36; }
+std::int32_t headerCellHeight(std::int32_t patchSize) { return (patchSize * 15 + 18) / 36; }
 
-std::int32_t DrawHeaderText(InkPicture& picture, const std::vector<std::string>& lines, std::int32_t patchSize) {
-    const std::int32_t cell = HeaderCellHeight(patchSize);
+std::int32_t drawHeaderText(InkPicture& picture, const std::vector<std::string>& lines, std::int32_t patchSize) {
+    const std::int32_t cell = headerCellHeight(patchSize);
     const std::int32_t blockHeight = std::int32_t(lines.size()) * cell;
     std::vector<TextLine> placed;
     for (std::size_t i = 0; i < lines.size(); ++i) placed.push_back({patchSize, std::int32_t(i) * cell, lines[i]});
     const std::int32_t rows = std::min(blockHeight, picture.height());
-    const auto darkness = RenderTextDarkness(placed, kHeaderFontFamily, cell, picture.width(), rows);
+    const auto darkness = renderTextDarkness(placed, kHeaderFontFamily, cell, picture.width(), rows);
     for (std::int32_t y = 0; y < rows; ++y)
         for (std::int32_t x = 0; x < picture.width(); ++x)
             picture.set(x, y, {darkness[std::size_t(y) * picture.width() + x], 0, 0, 1});

@@ -25,15 +25,15 @@ struct TextLine {
 // 255 where the text is black. Creates the font machinery on demand (an
 // offscreen GUI application when the process has none). Throws when the
 // font family is not installed.
-std::vector<std::uint8_t> RenderTextDarkness(const std::vector<TextLine>& lines, const char* family,
+std::vector<std::uint8_t> renderTextDarkness(const std::vector<TextLine>& lines, const char* family,
                                              std::int32_t cellHeight, std::int32_t width, std::int32_t height);
 
 // The header text's cell height for patch size s: s * 15 / 36, rounded.
-std::int32_t HeaderCellHeight(std::int32_t patchSize);
+std::int32_t headerCellHeight(std::int32_t patchSize);
 
 // Draws the header lines at x = s from y = 0, one cell apart, into the
 // picture as black ink where the text is dark (a0 = darkness, code 1), and
 // returns the first row below the text block.
-std::int32_t DrawHeaderText(InkPicture& picture, const std::vector<std::string>& lines, std::int32_t patchSize);
+std::int32_t drawHeaderText(InkPicture& picture, const std::vector<std::string>& lines, std::int32_t patchSize);
 
 }  // namespace nj4::calibration

@@ -19,7 +19,7 @@ constexpr std::array<std::array<double, 3>, 8> kInkColours = {{
     {0.10, 0.20, 0.75},  // B
 }};
 
-void Composite(const std::array<int, 8>& amounts, std::uint8_t* rgb) {
+void composite(const std::array<int, 8>& amounts, std::uint8_t* rgb) {
     for (int c = 0; c < 3; ++c) {
         double light = 1.0;
         for (int ink = 0; ink < 8; ++ink) light *= 1.0 - amounts[ink] / 255.0 * (1.0 - kInkColours[ink][c]);
@@ -28,14 +28,14 @@ void Composite(const std::array<int, 8>& amounts, std::uint8_t* rgb) {
 }
 
 template <typename Amounts>
-std::vector<std::uint8_t> View(std::int32_t width, std::int32_t height, Amounts amountsAt) {
+std::vector<std::uint8_t> view(std::int32_t width, std::int32_t height, Amounts amountsAt) {
     std::vector<std::uint8_t> rgb(std::size_t(width) * height * 3);
     for (std::int32_t y = 0; y < height; ++y)
-        for (std::int32_t x = 0; x < width; ++x) Composite(amountsAt(x, y), &rgb[(std::size_t(y) * width + x) * 3]);
+        for (std::int32_t x = 0; x < width; ++x) composite(amountsAt(x, y), &rgb[(std::size_t(y) * width + x) * 3]);
     return rgb;
 }
 
-void Write(const std::filesystem::path& file, std::int32_t width, std::int32_t height,
+void write(const std::filesystem::path& file, std::int32_t width, std::int32_t height,
            const std::vector<std::uint8_t>& rgb) {
     platform::writePng(file, std::uint32_t(width), std::uint32_t(height), platform::PngColour::Rgb, rgb.data(),
                        std::size_t(width) * 3);
@@ -43,7 +43,7 @@ void Write(const std::filesystem::path& file, std::int32_t width, std::int32_t h
 
 }  // namespace
 
-std::array<int, 8> ChannelAmounts(InkPixel p) {
+std::array<int, 8> channelAmounts(InkPixel p) {
     std::array<int, 8> a{};
     const int code = p.code & 0x7F;
     if (code == 0) {
@@ -60,24 +60,24 @@ std::array<int, 8> ChannelAmounts(InkPixel p) {
     return a;
 }
 
-std::vector<std::uint8_t> ViewPixels(const InkPicture& p) {
-    return View(p.width(), p.height(), [&](std::int32_t x, std::int32_t y) { return ChannelAmounts(p.at(x, y)); });
+std::vector<std::uint8_t> viewPixels(const InkPicture& p) {
+    return view(p.width(), p.height(), [&](std::int32_t x, std::int32_t y) { return channelAmounts(p.at(x, y)); });
 }
 
-std::vector<std::uint8_t> ViewPixels(const SplitInkPictures& p) {
-    return View(p.first.width(), p.first.height(), [&](std::int32_t x, std::int32_t y) {
+std::vector<std::uint8_t> viewPixels(const SplitInkPictures& p) {
+    return view(p.first.width(), p.first.height(), [&](std::int32_t x, std::int32_t y) {
         const std::uint8_t* a = p.first.pixel(x, y);
         const std::uint8_t* b = p.second.pixel(x, y);
         return std::array<int, 8>{a[0], a[1], a[2], b[0], b[1], b[2], 0, 0};
     });
 }
 
-void WriteChartView(const std::filesystem::path& file, const InkPicture& picture) {
-    Write(file, picture.width(), picture.height(), ViewPixels(picture));
+void writeChartView(const std::filesystem::path& file, const InkPicture& picture) {
+    write(file, picture.width(), picture.height(), viewPixels(picture));
 }
 
-void WriteChartView(const std::filesystem::path& file, const SplitInkPictures& pictures) {
-    Write(file, pictures.first.width(), pictures.first.height(), ViewPixels(pictures));
+void writeChartView(const std::filesystem::path& file, const SplitInkPictures& pictures) {
+    write(file, pictures.first.width(), pictures.first.height(), viewPixels(pictures));
 }
 
 }  // namespace nj4::calibration

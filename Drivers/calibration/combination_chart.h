@@ -20,10 +20,10 @@ struct Combination {
 
 // Subsets of the set's inks (bits 0-3, 0-5 or 0-7) with at most three inks,
 // in increasing order of their bits: 15, 42 and 93 entries.
-std::vector<Combination> CombinationList(CombinationSet set);
+std::vector<Combination> combinationList(CombinationSet set);
 
 // Ink letters of a subset, lowest channel first ("KCM"; "" for none).
-std::string InkLetters(std::uint8_t inks);
+std::string inkLetters(std::uint8_t inks);
 
 inline constexpr const char* kCombinationHeader = "Test Colors";
 

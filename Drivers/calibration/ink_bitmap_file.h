@@ -12,9 +12,9 @@ namespace nj4::calibration {
 
 inline constexpr const char* kSavedPatchExtension = ".INK";
 
-std::string InkBitmapFileBytes(const InkPicture& picture);
-void WriteInkBitmapFile(const std::filesystem::path& file, const InkPicture& picture);
+std::string inkBitmapFileBytes(const InkPicture& picture);
+void writeInkBitmapFile(const std::filesystem::path& file, const InkPicture& picture);
 // Throws std::runtime_error naming the file and what is wrong with it.
-InkPicture ReadInkBitmapFile(const std::filesystem::path& file);
+InkPicture readInkBitmapFile(const std::filesystem::path& file);
 
 }  // namespace nj4::calibration

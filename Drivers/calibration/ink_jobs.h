@@ -19,7 +19,7 @@ inline constexpr const char* kProfileSheetDocument = "OstrandRip ProfileSheet";
 // Returns 1 when a step of the job failed (after the problem question).
 // A curve gamma of 0 keeps the profile's ink curves; any other value
 // replaces them by a gamma curve for the job.
-std::uint8_t PrintInkPicture(Driver& d, const InkPicture& picture, const std::string& jobName,
+std::uint8_t printInkPicture(Driver& d, const InkPicture& picture, const std::string& jobName,
                              const std::string& docName, float curveGamma);
 std::uint8_t RipInkBitmaps(Driver& d, const SplitInkPictures& pictures, const std::string& jobName,
                            const std::string& docName);

@@ -9,8 +9,9 @@ namespace nj4::calibration {
 template <int BytesPerPixel>
 BitmapHandle PixelPicture<BytesPerPixel>::toBitmap() const {
     BitmapHandle b(nj4_bitmap_create(width_, height_, BytesPerPixel * 8));
-    if (!b) throw std::runtime_error("no memory for a chart of " + std::to_string(width_) + " x " +
-                                     std::to_string(height_) + " pixels");
+    if (!b)
+        throw std::runtime_error("no memory for a chart of " + std::to_string(width_) + " x " +
+                                 std::to_string(height_) + " pixels");
     for (std::int32_t y = 0; y < height_; ++y)
         std::memcpy(nj4_bitmap_row(b.get(), y), pixel(0, y), std::size_t(width_) * BytesPerPixel);
     return b;

@@ -19,7 +19,7 @@ struct InkPixel {
     friend bool operator==(const InkPixel&, const InkPixel&) = default;
 };
 
-inline constexpr InkPixel kNoInk{0, 0, 0, 1};       // black amount 0
+inline constexpr InkPixel kNoInk{0, 0, 0, 1};  // black amount 0
 inline constexpr InkPixel kFullBlack{255, 0, 0, 1};
 
 struct BitmapDeleter {

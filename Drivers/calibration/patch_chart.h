@@ -16,12 +16,12 @@ enum class PatchLayout : std::int32_t { Cube4 = 0, Cube5 = 10, Cube6 = 20 };
 struct PatchGrid {
     int rows, columns;
 };
-PatchGrid GridOf(PatchLayout layout);
+PatchGrid gridOf(PatchLayout layout);
 
 // The pixel of grid patch (row, column); the squares a layout leaves empty
 // (the last ten of the 5 x 5 x 5 grid) get zero amounts.
-InkPixel PatchAmounts(PatchLayout layout, int row, int column, std::uint8_t code);
-bool IsEmptySquare(PatchLayout layout, int row, int column);
+InkPixel patchAmounts(PatchLayout layout, int row, int column, std::uint8_t code);
+bool isEmptySquare(PatchLayout layout, int row, int column);
 
 // u * ((columns - 1) * 7 + 13) + 1 by u * 180 pixels, header on top; each
 // grid row s below the previous one, s + 1 rows high, while it fits.
@@ -36,7 +36,6 @@ struct PatchPlace {
     bool empty;  // a square of the grid without a patch
 };
 // Every square the chart draws, row by row.
-std::vector<PatchPlace> PatchPlaces(std::int32_t headerRows, std::int32_t unit, std::uint8_t code,
-                                    PatchLayout layout);
+std::vector<PatchPlace> patchPlaces(std::int32_t headerRows, std::int32_t unit, std::uint8_t code, PatchLayout layout);
 
 }  // namespace nj4::calibration

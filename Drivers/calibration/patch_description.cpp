@@ -17,13 +17,13 @@ constexpr int kBlackCode = 1;
 constexpr std::array<int, 8> kFieldOrder = {1, 2, 3, 0, 4, 5, 6, 7};
 constexpr const char* kInkLetters = "KCMYOGRB";
 
-std::uint8_t MaskOfCode(std::uint8_t code) {
+std::uint8_t maskOfCode(std::uint8_t code) {
     if (code == kCyanMagentaYellowCode) return 0x0E;
     if (code == kBlackCode) return 0x01;
     return SpotMask(code);
 }
 
-const char* LayoutName(PatchLayout layout) {
+const char* layoutName(PatchLayout layout) {
     switch (layout) {
     case PatchLayout::Cube4: return "4 x 4 x 4 patch chart with its dark end";
     case PatchLayout::Cube5: return "5 x 5 x 5 patch chart";
@@ -34,7 +34,7 @@ const char* LayoutName(PatchLayout layout) {
 
 }  // namespace
 
-std::vector<int> InksOfCode(std::uint8_t code) {
+std::vector<int> inksOfCode(std::uint8_t code) {
     code &= 0x7F;
     if (code == kCyanMagentaYellowCode) return {1, 2, 3};
     if (code == kBlackCode) return {0, -1, -1};
@@ -46,17 +46,17 @@ std::vector<int> InksOfCode(std::uint8_t code) {
     return inks;
 }
 
-std::string SampleLocation(int row, int column) {
+std::string sampleLocation(int row, int column) {
     std::string letters;
     for (int r = row + 1; r > 0; r = (r - 1) / 26) letters.insert(letters.begin(), char('A' + (r - 1) % 26));
     return letters + std::to_string(column + 1);
 }
 
-std::string PatchDescription(const std::vector<PatchPlace>& places, std::uint8_t code, PatchLayout layout) {
+std::string patchDescription(const std::vector<PatchPlace>& places, std::uint8_t code, PatchLayout layout) {
     code &= 0x7F;
-    const std::vector<int> inks = InksOfCode(code);
+    const std::vector<int> inks = inksOfCode(code);
     // The fields: C, M, Y, K always, then the chart's other inks.
-    std::uint8_t used = MaskOfCode(code) | 0x0F;
+    std::uint8_t used = maskOfCode(code) | 0x0F;
     std::vector<int> channels;
     for (int ch : kFieldOrder)
         if (used & (1 << ch)) channels.push_back(ch);
@@ -65,8 +65,8 @@ std::string PatchDescription(const std::vector<PatchPlace>& places, std::uint8_t
 
     std::string text = "CGATS.17\n";
     text += "ORIGINATOR \"NovaJet 4 driver\"\n";
-    text += std::string("DESCRIPTOR \"") + LayoutName(layout) + ", ink code " + std::to_string(code) + " (" +
-            InkLetters(MaskOfCode(code)) + ")\"\n";
+    text += std::string("DESCRIPTOR \"") + layoutName(layout) + ", ink code " + std::to_string(code) + " (" +
+            inkLetters(maskOfCode(code)) + ")\"\n";
     text += "KEYWORD \"SAMPLE_LOC\"\n";
     text += "NUMBER_OF_FIELDS " + std::to_string(2 + channels.size()) + "\n";
     text += "BEGIN_DATA_FORMAT\nSAMPLE_ID SAMPLE_LOC";
@@ -80,7 +80,7 @@ std::string PatchDescription(const std::vector<PatchPlace>& places, std::uint8_t
         const std::uint8_t a[3] = {p.amounts.a0, p.amounts.a1, p.amounts.a2};
         for (int i = 0; i < 3; ++i)
             if (inks[i] >= 0) amount[inks[i]] = a[i];
-        std::string row = std::to_string(rows.size() + 1) + " " + SampleLocation(p.row, p.column);
+        std::string row = std::to_string(rows.size() + 1) + " " + sampleLocation(p.row, p.column);
         for (int ch : channels) {
             char value[16];
             std::snprintf(value, sizeof value, " %.3f", amount[ch] * 100.0 / 255.0);

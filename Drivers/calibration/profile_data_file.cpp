@@ -9,13 +9,13 @@
 
 namespace nj4::calibration {
 
-std::uint32_t DataChecksum(std::span<const std::uint8_t> bytes) {
+std::uint32_t dataChecksum(std::span<const std::uint8_t> bytes) {
     std::uint32_t h = 0;
     for (std::uint8_t b : bytes) h = h * 131u + b;
     return h;
 }
 
-std::vector<std::uint8_t> DataFileBytes(const ProfileRequest& request, std::span<const std::uint8_t> settings) {
+std::vector<std::uint8_t> dataFileBytes(const ProfileRequest& request, std::span<const std::uint8_t> settings) {
     if (settings.size() != kSettingsRecordSize)
         throw std::invalid_argument("the settings record has " + std::to_string(settings.size()) + " bytes, not 2248");
     std::vector<std::uint8_t> bytes(request.bytes().begin(), request.bytes().end());
@@ -23,13 +23,13 @@ std::vector<std::uint8_t> DataFileBytes(const ProfileRequest& request, std::span
     return bytes;
 }
 
-std::string DataFileName(std::span<const std::uint8_t> dataFileBytes) {
+std::string dataFileName(std::span<const std::uint8_t> dataFileBytes) {
     char name[32];
-    std::snprintf(name, sizeof name, "Novajet_4%08X.tmp", unsigned(DataChecksum(dataFileBytes)));
+    std::snprintf(name, sizeof name, "Novajet_4%08X.tmp", unsigned(dataChecksum(dataFileBytes)));
     return name;
 }
 
-DataFileContents ReadDataFile(const std::filesystem::path& file) {
+DataFileContents readDataFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw std::runtime_error(file.string() + ": cannot be read");
     std::vector<char> bytes(kDataFileSize);
@@ -41,7 +41,7 @@ DataFileContents ReadDataFile(const std::filesystem::path& file) {
             std::vector<std::uint8_t>(p + kProfileRequestSize, p + kDataFileSize)};
 }
 
-std::vector<std::uint8_t> InformationFileBytes(std::span<const std::uint8_t> dataFileBytes,
+std::vector<std::uint8_t> informationFileBytes(std::span<const std::uint8_t> dataFileBytes,
                                                const std::string& toneReproductionText) {
     std::vector<std::uint8_t> bytes(dataFileBytes.begin(), dataFileBytes.end());
     std::size_t from = 0;
@@ -58,11 +58,11 @@ std::vector<std::uint8_t> InformationFileBytes(std::span<const std::uint8_t> dat
     return bytes;
 }
 
-std::string InformationFileName(const std::string& dataFileName) {
+std::string informationFileName(const std::string& dataFileName) {
     return "ProfileInfo_" + std::filesystem::path(dataFileName).replace_extension(".BIN").string();
 }
 
-void WriteWholeFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
+void writeWholeFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
     platform::writeFileAtomically(file, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
 }
 

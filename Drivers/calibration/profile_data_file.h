@@ -19,12 +19,12 @@ inline constexpr std::size_t kSettingsRecordSize = 2248;
 inline constexpr std::size_t kDataFileSize = kProfileRequestSize + kSettingsRecordSize;  // 3109
 
 // h = h * 131 + b over the bytes, wrapping in 32 bits.
-std::uint32_t DataChecksum(std::span<const std::uint8_t> bytes);
+std::uint32_t dataChecksum(std::span<const std::uint8_t> bytes);
 
 // The request followed by the settings record (2248 bytes).
-std::vector<std::uint8_t> DataFileBytes(const ProfileRequest& request, std::span<const std::uint8_t> settings);
+std::vector<std::uint8_t> dataFileBytes(const ProfileRequest& request, std::span<const std::uint8_t> settings);
 // "Novajet_4" + the checksum as 8 upper-case hexadecimal digits + ".tmp".
-std::string DataFileName(std::span<const std::uint8_t> dataFileBytes);
+std::string dataFileName(std::span<const std::uint8_t> dataFileBytes);
 
 // Reads a data file back; throws std::runtime_error naming the file when it
 // cannot be read or is shorter than 3109 bytes.
@@ -32,19 +32,19 @@ struct DataFileContents {
     ProfileRequest request;
     std::vector<std::uint8_t> settings;  // 2248 bytes
 };
-DataFileContents ReadDataFile(const std::filesystem::path& file);
+DataFileContents readDataFile(const std::filesystem::path& file);
 
 // The information file: data file bytes, then every line of the
 // tone-reproduction file's text ended by CR LF.
-std::vector<std::uint8_t> InformationFileBytes(std::span<const std::uint8_t> dataFileBytes,
+std::vector<std::uint8_t> informationFileBytes(std::span<const std::uint8_t> dataFileBytes,
                                                const std::string& toneReproductionText);
 
 // The default name offered for the information file: "ProfileInfo_" + the
 // data file's name with the extension ".BIN".
-std::string InformationFileName(const std::string& dataFileName);
+std::string informationFileName(const std::string& dataFileName);
 
 // Writes the bytes whole or not at all (platform::writeFileAtomically);
 // throws platform::FileWriteError naming the file and the reason.
-void WriteWholeFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
+void writeWholeFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
 
 }  // namespace nj4::calibration

@@ -16,8 +16,27 @@ inline constexpr int kRequestFields = 21;
 inline constexpr std::size_t kProfileRequestSize = kRequestFields * (kRequestFieldCapacity + 1);  // 861
 
 enum class RequestField : int {
-    BusinessName, Contact, Street, City, CountryZip, Phone, Fax, Email, PrinterModel, PrinterType, Resolution,
-    InkType, InkSet, MediaType, InkMaker, InkBrand, InkCode, MediaMaker, MediaDescription, MediaBrand, MediaCode,
+    BusinessName,
+    Contact,
+    Street,
+    City,
+    CountryZip,
+    Phone,
+    Fax,
+    Email,
+    PrinterModel,
+    PrinterType,
+    Resolution,
+    InkType,
+    InkSet,
+    MediaType,
+    InkMaker,
+    InkBrand,
+    InkCode,
+    MediaMaker,
+    MediaDescription,
+    MediaBrand,
+    MediaCode,
 };
 
 class ProfileRequest {
@@ -30,7 +49,7 @@ public:
     static ProfileRequest fromBytes(std::span<const std::uint8_t> bytes);  // at least 861 bytes
 
     // Cleared, then the printer and ink set a sheet command presets.
-    static ProfileRequest Preset(const std::string& inkSetName);
+    static ProfileRequest preset(const std::string& inkSetName);
 
 private:
     std::array<std::uint8_t, kProfileRequestSize> bytes_;
@@ -41,11 +60,11 @@ inline constexpr const char* kRequestPrinterType = "Novajet_4";
 inline constexpr const char* kRequestResolution = "CUSTOM";
 
 // The sheet label of a field ("BN:"); the ink set has none.
-const char* RequestLabel(RequestField f);
+const char* requestLabel(RequestField f);
 
 // The ten header lines of the tone-reproduction and patch sheets: two
 // columns of label and field, each cut or filled to 43 characters.
-std::vector<std::string> RequestColumnLines(const ProfileRequest& r);
+std::vector<std::string> requestColumnLines(const ProfileRequest& r);
 
 // The positioned lines of the swatch sheet, left column at x = 4 and right at
 // x = 400 from y = 900, one cell (lineHeight) apart; "BP:" shows the profile
@@ -54,7 +73,7 @@ struct PlacedText {
     std::int32_t x, y;
     std::string text;
 };
-std::vector<PlacedText> RequestPlacedLines(const ProfileRequest& r, const std::string& profileFileName,
+std::vector<PlacedText> requestPlacedLines(const ProfileRequest& r, const std::string& profileFileName,
                                            std::int32_t lineHeight);
 
 }  // namespace nj4::calibration

@@ -14,7 +14,7 @@ namespace nj4::calibration {
 inline constexpr int kRampStripPatches = 16;
 
 // The no-ink value of ramp patch j (0..31): round(j * 255 / 32).
-std::int32_t RampValue(int j);
+std::int32_t rampValue(int j);
 
 // u * 118 + 1 by u * 160 pixels, header text on top, then `bands` bands
 // (band 0 black, 1 cyan, 2 magenta, 3 yellow, 4 O, 5 G; more are blank)

@@ -25,13 +25,13 @@ inline constexpr std::int32_t kSwatchSize = 36;
 inline constexpr std::int32_t kSheetCellHeight = 16;  // text on swatch sheets
 
 // K, C, M, Y, O, G of a swatch line; nullopt when a field cannot be read.
-std::optional<std::array<std::uint8_t, 6>> SwatchInks(const std::string& line);
+std::optional<std::array<std::uint8_t, 6>> swatchInks(const std::string& line);
 
 // Top left corner of swatch k of a page.
 struct SwatchSquare {
     std::int32_t x, y;
 };
-SwatchSquare SwatchPlace(int k);
+SwatchSquare swatchPlace(int k);
 
 // Two 800 x 1100 pictures without ink: the titles at (4, 4) and (4, 20) in
 // full black, the first 432 swatches as 36 x 36 squares (K, C, M in the
@@ -40,13 +40,13 @@ SplitInkPictures BuildSwatchPages(const std::vector<std::string>& lines, const s
                                   const std::string& title2);
 
 // Text drawn in full black onto the first picture of a pair (sheet font).
-void DrawSheetText(SplitInkPictures& pages, const std::vector<TextLine>& lines);
+void drawSheetText(SplitInkPictures& pages, const std::vector<TextLine>& lines);
 
 // The swatch lines of a profile file: section "SWATCHES", "COUNT" keys "0"
 // to COUNT - 1, empty values skipped.
 std::vector<std::string> ReadProfileSwatches(const std::filesystem::path& profile);
 
 // The 335 swatch lines of the profile sheet.
-const std::vector<std::string>& BuiltInSwatches();
+const std::vector<std::string>& builtInSwatches();
 
 }  // namespace nj4::calibration

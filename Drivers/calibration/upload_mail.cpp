@@ -21,13 +21,13 @@ constexpr const char* kBoundary = "----=_NextPart_000_003F_01C0433F.CFDDE3C0";
 constexpr int kAttachmentBytesPerLine = 45;  // 60 characters
 constexpr const char* kServiceSection = "Profile Service";
 
-std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& file) {
+std::vector<std::uint8_t> readBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw std::runtime_error(file.string() + ": cannot be read");
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-bool ProgramOnPath(const std::string& name) {
+bool programOnPath(const std::string& name) {
     const char* path = std::getenv("PATH");
     std::string dirs = path ? path : "";
     std::size_t from = 0;
@@ -42,7 +42,7 @@ bool ProgramOnPath(const std::string& name) {
 
 }  // namespace
 
-ProfileService LoadProfileService(const std::filesystem::path& userFolder) {
+ProfileService loadProfileService(const std::filesystem::path& userFolder) {
     const platform::IniFile ini(userFolder / "ProfileService.ini");
     ProfileService s;
     s.postalAddress = ini.readString(kServiceSection, "PostalAddress", s.postalAddress);
@@ -52,7 +52,7 @@ ProfileService LoadProfileService(const std::filesystem::path& userFolder) {
     return s;
 }
 
-std::string UploadMailText(const std::string& sender, const std::string& uploadAddress, const std::string& body,
+std::string uploadMailText(const std::string& sender, const std::string& uploadAddress, const std::string& body,
                            const std::string& attachmentName, std::span<const std::uint8_t> attachment) {
     const std::string boundaryLine = std::string("--") + kBoundary;
     const std::vector<std::string> lines = {
@@ -93,23 +93,23 @@ std::string UploadMailText(const std::string& sender, const std::string& uploadA
     return text;
 }
 
-bool OpenMailWithXdgEmail(const std::string& subject, const std::string& body, const std::filesystem::path& attachment,
+bool openMailWithXdgEmail(const std::string& subject, const std::string& body, const std::filesystem::path& attachment,
                           const std::string& recipient) {
-    if (!ProgramOnPath("xdg-email")) return false;
-    return platform::startProgram("xdg-email", {"--subject", subject, "--body", body, "--attach", attachment.string(),
-                                                recipient}) > 0;
+    if (!programOnPath("xdg-email")) return false;
+    return platform::startProgram(
+               "xdg-email", {"--subject", subject, "--body", body, "--attach", attachment.string(), recipient}) > 0;
 }
 
 UploadMailResult WriteUploadMail(const ProfileService& service, const std::string& body,
                                  const std::filesystem::path& attachment, const std::filesystem::path& tempFolder,
                                  const MailOpener& open) {
-    const auto bytes = ReadBytes(attachment);
+    const auto bytes = readBytes(attachment);
     UploadMailResult result{tempFolder / kMailFileName, false};
     std::error_code ignored;
     std::filesystem::remove(result.mailFile, ignored);
-    const std::string text = UploadMailText(service.mailSender, service.uploadAddress, body,
-                                            attachment.filename().string(), bytes);
-    WriteWholeFile(result.mailFile, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+    const std::string text =
+        uploadMailText(service.mailSender, service.uploadAddress, body, attachment.filename().string(), bytes);
+    writeWholeFile(result.mailFile, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
     result.opened = open && open("Profile Upload " + service.mailSender, body, attachment, service.uploadAddress);
     return result;
 }

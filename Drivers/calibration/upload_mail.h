@@ -22,20 +22,20 @@ struct ProfileService {
     std::string uploadAddress = "upload@ostrand.invalid";
     std::string serviceEmail = "profiles@ostrand.invalid";
 };
-ProfileService LoadProfileService(const std::filesystem::path& userFolder);
+ProfileService loadProfileService(const std::filesystem::path& userFolder);
 
 // The text of the mail: header lines ended by a single CR, the body, the
 // attachment in base64 (60 characters, CR LF per line) and the closing
 // boundary without a line end.
-std::string UploadMailText(const std::string& sender, const std::string& uploadAddress, const std::string& body,
+std::string uploadMailText(const std::string& sender, const std::string& uploadAddress, const std::string& body,
                            const std::string& attachmentName, std::span<const std::uint8_t> attachment);
 
 // Starts the mail program for a message; false when none could be started.
 // Arguments: subject, body, attachment path, recipient.
-using MailOpener = std::function<bool(const std::string&, const std::string&, const std::filesystem::path&,
-                                      const std::string&)>;
+using MailOpener =
+    std::function<bool(const std::string&, const std::string&, const std::filesystem::path&, const std::string&)>;
 // xdg-email --subject S --body B --attach FILE ADDRESS, without waiting.
-bool OpenMailWithXdgEmail(const std::string& subject, const std::string& body, const std::filesystem::path& attachment,
+bool openMailWithXdgEmail(const std::string& subject, const std::string& body, const std::filesystem::path& attachment,
                           const std::string& recipient);
 
 struct UploadMailResult {
@@ -48,6 +48,6 @@ struct UploadMailResult {
 // mail file cannot be read or written.
 UploadMailResult WriteUploadMail(const ProfileService& service, const std::string& body,
                                  const std::filesystem::path& attachment, const std::filesystem::path& tempFolder,
-                                 const MailOpener& open = OpenMailWithXdgEmail);
+                                 const MailOpener& open = openMailWithXdgEmail);
 
 }  // namespace nj4::calibration

@@ -22,7 +22,7 @@ namespace cal = calibration;
 namespace {
 
 // The chart as a 32-bit bitmap, its four bytes per pixel unchanged.
-QImage ClipboardImage(const cal::InkPicture& p) {
+QImage clipboardImage(const cal::InkPicture& p) {
     QImage image(p.width(), p.height(), QImage::Format_ARGB32);
     for (std::int32_t y = 0; y < p.height(); ++y)
         std::memcpy(image.scanLine(y), p.pixel(0, y), std::size_t(p.width()) * 4);
@@ -41,12 +41,12 @@ cal::CalibrationSession& Tfsettings::Calibration() {
         };
         s.showDialog = [this] { ShowSettings(); };
         s.toClipboard = [](const cal::InkPicture& p) {
-            if (auto* clipboard = QGuiApplication::clipboard()) clipboard->setImage(ClipboardImage(p));
+            if (auto* clipboard = QGuiApplication::clipboard()) clipboard->setImage(clipboardImage(p));
         };
         s.toClipboardText = [](const std::string& text) {
             if (auto* clipboard = QGuiApplication::clipboard()) clipboard->setText(QString::fromLatin1(text));
         };
-        s.service = cal::LoadProfileService(platform::userFolder());
+        s.service = cal::loadProfileService(platform::userFolder());
     }
     return *calibration_;
 }
@@ -59,9 +59,9 @@ void Tfsettings::mnuCalibrationClick(const CalibrationCommand& command) {
     }
 }
 
-void Tfsettings::btnTestPageClick() { mnuCalibrationClick(cal::PrintTestPage); }
+void Tfsettings::btnTestPageClick() { mnuCalibrationClick(cal::printTestPage); }
 
-void Tfsettings::btnPrintProfileClick() { mnuCalibrationClick(cal::PrintProfileSheet); }
+void Tfsettings::btnPrintProfileClick() { mnuCalibrationClick(cal::printProfileSheet); }
 
 QAction* Tfsettings::CalibrationItem(const QString& caption) const {
     for (QAction* a : calibrationItems_)
@@ -77,25 +77,25 @@ void Tfsettings::AddCalibrationItems(QMenu* menu) {
         connect(a, &QAction::triggered, this, [this, command] { mnuCalibrationClick(command); });
         calibrationItems_.push_back(a);
     };
-    item(menu, "Custom Profile (Part 1.)", cal::PrintCustomProfilePart1);
-    item(menu, "Custom Profile (Part 2.)", cal::PrintCustomProfilePart2);
+    item(menu, "Custom Profile (Part 1.)", cal::printCustomProfilePart1);
+    item(menu, "Custom Profile (Part 2.)", cal::printCustomProfilePart2);
     menu->addSeparator();
-    item(menu, "Print Swatches", cal::PrintSwatches);
-    item(menu, "Color Patches (5x5x5)", [](auto& s) { return cal::PrintColorPatches(s, L::Cube5); });
-    item(menu, "Color Patches (6x6x6)", [](auto& s) { return cal::PrintColorPatches(s, L::Cube6); });
+    item(menu, "Print Swatches", cal::printSwatches);
+    item(menu, "Color Patches (5x5x5)", [](auto& s) { return cal::printColorPatches(s, L::Cube5); });
+    item(menu, "Color Patches (6x6x6)", [](auto& s) { return cal::printColorPatches(s, L::Cube6); });
     QMenu* primaries = menu->addMenu(QStringLiteral("Primary Combinations"));
-    item(primaries, "CMYK", [](auto& s) { return cal::PrintCombinations(s, S::Cmyk); });
-    item(primaries, "CMYKOrGr", [](auto& s) { return cal::PrintCombinations(s, S::CmykOrGr); });
-    item(primaries, "CMYKOrGrRdBl", [](auto& s) { return cal::PrintCombinations(s, S::CmykOrGrRdBl); });
+    item(primaries, "CMYK", [](auto& s) { return cal::printCombinations(s, S::Cmyk); });
+    item(primaries, "CMYKOrGr", [](auto& s) { return cal::printCombinations(s, S::CmykOrGr); });
+    item(primaries, "CMYKOrGrRdBl", [](auto& s) { return cal::printCombinations(s, S::CmykOrGrRdBl); });
     QMenu* tests = menu->addMenu(QStringLiteral("Test Print"));
-    item(tests, "Linear Curve Test", cal::PrintLinearCurveTest);
-    item(tests, "Single Ramp", cal::PrintSingleRamp);
-    item(tests, "Color Patches", [](auto& s) { return cal::PrintColorPatches(s, L::Cube4); });
+    item(tests, "Linear Curve Test", cal::printLinearCurveTest);
+    item(tests, "Single Ramp", cal::printSingleRamp);
+    item(tests, "Color Patches", [](auto& s) { return cal::printColorPatches(s, L::Cube4); });
     QMenu* system = menu->addMenu(QStringLiteral("System"));
     system->setObjectName(QStringLiteral("mnuSystem"));
-    item(system, "Calc Ink Mixture", cal::CalcInkMixture);
+    item(system, "Calc Ink Mixture", cal::calcInkMixture);
     // Placed by the menu's builder after "Write GMA to Profile".
-    item(nullptr, "Print Saved Patches", cal::PrintSavedPatches);
+    item(nullptr, "Print Saved Patches", cal::printSavedPatches);
 }
 
 }  // namespace nj4

@@ -75,19 +75,25 @@ struct ChartArgs {
     bool mail = false, quiet = false;
 };
 
-int Usage(const std::string& why) {
+int usage(const std::string& why) {
     std::fprintf(stderr, "novajet4 chart: %s\n%s", why.c_str(), kUsage);
     return kExitUsage;
 }
 
-bool NeedsOperand(const std::string& name) { return name == "saved-patches" || name == "ink-mixture"; }
+bool needsOperand(const std::string& name) { return name == "saved-patches" || name == "ink-mixture"; }
 
-std::string ParseArgs(const std::vector<std::string>& args, ChartArgs& c) {
-    const std::map<std::string, std::optional<std::string>*> values = {
-        {"-o", &c.outputFile},      {"--queue", &c.queue},   {"--picture", &c.picture},
-        {"--profile", &c.profile},  {"--gamma", &c.gamma},   {"--inks", &c.inks},
-        {"--test-colour", &c.testColour}, {"--cgats", &c.cgats}, {"--ink-file", &c.inkFile},
-        {"--information", &c.information}, {"--date", &c.date}};
+std::string parseArgs(const std::vector<std::string>& args, ChartArgs& c) {
+    const std::map<std::string, std::optional<std::string>*> values = {{"-o", &c.outputFile},
+                                                                       {"--queue", &c.queue},
+                                                                       {"--picture", &c.picture},
+                                                                       {"--profile", &c.profile},
+                                                                       {"--gamma", &c.gamma},
+                                                                       {"--inks", &c.inks},
+                                                                       {"--test-colour", &c.testColour},
+                                                                       {"--cgats", &c.cgats},
+                                                                       {"--ink-file", &c.inkFile},
+                                                                       {"--information", &c.information},
+                                                                       {"--date", &c.date}};
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--mail") {
@@ -97,63 +103,67 @@ std::string ParseArgs(const std::vector<std::string>& args, ChartArgs& c) {
         } else if (a == "--set" || a == "--request" || values.count(a)) {
             if (i + 1 >= args.size()) return a + " needs a value";
             const std::string& v = args[++i];
-            if (a == "--set") c.sets.push_back(v);
-            else if (a == "--request") c.request.push_back(v);
-            else *values.at(a) = v;
+            if (a == "--set")
+                c.sets.push_back(v);
+            else if (a == "--request")
+                c.request.push_back(v);
+            else
+                *values.at(a) = v;
         } else if (!a.empty() && a[0] == '-' && a.size() > 1) {
             return "unknown option '" + a + "'";
         } else if (c.name.empty()) {
             c.name = a;
-        } else if (NeedsOperand(c.name) && c.operand.empty()) {
+        } else if (needsOperand(c.name) && c.operand.empty()) {
             c.operand = a;
         } else {
             return "unexpected argument '" + a + "'";
         }
     }
     if (c.name.empty()) return "no chart named";
-    if (NeedsOperand(c.name) && c.operand.empty()) return c.name + " needs its argument";
+    if (needsOperand(c.name) && c.operand.empty()) return c.name + " needs its argument";
     if (c.outputFile && c.queue) return "-o and --queue exclude each other";
     return "";
 }
 
 // The request fields given as LABEL=TEXT into the stored request.
-std::string StoreRequestFields(const std::vector<std::string>& fields) {
+std::string storeRequestFields(const std::vector<std::string>& fields) {
     if (fields.empty()) return "";
-    cal::ProfileRequest r = cal::LoadStoredRequest(nj4::platform::userFolder()).value_or(cal::ProfileRequest{});
+    cal::ProfileRequest r = cal::loadStoredRequest(nj4::platform::userFolder()).value_or(cal::ProfileRequest{});
     for (const std::string& f : fields) {
         const auto eq = f.find('=');
         const std::string label = f.substr(0, eq) + ":";
         int field = -1;
         for (int i = 0; i < cal::kRequestFields; ++i)
-            if (label == cal::RequestLabel(cal::RequestField(i))) field = i;
-        if (eq == std::string::npos || field < 0) return "--request takes LABEL=TEXT with a sheet label, not '" + f + "'";
+            if (label == cal::requestLabel(cal::RequestField(i))) field = i;
+        if (eq == std::string::npos || field < 0)
+            return "--request takes LABEL=TEXT with a sheet label, not '" + f + "'";
         r.set(cal::RequestField(field), f.substr(eq + 1));
     }
-    cal::StoreRequest(nj4::platform::userFolder(), r);
+    cal::storeRequest(nj4::platform::userFolder(), r);
     return "";
 }
 
 using Command = std::function<cal::CommandResult(cal::CalibrationSession&)>;
 
-std::optional<Command> CommandFor(const std::string& name) {
+std::optional<Command> commandFor(const std::string& name) {
     using L = cal::PatchLayout;
     using S = cal::CombinationSet;
     const std::map<std::string, Command> commands = {
-        {"test-page", cal::PrintTestPage},
-        {"ramps", cal::PrintLinearCurveTest},
-        {"single-ramp", cal::PrintSingleRamp},
-        {"patches", [](auto& s) { return cal::PrintColorPatches(s, L::Cube4); }},
-        {"patches-5", [](auto& s) { return cal::PrintColorPatches(s, L::Cube5); }},
-        {"patches-6", [](auto& s) { return cal::PrintColorPatches(s, L::Cube6); }},
-        {"combinations-cmyk", [](auto& s) { return cal::PrintCombinations(s, S::Cmyk); }},
-        {"combinations-cmykorgr", [](auto& s) { return cal::PrintCombinations(s, S::CmykOrGr); }},
-        {"combinations-cmykorgrrdbl", [](auto& s) { return cal::PrintCombinations(s, S::CmykOrGrRdBl); }},
-        {"swatches", cal::PrintSwatches},
-        {"profile-sheet", cal::PrintProfileSheet},
-        {"custom-profile-1", cal::PrintCustomProfilePart1},
-        {"custom-profile-2", cal::PrintCustomProfilePart2},
-        {"saved-patches", cal::PrintSavedPatches},
-        {"ink-mixture", cal::CalcInkMixture},
+        {"test-page", cal::printTestPage},
+        {"ramps", cal::printLinearCurveTest},
+        {"single-ramp", cal::printSingleRamp},
+        {"patches", [](auto& s) { return cal::printColorPatches(s, L::Cube4); }},
+        {"patches-5", [](auto& s) { return cal::printColorPatches(s, L::Cube5); }},
+        {"patches-6", [](auto& s) { return cal::printColorPatches(s, L::Cube6); }},
+        {"combinations-cmyk", [](auto& s) { return cal::printCombinations(s, S::Cmyk); }},
+        {"combinations-cmykorgr", [](auto& s) { return cal::printCombinations(s, S::CmykOrGr); }},
+        {"combinations-cmykorgrrdbl", [](auto& s) { return cal::printCombinations(s, S::CmykOrGrRdBl); }},
+        {"swatches", cal::printSwatches},
+        {"profile-sheet", cal::printProfileSheet},
+        {"custom-profile-1", cal::printCustomProfilePart1},
+        {"custom-profile-2", cal::printCustomProfilePart2},
+        {"saved-patches", cal::printSavedPatches},
+        {"ink-mixture", cal::calcInkMixture},
     };
     const auto it = commands.find(name);
     if (it == commands.end()) return std::nullopt;
@@ -161,7 +171,7 @@ std::optional<Command> CommandFor(const std::string& name) {
 }
 
 // The dialog's questions, answered from the command line.
-std::shared_ptr<cal::PresetAnswersUi> Answers(const ChartArgs& c,
+std::shared_ptr<cal::PresetAnswersUi> answers(const ChartArgs& c,
                                               std::shared_ptr<nj4::platform::UserInteraction> messages) {
     auto ui = std::make_shared<cal::PresetAnswersUi>(std::move(messages));
     const std::string picker = c.name == "saved-patches" ? "Load Ink Image to Print" : "Select Profile File";
@@ -189,28 +199,28 @@ public:
     }
 };
 
-int RunChart(const std::vector<std::string>& args) {
+int runChart(const std::vector<std::string>& args) {
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
         std::printf("%s", kUsage);
         return kExitOk;
     }
     ChartArgs c;
-    if (const auto error = ParseArgs(args, c); !error.empty()) return Usage(error);
-    const auto command = CommandFor(c.name);
-    if (!command) return Usage("no chart named '" + c.name + "'");
+    if (const auto error = parseArgs(args, c); !error.empty()) return usage(error);
+    const auto command = commandFor(c.name);
+    if (!command) return usage("no chart named '" + c.name + "'");
     try {
-        if (const auto error = StoreRequestFields(c.request); !error.empty()) return Usage(error);
+        if (const auto error = storeRequestFields(c.request); !error.empty()) return usage(error);
         // The host's settings, as the plug-in hands them to any job.
         nj4::HostSession session(nj4::cli::PluginLibrary(), nj4::cli::DataFolder());
         session.applyHostSettings();
         PluginData data = session.data();
-        if (const auto error = nj4::ApplyAssignments(data, c.sets); !error.empty()) return Usage(error);
+        if (const auto error = nj4::ApplyAssignments(data, c.sets); !error.empty()) return usage(error);
         if (c.outputFile) {
-            if (auto e = nj4::SetPluginDataField(data, "OutputFile", *c.outputFile); !e.empty()) return Usage(e);
+            if (auto e = nj4::SetPluginDataField(data, "OutputFile", *c.outputFile); !e.empty()) return usage(e);
         }
         if (c.queue) {
             const auto index = nj4::cli::QueueIndex(*c.queue);
-            if (!index) return Usage("no print queue '" + *c.queue + "' (see 'novajet4 queues')");
+            if (!index) return usage("no print queue '" + *c.queue + "' (see 'novajet4 queues')");
             data.PrinterIndex = *index;
             data.OutputFile[0] = 0;
         }
@@ -221,23 +231,22 @@ int RunChart(const std::vector<std::string>& args) {
         nj4::SetPluginData(d.Data, &data, sizeof data);
         auto messages = std::make_shared<CommandLineMessages>();
         messages->setQuiet(true);
-        d.UiOverride = Answers(c, messages);
+        d.UiOverride = answers(c, messages);
 
         cal::CalibrationSession s(d);
-        s.service = cal::LoadProfileService(nj4::platform::userFolder());
+        s.service = cal::loadProfileService(nj4::platform::userFolder());
         if (c.date) s.today = *c.date;
         if (c.information) s.lastInformationFile = *c.information;
         if (c.profile) s.lastPickedProfile = *c.profile;
         std::string failure;
         if (c.picture) {
             s.instead = [&](const cal::ChartPicture& chart) {
-                std::visit([&](const auto& p) { cal::WriteChartView(*c.picture, p); }, chart);
+                std::visit([&](const auto& p) { cal::writeChartView(*c.picture, p); }, chart);
             };
         }
-        if (c.cgats) s.describePatches = [&](const std::string& text) {
-            nj4::platform::writeFileAtomically(*c.cgats, text);
-        };
-        if (c.inkFile) s.toClipboard = [&](const cal::InkPicture& p) { cal::WriteInkBitmapFile(*c.inkFile, p); };
+        if (c.cgats)
+            s.describePatches = [&](const std::string& text) { nj4::platform::writeFileAtomically(*c.cgats, text); };
+        if (c.inkFile) s.toClipboard = [&](const cal::InkPicture& p) { cal::writeInkBitmapFile(*c.inkFile, p); };
 
         const cal::CommandResult result = (*command)(s);
         switch (result) {
@@ -262,4 +271,4 @@ int RunChart(const std::vector<std::string>& args) {
 
 }  // namespace
 
-NJ4_COMMAND(chart, "print a test page, patch chart or profile sheet", RunChart);
+NJ4_COMMAND(chart, "print a test page, patch chart or profile sheet", runChart);

@@ -28,8 +28,7 @@ struct PrintedDots {
 
     // Fraction of the dots set in a chart rectangle (chart pixels at 100 dpi,
     // printed at 300), leaving out `margin` dots on every side.
-    double coverage(int channel, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
-                    int margin = 6) const;
+    double coverage(int channel, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, int margin = 6) const;
 };
 
 class PrintTest : public ::testing::Test {

@@ -45,10 +45,10 @@ TEST(ChartBuilders, TestPageIsCutToSixtyPercent) {
 }
 
 TEST(ChartBuilders, RampValuesAndSeparators) {
-    EXPECT_EQ(RampValue(0), 0);
-    EXPECT_EQ(RampValue(1), 8);    // 7.97
-    EXPECT_EQ(RampValue(16), 128);  // 127.5 rounds to even
-    EXPECT_EQ(RampValue(31), 247);
+    EXPECT_EQ(rampValue(0), 0);
+    EXPECT_EQ(rampValue(1), 8);     // 7.97
+    EXPECT_EQ(rampValue(16), 128);  // 127.5 rounds to even
+    EXPECT_EQ(rampValue(31), 247);
     // Only the six lightest patches (v > 200, j >= 26) get a black separator.
     const InkPicture p = BuildSingleRamp(6);
     const ChartUnit g(6);
@@ -56,15 +56,15 @@ TEST(ChartBuilders, RampValuesAndSeparators) {
     for (int j = 0; j < 32; ++j) {
         const std::int32_t top = j < 16 ? 0 : strip2;
         const std::int32_t x = g.patchX(j % 16);
-        const std::uint8_t a = std::uint8_t(255 - RampValue(j));
+        const std::uint8_t a = std::uint8_t(255 - rampValue(j));
         EXPECT_EQ(p.at(x, top), (InkPixel{a, 0, 0, 1})) << "patch " << j;
         EXPECT_EQ(p.at(x + s - 1, top + s), (InkPixel{a, 0, 0, 1})) << "patch " << j << " bottom right";
         const InkPixel separator = j >= 26 ? kFullBlack : kNoInk;
         for (std::int32_t dx = 0; dx < g.u; ++dx)
             EXPECT_EQ(p.at(x + s + dx, top + 1), separator) << "separator after patch " << j;
     }
-    EXPECT_EQ(p.at(0, 0), kNoInk);                 // left margin
-    EXPECT_EQ(p.at(g.patchX(0), s + 1), kNoInk);   // the gap between the strips
+    EXPECT_EQ(p.at(0, 0), kNoInk);                                // left margin
+    EXPECT_EQ(p.at(g.patchX(0), s + 1), kNoInk);                  // the gap between the strips
     EXPECT_EQ(p.at(g.patchX(15) + s + g.u, strip2), kFullBlack);  // last separator reaches the right edge
 }
 
@@ -78,7 +78,7 @@ TEST(ChartBuilders, RampBandsInksAndRows) {
         InkPixel full;  // the ink of patch 0 (full ink)
     };
     const Case cases[] = {
-        {0, {255, 0, 0, 1}}, {1, {255, 0, 0, 0}}, {2, {0, 255, 0, 0}},
+        {0, {255, 0, 0, 1}}, {1, {255, 0, 0, 0}},  {2, {0, 255, 0, 0}},
         {3, {0, 0, 255, 0}}, {4, {0, 255, 0, 50}}, {5, {0, 0, 255, 50}},
     };
     for (const Case& c : cases) {
@@ -121,10 +121,10 @@ TEST(ChartBuilders, PatchValuesPerLayout) {
         // 5 x 5 x 5: n = 15 row + column, levels 0, 63, 127, 191, 255.
         {PatchLayout::Cube5, 0, 0, {0, 0, 0, c}},
         {PatchLayout::Cube5, 0, 4, {255, 0, 0, c}},
-        {PatchLayout::Cube5, 0, 7, {127, 63, 0, c}},      // n = 7
-        {PatchLayout::Cube5, 1, 3, {191, 191, 0, c}},     // n = 18
-        {PatchLayout::Cube5, 8, 4, {255, 255, 255, c}},   // n = 124
-        {PatchLayout::Cube5, 8, 5, {0, 0, 0, c}},         // n = 125: empty
+        {PatchLayout::Cube5, 0, 7, {127, 63, 0, c}},     // n = 7
+        {PatchLayout::Cube5, 1, 3, {191, 191, 0, c}},    // n = 18
+        {PatchLayout::Cube5, 8, 4, {255, 255, 255, c}},  // n = 124
+        {PatchLayout::Cube5, 8, 5, {0, 0, 0, c}},        // n = 125: empty
         {PatchLayout::Cube5, 8, 14, {0, 0, 0, c}},
         // 6 x 6 x 6: n = 18 row + column, levels 0, 51, ..., 255.
         {PatchLayout::Cube6, 0, 1, {51, 0, 0, c}},
@@ -142,7 +142,7 @@ TEST(ChartBuilders, PatchValuesPerLayout) {
         {PatchLayout::Cube4, 7, 15, {255, 255, 255, c}},
     };
     for (const Case& t : cases) {
-        EXPECT_EQ(PatchAmounts(t.layout, t.row, t.column, c), t.expected)
+        EXPECT_EQ(patchAmounts(t.layout, t.row, t.column, c), t.expected)
             << "layout " << int(t.layout) << " row " << t.row << " column " << t.column;
     }
 }
@@ -153,9 +153,9 @@ TEST(ChartBuilders, PatchChartPlacesEveryPatchWithItsSeparators) {
     for (PatchLayout layout : {PatchLayout::Cube4, PatchLayout::Cube5, PatchLayout::Cube6}) {
         const std::vector<std::string> header = {" ", "Line two", " "};
         const InkPicture p = BuildPatchChart(header, 6, 7, layout);
-        const std::int32_t headerRows = 3 * HeaderCellHeight(s);
-        const auto places = PatchPlaces(headerRows, 6, 7, layout);
-        const PatchGrid grid = GridOf(layout);
+        const std::int32_t headerRows = 3 * headerCellHeight(s);
+        const auto places = patchPlaces(headerRows, 6, 7, layout);
+        const PatchGrid grid = gridOf(layout);
         ASSERT_EQ(places.size(), std::size_t(grid.rows * grid.columns)) << int(layout);
         EXPECT_EQ(places.front().y, headerRows + s);
         EXPECT_EQ(places[grid.columns].y, headerRows + 2 * s + s + 1);  // rows 2s + 1 apart
@@ -169,7 +169,7 @@ TEST(ChartBuilders, PatchChartPlacesEveryPatchWithItsSeparators) {
         }
     }
     // The 5 x 5 x 5 grid leaves its last ten squares without ink.
-    const auto places = PatchPlaces(0, 6, 7, PatchLayout::Cube5);
+    const auto places = patchPlaces(0, 6, 7, PatchLayout::Cube5);
     EXPECT_EQ(std::count_if(places.begin(), places.end(), [](const PatchPlace& q) { return q.empty; }), 10);
 }
 
@@ -178,24 +178,24 @@ TEST(ChartBuilders, CombinationListsLengthsAndCodes) {
         CombinationSet set;
         std::size_t length;
     };
-    for (const Case& c : {Case{CombinationSet::Cmyk, 15}, Case{CombinationSet::CmykOrGr, 42},
-                          Case{CombinationSet::CmykOrGrRdBl, 93}}) {
-        const auto list = CombinationList(c.set);
+    for (const Case& c :
+         {Case{CombinationSet::Cmyk, 15}, Case{CombinationSet::CmykOrGr, 42}, Case{CombinationSet::CmykOrGrRdBl, 93}}) {
+        const auto list = combinationList(c.set);
         EXPECT_EQ(list.size(), c.length);
         std::set<int> subsets;
         for (const auto& e : list) subsets.insert(e.inks);
         EXPECT_EQ(subsets.size(), c.length) << "each subset once";
         EXPECT_EQ(list.front().inks, 0);
     }
-    const auto cmyk = CombinationList(CombinationSet::Cmyk);
-    EXPECT_EQ(cmyk[1].pixel, (InkPixel{255, 0, 0, 1}));     // K
-    EXPECT_EQ(cmyk[3].pixel, (InkPixel{255, 255, 0, 3}));   // K + C
+    const auto cmyk = combinationList(CombinationSet::Cmyk);
+    EXPECT_EQ(cmyk[1].pixel, (InkPixel{255, 0, 0, 1}));        // K
+    EXPECT_EQ(cmyk[3].pixel, (InkPixel{255, 255, 0, 3}));      // K + C
     EXPECT_EQ(cmyk[14].pixel, (InkPixel{255, 255, 255, 14}));  // C + M + Y
-    EXPECT_EQ(InkLetters(cmyk[14].inks), "CMY");
+    EXPECT_EQ(inkLetters(cmyk[14].inks), "CMY");
 
     // With eight inks a subset is reached through the first three-ink
     // combination holding it; subsets with R or B use combination codes.
-    const auto all = CombinationList(CombinationSet::CmykOrGrRdBl);
+    const auto all = combinationList(CombinationSet::CmykOrGrRdBl);
     auto entry = [&](std::uint8_t inks) {
         for (const auto& e : all)
             if (e.inks == inks) return e.pixel;
@@ -207,12 +207,12 @@ TEST(ChartBuilders, CombinationListsLengthsAndCodes) {
         InkPixel pixel;
     };
     const Code codes[] = {
-        {0x00, {0, 0, 0, 0x07}},        // no ink
-        {0x01, {255, 0, 0, 0x07}},      // K through K, C, M
-        {0x07, {255, 255, 255, 0x07}},  // K, C, M
-        {0x30, {0, 255, 255, 0x31}},    // O, G through K, O, G
-        {0x40, {0, 0, 255, 64 + 20}},   // R through combination 20 (K, C, R)
-        {0xC0, {0, 255, 255, 64 + 50}}, // R, B through combination 50 (K, R, B)
+        {0x00, {0, 0, 0, 0x07}},         // no ink
+        {0x01, {255, 0, 0, 0x07}},       // K through K, C, M
+        {0x07, {255, 255, 255, 0x07}},   // K, C, M
+        {0x30, {0, 255, 255, 0x31}},     // O, G through K, O, G
+        {0x40, {0, 0, 255, 64 + 20}},    // R through combination 20 (K, C, R)
+        {0xC0, {0, 255, 255, 64 + 50}},  // R, B through combination 50 (K, R, B)
         {0xE0, {255, 255, 255, 64 + 55}},
     };
     for (const Code& c : codes) EXPECT_EQ(entry(c.subset), c.pixel) << "subset " << int(c.subset);
@@ -222,15 +222,15 @@ TEST(ChartBuilders, CombinationChartRowsAndTestColour) {
     const ChartUnit g(6);
     const std::int32_t s = g.patch();
     std::vector<InkPixel> entries;
-    for (const auto& e : CombinationList(CombinationSet::Cmyk)) entries.push_back(e.pixel);
+    for (const auto& e : combinationList(CombinationSet::Cmyk)) entries.push_back(e.pixel);
     const InkPicture one = BuildCombinationChart({}, 6, 14, entries, 0);
     for (int t = 0; t < 15; ++t) EXPECT_EQ(one.at(g.patchX(t), s / 2), entries[t]) << t;
     EXPECT_EQ(one.at(g.patchX(15), s / 2), (InkPixel{0, 0, 0, 0}));  // index 15 > 14: nothing
-    EXPECT_EQ(one.at(g.patchX(0), s / 2 + s + 1), kNoInk);          // one row only
-    EXPECT_EQ(one.at(g.patchX(0) + s, s / 2), kNoInk);              // no separators
+    EXPECT_EQ(one.at(g.patchX(0), s / 2 + s + 1), kNoInk);           // one row only
+    EXPECT_EQ(one.at(g.patchX(0) + s, s / 2), kNoInk);               // no separators
 
     entries.clear();
-    for (const auto& e : CombinationList(CombinationSet::CmykOrGrRdBl)) entries.push_back(e.pixel);
+    for (const auto& e : combinationList(CombinationSet::CmykOrGrRdBl)) entries.push_back(e.pixel);
     const InkPicture same = BuildCombinationChart({}, 6, 92, entries, 5);
     // Six rows (92 / 16 > 4: s/2 before every row), all showing entry 5.
     for (int k = 0; k < 6; ++k)
@@ -242,9 +242,9 @@ TEST(ChartBuilders, CombinationChartRowsAndTestColour) {
 
 TEST(ChartBuilders, HeaderTextIsBlackInkAboveThePatches) {
     const ChartUnit g(6);
-    const std::int32_t s = g.patch(), cell = HeaderCellHeight(s);
+    const std::int32_t s = g.patch(), cell = headerCellHeight(s);
     EXPECT_EQ(cell, 15);
-    EXPECT_EQ(HeaderCellHeight(12), 5);
+    EXPECT_EQ(headerCellHeight(12), 5);
     const InkPicture p = BuildPatchChart({"OSTRANDRIP", "Gamma: 0.450"}, 6, 14, PatchLayout::Cube6);
     int dark = 0;
     for (std::int32_t y = 0; y < p.height(); ++y)

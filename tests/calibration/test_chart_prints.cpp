@@ -29,7 +29,7 @@ TEST_F(PrintTest, SixCubePatchesPrintTheirAmounts) {
     ui->pushText(std::nullopt);  // no profile file
     ui->pushText("1");           // gamma 1: linear curves
     ui->pushText("A");           // C, M, Y
-    ASSERT_EQ(PrintColorPatches(session, PatchLayout::Cube6), CommandResult::Printed);
+    ASSERT_EQ(printColorPatches(session, PatchLayout::Cube6), CommandResult::Printed);
     EXPECT_EQ(asked(), (std::vector<std::string>{"Select Profile File", "Enter Gamma: Enter the Gamma Value",
                                                  kReadyQuestion, "Enter Ink Combination: Enter the Ink Combo (A->F)"}));
     const PrintedDots dots = decoded();
@@ -37,7 +37,7 @@ TEST_F(PrintTest, SixCubePatchesPrintTheirAmounts) {
     EXPECT_EQ(dots.info.rasterWidth, 793 * 3);
     EXPECT_EQ(dots.info.rasterHeight, 1080 * 3);
     const std::vector<std::string> header(9, " ");  // the sheet's nine header lines
-    const auto places = PatchPlaces(HeaderCellHeight(g.patch()) * 9, 6, 14, PatchLayout::Cube6);
+    const auto places = patchPlaces(headerCellHeight(g.patch()) * 9, 6, 14, PatchLayout::Cube6);
     ASSERT_EQ(places.size(), 216u);
     for (const PatchPlace& p : places) {
         const int a[3] = {p.amounts.a0, p.amounts.a1, p.amounts.a2};
@@ -54,10 +54,10 @@ TEST_F(PrintTest, CubeWithDarkEndHasABlackSeparatorAfterTheFirstColumn) {
     ui->pushText(std::nullopt);
     ui->pushText("1");
     ui->pushText("B");  // K, C, M
-    ASSERT_EQ(PrintColorPatches(session, PatchLayout::Cube4), CommandResult::Printed);
+    ASSERT_EQ(printColorPatches(session, PatchLayout::Cube4), CommandResult::Printed);
     const PrintedDots dots = decoded();
     const ChartUnit g(6);
-    const auto places = PatchPlaces(HeaderCellHeight(g.patch()) * 9, 6, 7, PatchLayout::Cube4);
+    const auto places = patchPlaces(headerCellHeight(g.patch()) * 9, 6, 7, PatchLayout::Cube4);
     for (const PatchPlace& p : places) {
         const int a[3] = {p.amounts.a0, p.amounts.a1, p.amounts.a2};
         for (int i = 0; i < 3; ++i)  // code 7: K, C, M take a0, a1, a2
@@ -70,20 +70,20 @@ TEST_F(PrintTest, CubeWithDarkEndHasABlackSeparatorAfterTheFirstColumn) {
 }
 
 TEST_F(PrintTest, TestPageRampsFollowTheGammaCurve) {
-    ASSERT_EQ(PrintTestPage(session), CommandResult::Printed);
+    ASSERT_EQ(printTestPage(session), CommandResult::Printed);
     EXPECT_EQ(asked(), std::vector<std::string>{"Print test page?"});
     const PrintedDots dots = decoded();
     EXPECT_EQ(dots.info.rasterWidth, 711);  // 237 x 192 source pixels at 300 dpi
     EXPECT_EQ(dots.info.rasterHeight, 576);
     const ChartUnit g(2);
     const std::int32_t s = g.patch(), band = 2 * (s + 1) + g.u;
-    std::int32_t top = 3 * HeaderCellHeight(s);
+    std::int32_t top = 3 * headerCellHeight(s);
     for (int b = 0; b < 3; ++b) {  // the fourth band is cut off with the picture
         top += b == 0 ? s / 2 : s;
         const int channel = b == 0 ? K : b;  // black, then cyan, magenta
         for (int j = 0; j < 32; ++j) {
             const std::int32_t y = top + (j < 16 ? 0 : s + 1 + g.u);
-            const double expected = ThroughGamma(255 - RampValue(j), 0.45);
+            const double expected = ThroughGamma(255 - rampValue(j), 0.45);
             EXPECT_NEAR(dots.coverage(channel, g.patchX(j % 16), y, s, s + 1, 4), expected, 0.05)
                 << "band " << b << " patch " << j;
         }
@@ -105,7 +105,7 @@ TEST_F(PrintTest, ProfileSheetPrintsTheSwatchesOfBothPictures) {
         r.set(RequestField::Email, "ann@harbour.example");
         session.wizard = [r](const ProfileRequest&) { return r; };
     }
-    ASSERT_EQ(PrintProfileSheet(session), CommandResult::Printed);
+    ASSERT_EQ(printProfileSheet(session), CommandResult::Printed);
     const PrintedDots dots = decoded();
     EXPECT_EQ(dots.info.rasterWidth, 2400);
     EXPECT_EQ(dots.info.rasterHeight, 3300);
@@ -117,7 +117,7 @@ TEST_F(PrintTest, ProfileSheetPrintsTheSwatchesOfBothPictures) {
     // Y from the second.
     for (const Swatch& w : {Swatch{9, K, 0x7F / 255.0}, Swatch{17, K, 1.0}, Swatch{18 + 9, C, 0x7F / 255.0},
                             Swatch{36 + 17, M, 1.0}, Swatch{54 + 9, Y, 0x7F / 255.0}, Swatch{0, K, 0.0}}) {
-        const SwatchSquare at = SwatchPlace(w.index);
+        const SwatchSquare at = swatchPlace(w.index);
         EXPECT_NEAR(dots.coverage(w.channel, at.x, at.y, kSwatchSize, kSwatchSize), w.coverage, kTolerance)
             << "swatch " << w.index;
     }
@@ -125,9 +125,9 @@ TEST_F(PrintTest, ProfileSheetPrintsTheSwatchesOfBothPictures) {
 
 TEST_F(PrintTest, AnsweringNoPrintsNothing) {
     ui->pushAnswer(Button::No);
-    EXPECT_EQ(PrintTestPage(session), CommandResult::Cancelled);
+    EXPECT_EQ(printTestPage(session), CommandResult::Cancelled);
     ui->pushAnswer(Button::No);
-    EXPECT_EQ(PrintSingleRamp(session), CommandResult::Cancelled);
+    EXPECT_EQ(printSingleRamp(session), CommandResult::Cancelled);
     EXPECT_TRUE(sink->bytes.empty());
     EXPECT_EQ(asked(), (std::vector<std::string>{"Print test page?", "Print Single Gray Ramp?"}));
 }
@@ -138,7 +138,7 @@ TEST_F(PrintTest, ProfileNameIsReplacedForThePatchJobOnly) {
     ui->pushText("A");
     // The picked profile cannot be loaded; the job still runs with its name
     // and the old name comes back.
-    PrintColorPatches(session, PatchLayout::Cube5);
+    printColorPatches(session, PatchLayout::Cube5);
     EXPECT_EQ(d.Data.ProfileName.str(), "kept.icc");
     EXPECT_EQ(session.lastPickedProfile, "/nowhere/picked.icc");
     // Cancelling the picker clears the picked name: the next job prints
@@ -147,7 +147,7 @@ TEST_F(PrintTest, ProfileNameIsReplacedForThePatchJobOnly) {
     ui->pushText(std::nullopt);
     ui->pushText("1");
     ui->pushText("A");
-    PrintColorPatches(session, PatchLayout::Cube5);
+    printColorPatches(session, PatchLayout::Cube5);
     EXPECT_EQ(session.lastPickedProfile, "");
     EXPECT_EQ(d.Data.ProfileName.str(), "kept.icc");
 }

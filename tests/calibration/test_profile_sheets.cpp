@@ -19,7 +19,7 @@ namespace {
 using F = RequestField;
 
 ProfileRequest FixedRequest() {
-    ProfileRequest r = ProfileRequest::Preset("CMYK");
+    ProfileRequest r = ProfileRequest::preset("CMYK");
     r.set(F::BusinessName, "Harbour Signs Ltd");
     r.set(F::Contact, "Ann Weller");
     r.set(F::Street, "12 Quay Street");
@@ -51,7 +51,7 @@ TEST(ProfileSheets, RequestRecordLayout) {
 }
 
 TEST(ProfileSheets, TwoColumnLines) {
-    const auto lines = RequestColumnLines(FixedRequest());
+    const auto lines = requestColumnLines(FixedRequest());
     ASSERT_EQ(lines.size(), 10u);
     for (const auto& l : lines) EXPECT_EQ(l.size(), 86u) << l;
     auto column = [](std::string s) {
@@ -67,7 +67,7 @@ TEST(ProfileSheets, TwoColumnLines) {
 }
 
 TEST(ProfileSheets, PositionedLines) {
-    const auto placed = RequestPlacedLines(FixedRequest(), "Glossy.icc", 16);
+    const auto placed = requestPlacedLines(FixedRequest(), "Glossy.icc", 16);
     ASSERT_GE(placed.size(), 2u);
     EXPECT_EQ(placed[0].x, 4);
     EXPECT_EQ(placed[0].y, 900);
@@ -87,43 +87,43 @@ TEST(ProfileSheets, PositionedLines) {
 TEST(ProfileSheets, DataFileAndItsName) {
     std::vector<std::uint8_t> settings(2248);
     for (std::size_t i = 0; i < settings.size(); ++i) settings[i] = std::uint8_t(i * 7);
-    const auto bytes = DataFileBytes(FixedRequest(), settings);
+    const auto bytes = dataFileBytes(FixedRequest(), settings);
     ASSERT_EQ(bytes.size(), 3109u);
     EXPECT_TRUE(std::equal(settings.begin(), settings.end(), bytes.begin() + 861));
     // The checksum: h = h * 131 + b, 32-bit wrap.
-    EXPECT_EQ(DataChecksum(std::vector<std::uint8_t>{1, 2}), 131u + 2u);
-    EXPECT_EQ(DataChecksum(std::vector<std::uint8_t>(8, 255)), 0x13A1E130u);
-    const std::string name = DataFileName(bytes);
-    EXPECT_EQ(name, DataFileName(DataFileBytes(FixedRequest(), settings)));  // same request, same name
+    EXPECT_EQ(dataChecksum(std::vector<std::uint8_t>{1, 2}), 131u + 2u);
+    EXPECT_EQ(dataChecksum(std::vector<std::uint8_t>(8, 255)), 0x13A1E130u);
+    const std::string name = dataFileName(bytes);
+    EXPECT_EQ(name, dataFileName(dataFileBytes(FixedRequest(), settings)));  // same request, same name
     ASSERT_EQ(name.size(), 21u);
     EXPECT_EQ(name.substr(0, 9), "Novajet_4");
     EXPECT_EQ(name.substr(17), ".tmp");
     char hex[9];
-    std::snprintf(hex, sizeof hex, "%08X", unsigned(DataChecksum(bytes)));
+    std::snprintf(hex, sizeof hex, "%08X", unsigned(dataChecksum(bytes)));
     EXPECT_EQ(name.substr(9, 8), hex);
-    EXPECT_EQ(InformationFileName(name), "ProfileInfo_" + name.substr(0, 17) + ".BIN");
+    EXPECT_EQ(informationFileName(name), "ProfileInfo_" + name.substr(0, 17) + ".BIN");
 
     test::TempDir dir;
-    WriteWholeFile(dir / name, bytes);
-    const DataFileContents back = ReadDataFile(dir / name);
+    writeWholeFile(dir / name, bytes);
+    const DataFileContents back = readDataFile(dir / name);
     EXPECT_EQ(back.request.get(F::BusinessName), "Harbour Signs Ltd");
     EXPECT_EQ(back.settings, settings);
     std::ofstream(dir / "short.tmp") << "too short";
-    EXPECT_THROW(ReadDataFile(dir / "short.tmp"), std::runtime_error);
+    EXPECT_THROW(readDataFile(dir / "short.tmp"), std::runtime_error);
 }
 
 TEST(ProfileSheets, InformationFileEndsEveryLineWithCrLf) {
     const std::vector<std::uint8_t> data(3109, 'x');
-    const auto bytes = InformationFileBytes(data, "[Search Info]\nProfile_Catagory=TRC\r\n[Curves]\nK=0,255");
+    const auto bytes = informationFileBytes(data, "[Search Info]\nProfile_Catagory=TRC\r\n[Curves]\nK=0,255");
     ASSERT_GT(bytes.size(), 3109u);
     EXPECT_EQ(Bytes(bytes).substr(3109), "[Search Info]\r\nProfile_Catagory=TRC\r\n[Curves]\r\nK=0,255\r\n");
 }
 
-TEST(ProfileSheets, UploadMailText) {
+TEST(ProfileSheets, uploadMailText) {
     std::vector<std::uint8_t> attachment(3109);
     for (std::size_t i = 0; i < attachment.size(); ++i) attachment[i] = std::uint8_t(i);
-    const std::string text = UploadMailText("\"Ostrand Corporation\" <s@example>", "up@example",
-                                            "line 1\r\nline 2\r\n", "ProfileInfo_x.BIN", attachment);
+    const std::string text = uploadMailText("\"Ostrand Corporation\" <s@example>", "up@example", "line 1\r\nline 2\r\n",
+                                            "ProfileInfo_x.BIN", attachment);
     const std::string head =
         "From: \"Ostrand Corporation\" <s@example>\r"
         "To: <up@example>\r"
@@ -178,23 +178,22 @@ TEST(ProfileSheets, WriteUploadMailReplacesTheFileAndOpensIt) {
     std::ofstream(dir / "mimedata.eml") << "an older mail that is much longer than the new one";
     ProfileService service;
     std::vector<std::string> calls;
-    const auto result = WriteUploadMail(service, "body\r\n", attachment, dir.path(),
-                                        [&](const std::string& subject, const std::string&,
-                                            const std::filesystem::path& file, const std::string& to) {
-                                            calls.push_back(subject + "|" + file.filename().string() + "|" + to);
-                                            return true;
-                                        });
+    const auto result = WriteUploadMail(
+        service, "body\r\n", attachment, dir.path(),
+        [&](const std::string& subject, const std::string&, const std::filesystem::path& file, const std::string& to) {
+            calls.push_back(subject + "|" + file.filename().string() + "|" + to);
+            return true;
+        });
     EXPECT_TRUE(result.opened);
     EXPECT_EQ(result.mailFile, dir / "mimedata.eml");
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0], "Profile Upload " + service.mailSender + "|ProfileInfo_N.BIN|" + service.uploadAddress);
     std::ifstream in(result.mailFile, std::ios::binary);
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    EXPECT_EQ(text, UploadMailText(service.mailSender, service.uploadAddress, "body\r\n", "ProfileInfo_N.BIN",
+    EXPECT_EQ(text, uploadMailText(service.mailSender, service.uploadAddress, "body\r\n", "ProfileInfo_N.BIN",
                                    std::vector<std::uint8_t>{'a', 'b', 'c'}));
     // No mail program: the file stays, nothing opened.
-    const auto kept = WriteUploadMail(service, "body\r\n", attachment, dir.path(),
-                                      [](auto&&...) { return false; });
+    const auto kept = WriteUploadMail(service, "body\r\n", attachment, dir.path(), [](auto&&...) { return false; });
     EXPECT_FALSE(kept.opened);
     EXPECT_TRUE(std::filesystem::exists(kept.mailFile));
     EXPECT_THROW(WriteUploadMail(service, "", dir / "missing.BIN", dir.path()), std::runtime_error);
@@ -202,35 +201,35 @@ TEST(ProfileSheets, WriteUploadMailReplacesTheFileAndOpensIt) {
 
 TEST(ProfileSheets, ProfileServiceSettings) {
     test::TempDir dir;
-    EXPECT_EQ(LoadProfileService(dir.path()).uploadAddress, ProfileService{}.uploadAddress);
+    EXPECT_EQ(loadProfileService(dir.path()).uploadAddress, ProfileService{}.uploadAddress);
     std::ofstream(dir / "ProfileService.ini") << "[Profile Service]\nPostalAddress=1 Main Road\nServiceEmail=p@x\n";
-    const ProfileService s = LoadProfileService(dir.path());
+    const ProfileService s = loadProfileService(dir.path());
     EXPECT_EQ(s.postalAddress, "1 Main Road");
     EXPECT_EQ(s.serviceEmail, "p@x");
     EXPECT_EQ(s.mailSender, ProfileService{}.mailSender);
 }
 
 TEST(PatchDescription, FieldsAndRowsPerInkCode) {
-    EXPECT_EQ(SampleLocation(0, 0), "A1");
-    EXPECT_EQ(SampleLocation(11, 17), "L18");
-    EXPECT_EQ(SampleLocation(26, 0), "AA1");
-    EXPECT_EQ(InksOfCode(14), (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(InksOfCode(0), (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(InksOfCode(1), (std::vector<int>{0, -1, -1}));
-    EXPECT_EQ(InksOfCode(21), (std::vector<int>{0, 2, 4}));  // K, M, O
-    EXPECT_EQ(InksOfCode(64 + 55), (std::vector<int>{5, 6, 7}));
+    EXPECT_EQ(sampleLocation(0, 0), "A1");
+    EXPECT_EQ(sampleLocation(11, 17), "L18");
+    EXPECT_EQ(sampleLocation(26, 0), "AA1");
+    EXPECT_EQ(inksOfCode(14), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(inksOfCode(0), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(inksOfCode(1), (std::vector<int>{0, -1, -1}));
+    EXPECT_EQ(inksOfCode(21), (std::vector<int>{0, 2, 4}));  // K, M, O
+    EXPECT_EQ(inksOfCode(64 + 55), (std::vector<int>{5, 6, 7}));
 
-    const auto places = PatchPlaces(0, 6, 14, PatchLayout::Cube6);
-    const std::string text = PatchDescription(places, 14, PatchLayout::Cube6);
+    const auto places = patchPlaces(0, 6, 14, PatchLayout::Cube6);
+    const std::string text = patchDescription(places, 14, PatchLayout::Cube6);
     EXPECT_NE(text.find("SAMPLE_ID SAMPLE_LOC CMYK_C CMYK_M CMYK_Y CMYK_K\n"), std::string::npos) << text;
     EXPECT_NE(text.find("NUMBER_OF_SETS 216\n"), std::string::npos);
     EXPECT_NE(text.find("\n1 A1 0.000 0.000 0.000 0.000\n"), std::string::npos);
     EXPECT_NE(text.find("\n2 A2 20.000 0.000 0.000 0.000\n"), std::string::npos);
     EXPECT_NE(text.find("\n216 L18 100.000 100.000 100.000 0.000\nEND_DATA\n"), std::string::npos);
 
-    const std::string five = PatchDescription(PatchPlaces(0, 6, 21, PatchLayout::Cube5), 21, PatchLayout::Cube5);
+    const std::string five = patchDescription(patchPlaces(0, 6, 21, PatchLayout::Cube5), 21, PatchLayout::Cube5);
     EXPECT_NE(five.find("SAMPLE_ID SAMPLE_LOC CMYKO_C CMYKO_M CMYKO_Y CMYKO_K CMYKO_O\n"), std::string::npos);
-    EXPECT_NE(five.find("NUMBER_OF_SETS 125\n"), std::string::npos);  // the empty squares left out
+    EXPECT_NE(five.find("NUMBER_OF_SETS 125\n"), std::string::npos);                      // the empty squares left out
     EXPECT_NE(five.find("\n5 A5 0.000 0.000 0.000 100.000 0.000\n"), std::string::npos);  // a0 = K
 }
 

@@ -25,7 +25,7 @@ TEST(SwatchPages, SwatchLineInks) {
         {"00,00,00,100,00,00", std::nullopt},
         {"00,00,00", std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(SwatchInks(c.line), c.inks) << c.line;
+    for (const Case& c : cases) EXPECT_EQ(swatchInks(c.line), c.inks) << c.line;
 }
 
 TEST(SwatchPages, SquaresCarryTheSixInksOnTheTwoPictures) {
@@ -38,23 +38,22 @@ TEST(SwatchPages, SquaresCarryTheSixInksOnTheTwoPictures) {
         std::array<std::uint8_t, 6> inks;
     };
     const Probe probes[] = {
-        {4, 48, {1, 2, 3, 4, 5, 6}},     // swatch 0, top left
-        {39, 83, {1, 2, 3, 4, 5, 6}},    // its bottom right (36 x 36)
-        {40, 48, {}},                    // the gap
-        {48, 48, {}},                    // swatch 1: unreadable, empty
+        {4, 48, {1, 2, 3, 4, 5, 6}},         // swatch 0, top left
+        {39, 83, {1, 2, 3, 4, 5, 6}},        // its bottom right (36 x 36)
+        {40, 48, {}},                        // the gap
+        {48, 48, {}},                        // swatch 1: unreadable, empty
         {92, 48, {10, 11, 12, 13, 14, 15}},  // swatch 2 at 44 * 2 + 4
         {4, 47, {}},
     };
     for (const Probe& p : probes) {
         const std::uint8_t* a = pages.first.pixel(p.x, p.y);
         const std::uint8_t* b = pages.second.pixel(p.x, p.y);
-        EXPECT_EQ((std::array<std::uint8_t, 6>{a[0], a[1], a[2], b[0], b[1], b[2]}), p.inks)
-            << p.x << "," << p.y;
+        EXPECT_EQ((std::array<std::uint8_t, 6>{a[0], a[1], a[2], b[0], b[1], b[2]}), p.inks) << p.x << "," << p.y;
     }
-    EXPECT_EQ(SwatchPlace(18).x, 4);
-    EXPECT_EQ(SwatchPlace(18).y, 92);
-    EXPECT_EQ(SwatchPlace(431).x, 44 * 17 + 4);
-    EXPECT_EQ(SwatchPlace(431).y, 44 * 23 + 48);
+    EXPECT_EQ(swatchPlace(18).x, 4);
+    EXPECT_EQ(swatchPlace(18).y, 92);
+    EXPECT_EQ(swatchPlace(431).x, 44 * 17 + 4);
+    EXPECT_EQ(swatchPlace(431).y, 44 * 23 + 48);
 }
 
 TEST(SwatchPages, TitlesAreFullBlackOnTheFirstPicture) {
@@ -85,19 +84,19 @@ TEST(SwatchPages, ProfileSwatchesSkipEmptyValues) {
 }
 
 TEST(SwatchPages, BuiltInListOfTheProfileSheet) {
-    const auto& list = BuiltInSwatches();
+    const auto& list = builtInSwatches();
     ASSERT_EQ(list.size(), 335u);
     EXPECT_EQ(list[0], "");
-    auto inks = [&](int line) { return *SwatchInks(list[line]); };
+    auto inks = [&](int line) { return *swatchInks(list[line]); };
     using I = std::array<std::uint8_t, 6>;
     EXPECT_EQ(inks(1), (I{0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(inks(2), (I{0x0F, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(inks(17), (I{0xFF, 0, 0, 0, 0, 0}));    // K ramp ends the first row
-    EXPECT_EQ(inks(35), (I{0, 0xFF, 0, 0, 0, 0}));    // C
-    EXPECT_EQ(inks(107), (I{0, 0, 0, 0, 0, 0xFF}));   // G
+    EXPECT_EQ(inks(17), (I{0xFF, 0, 0, 0, 0, 0}));      // K ramp ends the first row
+    EXPECT_EQ(inks(35), (I{0, 0xFF, 0, 0, 0, 0}));      // C
+    EXPECT_EQ(inks(107), (I{0, 0, 0, 0, 0, 0xFF}));     // G
     EXPECT_EQ(inks(125), (I{0, 0xFF, 0xFF, 0, 0, 0}));  // C + M
     EXPECT_EQ(inks(161), (I{0, 0, 0xFF, 0xFF, 0, 0}));  // M + Y
-    EXPECT_EQ(inks(182), (I{0x60, 0, 0, 0, 0, 0}));   // K varies fastest
+    EXPECT_EQ(inks(182), (I{0x60, 0, 0, 0, 0, 0}));     // K varies fastest
     EXPECT_EQ(inks(184), (I{0, 0x60, 0, 0, 0, 0}));
     EXPECT_EQ(list[261].substr(0, 17), "FF,AA,AA,AA,00,00");
     EXPECT_EQ(list[334].substr(0, 17), "FF,66,66,66,66,66");
@@ -106,7 +105,7 @@ TEST(SwatchPages, BuiltInListOfTheProfileSheet) {
         EXPECT_EQ(list[spacer], "0,0,0,0,0,0, S,100.00,100.00,100.00,FFFFFF") << spacer;
     // The total stays within three full inks.
     for (int line = 181; line < 335; ++line) {
-        const auto v = SwatchInks(list[line]);
+        const auto v = swatchInks(list[line]);
         ASSERT_TRUE(v) << line;
         int sum = 0;
         for (auto a : *v) sum += a;
@@ -115,10 +114,10 @@ TEST(SwatchPages, BuiltInListOfTheProfileSheet) {
 }
 
 TEST(SwatchPages, ProfileSheetLeavesSquareZeroEmptyAndPrintsTheBlackRamp) {
-    const SplitInkPictures pages = BuildSwatchPages(BuiltInSwatches(), "", "");
+    const SplitInkPictures pages = BuildSwatchPages(builtInSwatches(), "", "");
     EXPECT_EQ(pages.first.pixel(10, 60)[0], 0);
     for (int k = 1; k < 18; ++k) {
-        const SwatchSquare at = SwatchPlace(k);
+        const SwatchSquare at = swatchPlace(k);
         EXPECT_EQ(pages.first.pixel(at.x + 5, at.y + 5)[0], k == 1 ? 0 : 16 * (k - 1) - 1) << k;
     }
 }

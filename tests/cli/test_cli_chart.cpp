@@ -51,8 +51,8 @@ TEST(CliChart, PicturesHaveTheChartsSizes) {
         std::uint32_t width, height;
     };
     const Case cases[] = {
-        {"test-page", 237, 192}, {"ramps", 709, 576},   {"single-ramp", 709, 68},
-        {"patches-6", 793, 1080}, {"patches-5", 667, 1080}, {"combinations-cmyk", 709, 960},
+        {"test-page", 237, 192},      {"ramps", 709, 576},      {"single-ramp", 709, 68},
+        {"patches-6", 793, 1080},     {"patches-5", 667, 1080}, {"combinations-cmyk", 709, 960},
         {"profile-sheet", 800, 1100},
     };
     for (const Case& c : cases) {
@@ -93,8 +93,8 @@ TEST(CliChart, ProfileSheetsNeedABusinessNameAndAnEmail) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("needs a business name and an e-mail address"), std::string::npos) << r.err;
     // Given once, the request is remembered for later sheets.
-    r = RunNovajet4({"chart", "custom-profile-1", "--picture", png.string(), "--request", "BN=Harbour",
-                     "--request", "EM=a@b.example"},
+    r = RunNovajet4({"chart", "custom-profile-1", "--picture", png.string(), "--request", "BN=Harbour", "--request",
+                     "EM=a@b.example"},
                     scratch.path());
     EXPECT_EQ(r.status, 0) << r.err;
     r = RunNovajet4({"chart", "profile-sheet", "--picture", png.string()}, scratch.path());

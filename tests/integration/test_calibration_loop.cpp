@@ -34,7 +34,7 @@ using namespace calibration;
 constexpr const char* kKnownMeasurements = "/usr/share/color/icc/FOGRA39L.ti3";
 constexpr int kHeaderLines = 9;  // the patch sheet's header
 
-std::vector<std::uint8_t> ReadBytes(const fs::path& p) {
+std::vector<std::uint8_t> readBytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -56,8 +56,8 @@ TEST(CalibrationLoop, ProfileFromThePrintedSixCubeAgreesWithTheKnownPrinter) {
     const auto known = profilebuild::ForwardModel::fit(profilebuild::readMeasurements(kKnownMeasurements).patches);
     const ChartUnit g(6);
     const std::int32_t s = g.patch();
-    const auto places = PatchPlaces(kHeaderLines * HeaderCellHeight(s), 6, 14, PatchLayout::Cube6);
-    const auto coverage = proof::readCoverage(ReadBytes(dir / "chart.prn"), 793, 1080, 0);
+    const auto places = patchPlaces(kHeaderLines * headerCellHeight(s), 6, 14, PatchLayout::Cube6);
+    const auto coverage = proof::readCoverage(readBytes(dir / "chart.prn"), 793, 1080, 0);
     std::vector<std::string> rows;
     std::vector<profilebuild::Vec3> measured;
     for (const PatchPlace& p : places) {
@@ -65,7 +65,7 @@ TEST(CalibrationLoop, ProfileFromThePrintedSixCubeAgreesWithTheKnownPrinter) {
         const profilebuild::Vec3 lab = proof::printedLab(known, c);
         measured.push_back(lab);
         char row[96];
-        std::snprintf(row, sizeof row, "%s %.4f %.4f %.4f", SampleLocation(p.row, p.column).c_str(), lab[0], lab[1],
+        std::snprintf(row, sizeof row, "%s %.4f %.4f %.4f", sampleLocation(p.row, p.column).c_str(), lab[0], lab[1],
                       lab[2]);
         rows.push_back(row);
     }
@@ -73,12 +73,12 @@ TEST(CalibrationLoop, ProfileFromThePrintedSixCubeAgreesWithTheKnownPrinter) {
     std::shuffle(rows.begin(), rows.end(), std::mt19937(7));
     std::ofstream(dir / "measured.txt") << "CGATS.17\nBEGIN_DATA_FORMAT\nSAMPLE_LOC LAB_L LAB_A LAB_B\n"
                                            "END_DATA_FORMAT\nBEGIN_DATA\n"
-                                        << [&] {
-                                               std::string t;
-                                               for (const auto& r : rows) t += r + "\n";
-                                               return t;
-                                           }()
-                                        << "END_DATA\n";
+                                        <<
+        [&] {
+            std::string t;
+            for (const auto& r : rows) t += r + "\n";
+            return t;
+        }() << "END_DATA\n";
 
     // 3. A profile from the measurements and the chart's description.
     const auto built = test::RunNovajet4({"profile", "build", (dir / "measured.txt").string(), "--chart",

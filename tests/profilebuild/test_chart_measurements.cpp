@@ -22,9 +22,9 @@ std::string Measured(const std::string& format, const std::vector<std::string>& 
 }
 
 TEST(ChartMeasurements, MatchedByLocationInAnyOrder) {
-    const MeasurementSet set = mergeChartMeasurements(
-        Measured("SAMPLE_LOC LAB_L LAB_A LAB_B", {"b1 60 40 -5", "A2 80 -20 -30", "A1 95 0 2"}), "m.txt", kChart,
-        "c.cgats");
+    const MeasurementSet set =
+        mergeChartMeasurements(Measured("SAMPLE_LOC LAB_L LAB_A LAB_B", {"b1 60 40 -5", "A2 80 -20 -30", "A1 95 0 2"}),
+                               "m.txt", kChart, "c.cgats");
     ASSERT_EQ(set.patches.size(), 3u);
     EXPECT_EQ(set.source, "m.txt");
     EXPECT_EQ(set.patches[1].id, "2");
@@ -73,10 +73,10 @@ TEST(ChartMeasurements, MismatchesNameThePatch) {
         }
     }
     // Colour values go through the measurement checks.
-    EXPECT_THROW(mergeChartMeasurements(Measured("SAMPLE_LOC LAB_L LAB_A LAB_B",
-                                                 {"A1 95 0 0", "A2 800 0 0", "B1 60 0 0"}),
-                                        "m.txt", kChart, "c.cgats"),
-                 MeasurementError);
+    EXPECT_THROW(
+        mergeChartMeasurements(Measured("SAMPLE_LOC LAB_L LAB_A LAB_B", {"A1 95 0 0", "A2 800 0 0", "B1 60 0 0"}),
+                               "m.txt", kChart, "c.cgats"),
+        MeasurementError);
 }
 
 }  // namespace

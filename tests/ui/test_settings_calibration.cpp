@@ -44,11 +44,19 @@ TEST_F(SettingsCalibrationTest, AdvancedMenuHoldsEveryPrintInItsPlace) {
         const char* menu;  // the submenu's title; "" for the menu itself
     };
     const Place places[] = {
-        {"Custom Profile (Part 1.)", ""}, {"Custom Profile (Part 2.)", ""}, {"Print Swatches", ""},
-        {"Color Patches (5x5x5)", ""},    {"Color Patches (6x6x6)", ""},    {"CMYK", "Primary Combinations"},
-        {"CMYKOrGr", "Primary Combinations"}, {"CMYKOrGrRdBl", "Primary Combinations"},
-        {"Linear Curve Test", "Test Print"},  {"Single Ramp", "Test Print"}, {"Color Patches", "Test Print"},
-        {"Calc Ink Mixture", "System"},       {"Print Saved Patches", "System"},
+        {"Custom Profile (Part 1.)", ""},
+        {"Custom Profile (Part 2.)", ""},
+        {"Print Swatches", ""},
+        {"Color Patches (5x5x5)", ""},
+        {"Color Patches (6x6x6)", ""},
+        {"CMYK", "Primary Combinations"},
+        {"CMYKOrGr", "Primary Combinations"},
+        {"CMYKOrGrRdBl", "Primary Combinations"},
+        {"Linear Curve Test", "Test Print"},
+        {"Single Ramp", "Test Print"},
+        {"Color Patches", "Test Print"},
+        {"Calc Ink Mixture", "System"},
+        {"Print Saved Patches", "System"},
     };
     QMenu* menu = form.btnAdvanced->menu();
     ASSERT_TRUE(menu);

@@ -30,7 +30,7 @@ struct Table {
     }
 };
 
-Table ReadTable(const std::string& text, const std::string& source) {
+Table readTable(const std::string& text, const std::string& source) {
     Table t{source, {}, {}};
     std::istringstream in(text);
     std::string raw;
@@ -50,8 +50,10 @@ Table ReadTable(const std::string& text, const std::string& source) {
             }
             break;
         case Format:
-            if (key == "END_DATA_FORMAT") state = Keywords;
-            else t.fields.insert(t.fields.end(), words.begin(), words.end());
+            if (key == "END_DATA_FORMAT")
+                state = Keywords;
+            else
+                t.fields.insert(t.fields.end(), words.begin(), words.end());
             break;
         case Data:
             if (key == "END_DATA") {
@@ -66,25 +68,26 @@ Table ReadTable(const std::string& text, const std::string& source) {
         case Done: break;
         }
     }
-    if (state != Done) t.fail(number, t.fields.empty() ? "no BEGIN_DATA_FORMAT section" : "no complete BEGIN_DATA section");
+    if (state != Done)
+        t.fail(number, t.fields.empty() ? "no BEGIN_DATA_FORMAT section" : "no complete BEGIN_DATA section");
     return t;
 }
 
-std::string Upper(std::string s) {
+std::string upper(std::string s) {
     for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
 
 // The column that names a patch's place: SAMPLE_LOC, or SAMPLE_NAME as some
 // instruments call it.
-int LocationColumn(const Table& t) {
+int locationColumn(const Table& t) {
     const int loc = t.column("SAMPLE_LOC");
     return loc >= 0 ? loc : t.column("SAMPLE_NAME");
 }
 
 const char* const kColourFields[] = {"LAB_L", "LAB_A", "LAB_B", "XYZ_X", "XYZ_Y", "XYZ_Z"};
 
-std::string ReadText(const std::filesystem::path& file) {
+std::string readText(const std::filesystem::path& file) {
     try {
         return platform::readRegularFile(file, platform::kMeasurementFileLimit);
     } catch (const platform::FileReadError& e) {
@@ -96,12 +99,12 @@ std::string ReadText(const std::filesystem::path& file) {
 
 MeasurementSet mergeChartMeasurements(const std::string& measurementText, const std::string& measurementSource,
                                       const std::string& descriptionText, const std::string& descriptionSource) {
-    const Table chart = ReadTable(descriptionText, descriptionSource);
-    const Table measured = ReadTable(measurementText, measurementSource);
+    const Table chart = readTable(descriptionText, descriptionSource);
+    const Table measured = readTable(measurementText, measurementSource);
 
-    const int chartId = chart.column("SAMPLE_ID"), chartLoc = LocationColumn(chart);
+    const int chartId = chart.column("SAMPLE_ID"), chartLoc = locationColumn(chart);
     if (chartId < 0) chart.fail(1, "the chart description has no SAMPLE_ID field");
-    const int measuredLoc = LocationColumn(measured), measuredId = measured.column("SAMPLE_ID");
+    const int measuredLoc = locationColumn(measured), measuredId = measured.column("SAMPLE_ID");
     const bool byLocation = chartLoc >= 0 && measuredLoc >= 0;
     if (!byLocation && measuredId < 0)
         measured.fail(1, "the measurements name their patches neither by SAMPLE_LOC nor by SAMPLE_ID");
@@ -118,12 +121,12 @@ MeasurementSet mergeChartMeasurements(const std::string& measurementText, const 
     const int measuredKey = byLocation ? measuredLoc : measuredId;
     std::map<std::string, std::size_t> patchOf;
     for (std::size_t i = 0; i < chart.rows.size(); ++i)
-        if (!patchOf.emplace(Upper(chart.rows[i].words[chartKey]), i).second)
+        if (!patchOf.emplace(upper(chart.rows[i].words[chartKey]), i).second)
             chart.fail(chart.rows[i].line, "patch " + chart.rows[i].words[chartKey] + " appears twice");
     std::vector<std::optional<std::size_t>> measurementOf(chart.rows.size());
     for (std::size_t m = 0; m < measured.rows.size(); ++m) {
         const std::string& key = measured.rows[m].words[measuredKey];
-        const auto it = patchOf.find(Upper(key));
+        const auto it = patchOf.find(upper(key));
         if (it == patchOf.end())
             measured.fail(measured.rows[m].line, "patch " + key + " is not on the chart " + descriptionSource);
         if (measurementOf[it->second]) measured.fail(measured.rows[m].line, "patch " + key + " is measured twice");
@@ -154,7 +157,7 @@ MeasurementSet mergeChartMeasurements(const std::string& measurementText, const 
 
 MeasurementSet readChartMeasurements(const std::filesystem::path& measurements,
                                      const std::filesystem::path& description) {
-    return mergeChartMeasurements(ReadText(measurements), measurements.string(), ReadText(description),
+    return mergeChartMeasurements(readText(measurements), measurements.string(), readText(description),
                                   description.string());
 }
 
