@@ -280,6 +280,95 @@ void DiffuseDrawnRow(const DiffusionKit& kit, std::uint8_t* row, std::int32_t* e
     walk.errors[walk.slot] = walk.pending;
 }
 
+namespace {
+
+// The scan position k of a row as pixel and error slot.
+inline std::int32_t PixelAt(std::int32_t k, std::int32_t width, std::int32_t direction) {
+    return direction > 0 ? k : width - 1 - k;
+}
+inline std::int32_t SlotAt(std::int32_t k, std::int32_t width, std::int32_t direction) {
+    return direction > 0 ? k : width + 1 - k;
+}
+
+bool SameState(const RowWalk& w, const DiffusionSegments::State& s) {
+    return w.carry == s.carry && w.pending == s.pending && w.previous == s.previous;
+}
+
+DiffusionSegments::State StateOf(const RowWalk& w) { return {w.carry, w.pending, w.previous}; }
+
+}  // namespace
+
+void DiffusionSegments::Begin(std::uint8_t* row, std::int32_t* errors, std::int32_t width, std::int32_t direction,
+                              std::uint32_t draw, int count) {
+    row_ = row;
+    errors_ = errors;
+    width_ = width;
+    direction_ = direction;
+    draw_ = draw;
+    count_ = std::max(1, std::min(count, kMaxSegments));
+    if (inputs_.size() < static_cast<std::size_t>(width)) {
+        inputs_.resize(static_cast<std::size_t>(width));
+        slots_.resize(static_cast<std::size_t>(width));
+    }
+}
+
+std::int32_t DiffusionSegments::Start(int k) const {
+    return static_cast<std::int32_t>(static_cast<std::int64_t>(width_) * k / count_);
+}
+
+void DiffusionSegments::Run(const DiffusionKit& kit, int k) {
+    const std::int32_t begin = Start(k), end = Start(k + 1), step = direction_ > 0 ? 1 : -1;
+    Segment& seg = segments_[static_cast<std::size_t>(k)];
+    RowWalk w(row_, errors_, width_, direction_, draw_);
+    w.p = PixelAt(begin, width_, direction_);
+    w.slot = SlotAt(begin, width_, direction_);
+    w.r = (draw_ + static_cast<std::uint32_t>(begin)) & 255;
+    seg.recorded = 0;
+    if (k > 0) {
+        // What the guess overwrites, for redoing the segment's first pixels.
+        for (std::int32_t j = begin; j < end; ++j) {
+            inputs_[static_cast<std::size_t>(j)] = row_[PixelAt(j, width_, direction_)];
+            slots_[static_cast<std::size_t>(j)] = errors_[SlotAt(j, width_, direction_)];
+        }
+        // The guess: no carry and no pending error; the states along the
+        // first pixels are kept to find where the true run meets it.
+        for (; seg.recorded < kRecordedStates && begin + seg.recorded < end; ++seg.recorded) {
+            seg.states[static_cast<std::size_t>(seg.recorded)] = StateOf(w);
+            DiffuseLanes<1>(kit.dt, kit.nb, &w, 1, step);
+        }
+    }
+    DiffuseWalk(kit, w, end - begin - seg.recorded, step);
+    seg.end = StateOf(w);
+}
+
+void DiffusionSegments::Patch(const DiffusionKit& kit) {
+    const std::int32_t step = direction_ > 0 ? 1 : -1;
+    State truth = segments_[0].end;
+    for (int k = 1; k < count_; ++k) {
+        const std::int32_t begin = Start(k), end = Start(k + 1);
+        const Segment& seg = segments_[static_cast<std::size_t>(k)];
+        RowWalk w(row_, errors_, width_, direction_, draw_);
+        w.p = PixelAt(begin, width_, direction_);
+        w.slot = SlotAt(begin, width_, direction_);
+        w.r = (draw_ + static_cast<std::uint32_t>(begin)) & 255;
+        w.carry = truth.carry;
+        w.pending = truth.pending;
+        w.previous = truth.previous;
+        std::int32_t j = begin;
+        for (; j < end; ++j) {
+            // Where the true state meets the guessed one, the guess's bytes
+            // and slots from there on are the true ones.
+            const std::int32_t n = j - begin;
+            if (n < seg.recorded && SameState(w, seg.states[static_cast<std::size_t>(n)])) break;
+            row_[w.p] = inputs_[static_cast<std::size_t>(j)];
+            errors_[w.slot] = slots_[static_cast<std::size_t>(j)];
+            DiffuseLanes<1>(kit.dt, kit.nb, &w, 1, step);
+        }
+        truth = j < end ? seg.end : StateOf(w);
+    }
+    errors_[SlotAt(width_, width_, direction_)] = truth.pending;
+}
+
 void ErrorDiffuseRows(HalftoneState& s, int count, std::uint8_t* const* rows, std::int32_t* const* errors,
                       std::int32_t width, std::int32_t direction) {
     RowWalk walks[kInkChannels];

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "Drivers/halftone/halftone_state.h"
 
@@ -36,6 +37,47 @@ std::shared_ptr<const DiffusionKit> MakeDiffusionKit(const LevelTablePair& pair,
 // ErrorDiffuseRow with that draw. No row or no error row: nothing happens.
 void DiffuseDrawnRow(const DiffusionKit& kit, std::uint8_t* row, std::int32_t* errors, std::int32_t width,
                      std::int32_t direction, std::uint32_t draw);
+
+// One channel row diffused in segments on several threads, with the bytes
+// and error row DiffuseDrawnRow gives. Segment 0 starts where the row starts;
+// each later one starts from a guess (no carry, no pending error), keeping
+// what it overwrites; Patch then takes the segments in scan order and redoes
+// each one's first pixels from the state the segment before truly ended in,
+// until that state meets the guessed one (a few pixels, as a rule; the whole
+// segment at worst). Begin on one thread, Run(k) for every k at once, then
+// Patch; the row and error row belong to this object until Patch returns.
+class DiffusionSegments {
+public:
+    static constexpr int kMaxSegments = 16;
+    struct State {
+        std::int64_t carry;
+        std::int32_t pending, previous;
+    };
+
+    void Begin(std::uint8_t* row, std::int32_t* errors, std::int32_t width, std::int32_t direction,
+               std::uint32_t draw, int count);
+    int Count() const { return count_; }
+    void Run(const DiffusionKit& kit, int k);
+    void Patch(const DiffusionKit& kit);
+
+private:
+    static constexpr int kRecordedStates = 128;
+    struct Segment {
+        std::array<State, kRecordedStates> states;  // before each of the first pixels of the guess
+        std::int32_t recorded = 0;
+        State end{};
+    };
+    std::int32_t Start(int k) const;  // scan position where segment k starts
+
+    std::uint8_t* row_ = nullptr;
+    std::int32_t* errors_ = nullptr;
+    std::int32_t width_ = 0, direction_ = 1;
+    std::uint32_t draw_ = 0;
+    int count_ = 1;
+    std::array<Segment, kMaxSegments> segments_{};
+    std::vector<std::uint8_t> inputs_;  // by scan position
+    std::vector<std::int32_t> slots_;
+};
 
 // Rotated threshold screen with noise over the current matrix and phase.
 void ScreenRow(HalftoneState& s, std::uint8_t* row, std::int32_t* errors, std::int32_t width,

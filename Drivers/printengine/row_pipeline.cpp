@@ -12,6 +12,9 @@ namespace {
 // calling thread separates the next row.
 constexpr int kRowsPerThread = 2;
 constexpr int kMinDepth = 4;
+// Shortest stretch of a row worth a segment of its own (the patch redoes a
+// few dozen pixels, the hand-over costs a few microseconds).
+constexpr int kMinSegmentPixels = 2048;
 
 }  // namespace
 
@@ -50,7 +53,7 @@ void RowPipeline::Stop() {
 
 void RowPipeline::Push(const Work& w) {
     const PlannedChannel* pc = w.task >= 0 ? &w.slot->plan.Channels[static_cast<std::size_t>(w.task)] : nullptr;
-    if (pc && pc->Diffuse) {
+    if (pc && pc->Diffuse && w.part < 0) {  // whole rows and patches stay on the channel's worker
         Worker& owner = *workers_[static_cast<std::size_t>(pc->Channel) % workers_.size()];
         owner.own.push_back(w);
         owner.wake.notify_one();
@@ -59,9 +62,33 @@ void RowPipeline::Push(const Work& w) {
     ready_.push_back(w);
     for (auto& worker : workers_)
         if (worker->idle) {
+            worker->idle = false;  // the next push wakes another one
             worker->wake.notify_one();
             return;
         }
+}
+
+int RowPipeline::SegmentsFor(const RowPlan& plan) const {
+    int chains = 0;
+    for (int t = 0; t < plan.ChannelCount; ++t) chains += plan.Channels[static_cast<std::size_t>(t)].Diffuse ? 1 : 0;
+    if (chains == 0) return 1;
+    const int byThreads = static_cast<int>(workers_.size()) / chains;
+    const int byWidth = plan.Width / kMinSegmentPixels;
+    return std::clamp(std::min(byThreads, byWidth), 1, DiffusionSegments::kMaxSegments);
+}
+
+void RowPipeline::StartDiffusion(const Work& w) {
+    Slot& slot = *w.slot;
+    const PlannedChannel& pc = slot.plan.Channels[static_cast<std::size_t>(w.task)];
+    const auto c = static_cast<std::size_t>(pc.Channel);
+    const int segments = SegmentsFor(slot.plan);
+    if (segments <= 1) {
+        Push(w);
+        return;
+    }
+    segments_[c].Begin(slot.rows[c].data(), errorRows_[c], slot.plan.Width, slot.plan.Direction, pc.Draw, segments);
+    segmentsLeft_[c] = segments_[c].Count();
+    for (int k = 0; k < segmentsLeft_[c]; ++k) Push({&slot, w.task, k});
 }
 
 void RowPipeline::Submit(ChannelRows& rows) {
@@ -96,7 +123,11 @@ void RowPipeline::Submit(ChannelRows& rows) {
             chainWaiting_[c].push_back({&slot, t});
             continue;
         }
-        if (pc.Diffuse) chainBusy_[c] = true;
+        if (pc.Diffuse) {
+            chainBusy_[c] = true;
+            StartDiffusion({&slot, t});
+            continue;
+        }
         Push({&slot, t});
     }
     WriteFinished(lock, false);
@@ -167,7 +198,12 @@ void RowPipeline::RunTask(const Work& w) {
     if (w.task >= 0) {
         const PlannedChannel& pc = slot.plan.Channels[static_cast<std::size_t>(w.task)];
         const auto c = static_cast<std::size_t>(pc.Channel);
-        HalftonePlanned(slot.plan, pc, slot.rows[c].data(), errorRows_[c]);
+        if (w.part >= 0)
+            segments_[c].Run(*pc.Diffusion, w.part);
+        else if (w.part == kPatch)
+            segments_[c].Patch(*pc.Diffusion);
+        else
+            HalftonePlanned(slot.plan, pc, slot.rows[c].data(), errorRows_[c]);
         return;
     }
     std::array<std::uint8_t*, kInkChannels> rows{};
@@ -190,9 +226,14 @@ void RowPipeline::Finish(const Work& w) {
     }
     const PlannedChannel& pc = slot.plan.Channels[static_cast<std::size_t>(w.task)];
     const auto c = static_cast<std::size_t>(pc.Channel);
+    if (w.part >= 0) {  // a segment: the patch follows the last one
+        if (--segmentsLeft_[c] == 0) Push({&slot, w.task, kPatch});
+        if (running_ == 0) rowDone_.notify_all();
+        return;
+    }
     if (pc.Diffuse) {
         if (!chainWaiting_[c].empty()) {
-            Push(chainWaiting_[c].front());
+            StartDiffusion(chainWaiting_[c].front());
             chainWaiting_[c].pop_front();
         } else {
             chainBusy_[c] = false;

@@ -57,9 +57,13 @@ private:
     };
     // A channel task (channel index into the plan) or, with -1, the split
     // and the encoding of the whole row.
+    // part: the whole task, a segment of a diffusion row (0, 1, ...), or
+    // the patch that ends a row diffused in segments.
+    static constexpr int kWhole = -1, kPatch = -2;
     struct Work {
         Slot* slot;
         int task;
+        int part = kWhole;
     };
 
     struct Worker;
@@ -85,6 +89,10 @@ private:
         std::thread thread;
     };
     void Push(const Work& w);  // under the lock
+    // A channel's diffusion row that may start now: whole, or as segments
+    // when there are more workers than diffusion channels.
+    void StartDiffusion(const Work& w);  // under the lock
+    int SegmentsFor(const RowPlan& plan) const;
 
     std::mutex mutex_;
     std::condition_variable rowDone_;
@@ -93,6 +101,9 @@ private:
     // Diffusion tasks of a channel wait for the one before in that channel.
     std::array<bool, kInkChannels> chainBusy_{};
     std::array<std::deque<Work>, kInkChannels> chainWaiting_;
+    // One row per channel is diffused at a time: its segments live here.
+    std::array<DiffusionSegments, kInkChannels> segments_;
+    std::array<int, kInkChannels> segmentsLeft_{};
     std::vector<std::unique_ptr<Slot>> slots_;
     std::uint64_t nextSeq_ = 0, nextWrite_ = 0;
     int running_ = 0;

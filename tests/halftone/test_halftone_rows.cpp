@@ -204,6 +204,48 @@ TEST(DiffuseDrawnRow, EqualsErrorDiffuseRowWithTheSameDraw) {
     }
 }
 
+// A row diffused in segments (run in any order, as threads would) and
+// patched equals the row diffused in one go, error row included, for every
+// segment count: flat stretches, paper white, full ink, random pixels and
+// carried errors beyond what the clamped tables take.
+TEST(DiffusionSegments, PatchedSegmentsEqualTheWholeRow) {
+    std::mt19937 rng(23);
+    for (int noise : {0, 5, 40}) {
+        for (int levels : {1, 3, 9}) {
+            HalftoneState s;
+            SetNoise(s, noise);
+            BuildLevelTables(s, false, levels, levels);
+            const auto kit = MakeDiffusionKit(*s.Current, s.NoiseTable);
+            for (int width : {1, 2, 3, 17, 600, 5001}) {
+                for (int segments : {1, 2, 3, 7, 16}) {
+                    std::vector<std::int32_t> ea(width + 8, 0);
+                    for (int row = 0; row < 3; ++row) {
+                        std::vector<std::uint8_t> a(width + 8, 0);
+                        for (int k = 0; k < width; ++k) {
+                            const int stretch = (k / 97) % 4;
+                            a[k] = stretch == 0 ? 255 : stretch == 1 ? static_cast<std::uint8_t>(rng()) :
+                                   stretch == 2 ? 0 : static_cast<std::uint8_t>(128 + row);
+                        }
+                        if (width > 50) ea[50] = 3000;  // beyond the clamped tables
+                        auto b = a;
+                        auto eb = ea;
+                        const int direction = row % 2 ? 1 : -1;
+                        const std::uint32_t draw = rng() & 255;
+                        DiffuseDrawnRow(*kit, a.data(), ea.data(), width, direction, draw);
+                        DiffusionSegments split;
+                        split.Begin(b.data(), eb.data(), width, direction, draw, segments);
+                        for (int k = split.Count() - 1; k >= 0; --k) split.Run(*kit, k);
+                        split.Patch(*kit);
+                        ASSERT_EQ(a, b) << noise << "/" << levels << "/" << width << "/" << segments << "/" << row;
+                        ASSERT_EQ(ea, eb) << noise << "/" << levels << "/" << width << "/" << segments << "/" << row;
+                        ea = eb;
+                    }
+                }
+            }
+        }
+    }
+}
+
 // Several rows in one pass give what one call per row in the same order gives.
 TEST(ErrorDiffuseRows, EqualsOneCallPerRow) {
     for (int levels : {1, 3}) {

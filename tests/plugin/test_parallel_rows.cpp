@@ -272,7 +272,8 @@ TEST_F(ParallelRows, WideRowsAndWhitePagesGiveTheBytesOfOneThread) {
             c.picture = picture;
             jobs.push_back(c);
         }
-    ExpectSameBytes(jobs, "0");  // 0: every core
+    // 0: every core; 16: diffusion rows in up to eight segments each.
+    for (const char* threads : {"0", "16"}) ExpectSameBytes(jobs, threads);
 }
 
 // A pause blocks the row call while workers hold rows; an abort ends the
