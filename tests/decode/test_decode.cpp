@@ -108,6 +108,27 @@ TEST(Decode, InfoTextNamesTheFacts) {
         EXPECT_NE(text.find(fact), std::string::npos) << fact << "\n" << text;
 }
 
+// A file of several page jobs (as the CUPS filter writes one per page):
+// every page with its own size and rows; one job has one page.
+TEST(Decode, InfoOfAMultiPageFileNamesEveryPage) {
+    const Job first = MakeJob(0, 0, 300, 75), second = MakeJob(0, 0, 120, 40);
+    Bytes both = first.stream;
+    both.insert(both.end(), second.stream.begin(), second.stream.end());
+    const auto info = DecodePrinterStream(both);
+    ASSERT_EQ(info.pages.size(), 2u);
+    EXPECT_EQ(info.pages[0].rasterWidth, 300);
+    EXPECT_EQ(info.pages[0].rows, 75);
+    EXPECT_EQ(info.pages[1].rasterWidth, 120);
+    EXPECT_EQ(info.pages[1].rows, 40);
+    EXPECT_EQ(info.rows, 115);
+    const std::string text = decode::DescribeJob(info);
+    for (const char* fact : {"Pages:            2", "  page 1:         300 x 75 dots, 75 rows",
+                             "  page 2:         120 x 40 dots, 40 rows"})
+        EXPECT_NE(text.find(fact), std::string::npos) << fact << "\n" << text;
+    EXPECT_EQ(DecodePrinterStream(first.stream).pages.size(), 1u);
+    EXPECT_EQ(decode::DescribeJob(DecodePrinterStream(first.stream)).find("Pages:"), std::string::npos);
+}
+
 Bytes ReadPng(const std::string& path, png_uint_32 format, png_uint_32& width, png_uint_32& height) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;

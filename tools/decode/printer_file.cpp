@@ -47,6 +47,7 @@ public:
             else throw DecodeError(pos_, "unexpected byte " + Hex(b_[pos_]) + " outside a command");
         }
         Finish();
+        if (pageOpen_) ClosePage();
         return info_;
     }
 
@@ -54,6 +55,16 @@ public:
     std::size_t maxUnpacked = 0;
 
 private:
+    // The page job that a reset or the end of the file closes.
+    void ClosePage() {
+        info_.pages.push_back({info_.rasterWidth, info_.rasterHeight, info_.plotLength, info_.rows - pageFirstRow_});
+        pageFirstRow_ = info_.rows;
+        pageOpen_ = false;
+    }
+
+    std::int64_t pageFirstRow_ = 0;
+    bool pageOpen_ = false;  // raster graphics started since the last reset
+
     std::uint8_t Next(const char* inside) {
         if (pos_ >= b_.size()) throw DecodeError(pos_, std::string("the file ends inside ") + inside);
         return b_[pos_++];
@@ -80,6 +91,7 @@ private:
         const std::size_t start = pos_++;
         const std::uint8_t c = Next("an escape sequence");
         if (c == 'E') {
+            if (pageOpen_) ClosePage();
             info_.reset = true;
             hpgl_ = false;
             return;
@@ -119,7 +131,7 @@ private:
             switch (last.letter) {
                 case 'S': RasterWidth(start, last.value); return;
                 case 'T': info_.rasterHeight = last.value; return;
-                case 'A': info_.rasterStarted = true; return;
+                case 'A': info_.rasterStarted = pageOpen_ = true; return;
                 case 'C': EndRaster(start); return;
                 default: return;
             }

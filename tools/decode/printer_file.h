@@ -30,8 +30,19 @@ struct VectorCommand {
     std::int64_t y = 0;
 };
 
+// One page job of a file: a file the CUPS filter wrote holds one job per
+// page, each with its own size.
+struct PageInfo {
+    std::int64_t rasterWidth = -1, rasterHeight = -1;  // dots, rows
+    std::int64_t plotLength = -1;                      // 1/1016 inch
+    std::int64_t rows = 0;                             // rows sent
+};
+
 struct JobInfo {
     bool reset = false;
+    // Every page job in file order (one for a single job); the fields below
+    // describe the last one, rows and bytes the whole file.
+    std::vector<PageInfo> pages;
     std::int64_t plotLength = -1, plotWidth = -1;      // header plot size, 1/1016 inch
     std::int64_t rasterWidth = -1, rasterHeight = -1;  // dots, rows
     std::int64_t resolution = -1;                      // horizontal dots per inch

@@ -145,6 +145,16 @@ std::string DescribeJob(const JobInfo& info) {
                        << " (code " << info.directionCode << ")\n";
     line("Compression:") << "method " << info.compression << (info.compression == 2 ? " (PackBits)" : "") << "\n";
     line("Rows:") << info.rows << "\n";
+    if (info.pages.size() > 1) {
+        line("Pages:") << info.pages.size() << " (one job each)\n";
+        for (std::size_t i = 0; i < info.pages.size(); ++i) {
+            const PageInfo& p = info.pages[i];
+            line(("  page " + std::to_string(i + 1) + ":").c_str())
+                << p.rasterWidth << " x " << p.rasterHeight << " dots, " << p.rows << " rows";
+            if (p.plotLength > 0) out << ", " << inches(p.plotLength) << " in long";
+            out << "\n";
+        }
+    }
     line("Planes per row:") << info.planesPerRow << "\n";
     line("Bits per pixel:") << info.dotMode
                             << (info.dotModeAmbiguous  ? " (assumed: the plane sizes fit 1 and 2; --bits decides)"
