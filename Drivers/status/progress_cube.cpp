@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "raster_draw.h"
+
 namespace nj4::status {
 
 namespace {
@@ -37,6 +39,14 @@ ProgressBlock progressBlock(int step) {
     block.right = {{centre, upperRight, lowerRight, bottom}, half(block.colour)};
     block.upper = {{upperLeft, top, upperRight, centre}, halfwayToWhite(block.colour)};
     return block;
+}
+
+void drawProgressBlock(RgbPicture& picture, const ProgressBlock& block) {
+    constexpr Rgb kOutline{0, 0, 0};
+    for (const BlockFace* face : {&block.left, &block.right, &block.upper}) {
+        fillConvexPolygon(picture, face->corners, face->fill);
+        outlinePolygon(picture, face->corners, kOutline);
+    }
 }
 
 }  // namespace nj4::status

@@ -30,4 +30,12 @@ inline constexpr int kProgressSteps = 64;
 // The block drawn for progress step `step` (clamped to 0..63).
 ProgressBlock progressBlock(int step);
 
+// The paint box the blocks are drawn into: the whole cube fits it (tops
+// from x 20 to 140, y 0 to 144, each block 40 x 48 pixels around its top).
+inline constexpr int kProgressPictureWidth = 161;
+inline constexpr int kProgressPictureHeight = 193;
+
+// Draws one block: the three faces filled, then outlined in black.
+void drawProgressBlock(RgbPicture& picture, const ProgressBlock& block);
+
 }  // namespace nj4::status
