@@ -6,6 +6,7 @@
 
 #include <cups/cups.h>
 
+#include <cctype>
 #include <cerrno>
 
 namespace nj4::platform {
@@ -40,6 +41,27 @@ std::vector<PrinterEntry> listPrinters()
     cupsFreeDests(count, dests);
     httpClose(http);
     return printers;
+}
+
+std::string queueWebPage(const std::string& queue)
+{
+    const std::string server = cupsServer();
+    const bool local = server.empty() || server[0] == '/';
+    const std::size_t colon = local ? std::string::npos : server.rfind(':');
+    const std::string host = local ? "localhost" : server.substr(0, colon);
+    const std::string port = colon == std::string::npos ? std::to_string(ippPort()) : server.substr(colon + 1);
+    std::string page = "http://" + host + ":" + port + "/printers/";
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (unsigned char c : queue) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            page += char(c);
+        } else {
+            page += '%';
+            page += kHex[c >> 4];
+            page += kHex[c & 15];
+        }
+    }
+    return page;
 }
 
 int defaultPrinterIndex(const std::vector<PrinterEntry>& printers)

@@ -27,6 +27,11 @@ std::vector<PrinterEntry> listPrinters();
 // Index of the default queue in listPrinters(), -1 when there is none.
 int defaultPrinterIndex(const std::vector<PrinterEntry>& printers);
 
+// The CUPS web page of a queue (its jobs): "http://HOST:PORT/printers/NAME"
+// with the name percent-encoded; a server reached through a local socket is
+// "localhost".
+std::string queueWebPage(const std::string& queue);
+
 class RawJobSink {
 public:
     virtual ~RawJobSink() = default;

@@ -271,3 +271,26 @@ TEST(FileJob, WriteErrorLatchesAndTheBrokenJobIsNotKept)
 }
 
 }  // namespace
+
+// The queue's web page: the server's host and port, the name percent-encoded;
+// a server on a local socket is reached as localhost.
+TEST(QueueWebPage, NamesTheServerAndEncodesTheQueue)
+{
+    struct Case {
+        const char* server;
+        const char* queue;
+        const char* page;
+    };
+    const Case cases[] = {
+        {"/run/cups/cups.sock", "NovaJet4", "http://localhost:631/printers/NovaJet4"},
+        {"printhost:8631", "Nova Jet/4", "http://printhost:8631/printers/Nova%20Jet%2F4"},
+        {"127.0.0.1:9999", "a_b-c.d~", "http://127.0.0.1:9999/printers/a_b-c.d~"},
+    };
+    for (const Case& c : cases) {
+        nj4::test::ScopedEnv server("CUPS_SERVER", c.server);
+        nj4::test::ScopedEnv port("IPP_PORT", "631");
+        cupsSetServer(nullptr);  // read CUPS_SERVER again
+        EXPECT_EQ(queueWebPage(c.queue), c.page) << c.server;
+    }
+    cupsSetServer(nullptr);
+}
