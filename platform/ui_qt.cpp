@@ -99,8 +99,19 @@ bool platformNamed() { return envSet("QT_QPA_PLATFORM") || envSet("WAYLAND_DISPL
 
 bool haveQApplication() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
 
+// The library that makes the application stays loaded until the process
+// ends: the application, and Qt with it, outlive every window, and a host
+// that unloads and loads the plug-in again must find them where they were.
+void keepThisLibraryLoaded()
+{
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<void*>(&keepThisLibraryLoaded), &info) && info.dli_fname)
+        ::dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
 void createApplication()
 {
+    keepThisLibraryLoaded();
     // QApplication keeps references to argc and argv: both must outlive it.
     static int argc = 1;
     static char arg0[] = "novajet4";

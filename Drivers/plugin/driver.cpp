@@ -13,7 +13,7 @@ Driver::Driver()
           return std::make_unique<TPrintEngine_Multi>(h, std::move(o));
       }),
       Separation(MakeJobSeparation()),
-      Status(MakeJobStatus()),
+      Status(MakeJobStatus(Windows)),
       Dialogs(MakeDriverDialogs()) {}
 
 Driver::~Driver() = default;

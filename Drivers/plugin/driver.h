@@ -13,6 +13,7 @@
 #include "Drivers/plugin/driver_dialogs.h"
 #include "Drivers/plugin/job_separation.h"
 #include "Drivers/plugin/job_status.h"
+#include "Drivers/plugin/job_windows.h"
 #include "Drivers/plugin/plugin_data_record.h"
 #include "Drivers/printengine/print_engine.h"
 #include "Drivers/printengine/row_pipeline.h"
@@ -53,6 +54,7 @@ struct Driver {
     // after Engine so that it ends before the engine whose rows it uses.
     std::unique_ptr<RowPipeline> Pipeline;
     std::unique_ptr<JobSeparation> Separation;
+    std::shared_ptr<JobWindows> Windows;  // null: no windows, the terminal views
     std::unique_ptr<JobStatus> Status;
     std::unique_ptr<DriverDialogs> Dialogs;
     std::int64_t HostWindow = 0;  // owner window handed over with selector 23

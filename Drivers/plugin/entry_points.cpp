@@ -13,6 +13,7 @@
 #include "Drivers/plugin/settings_entry.h"
 #include "Drivers/plugin/settings_record.h"
 #include "Drivers/plugin/spool_entry.h"
+#include "Drivers/ui/qt_job_windows.h"
 #include "Drivers/ui/window_dialogs.h"
 #include "platform/system.h"
 #include "novajet4/host_string.h"
@@ -29,6 +30,8 @@ std::unique_ptr<nj4::Driver> MakeLibraryDriver() {
     auto d = std::make_unique<nj4::Driver>();
     d->Switches = nj4::switchesFromEnvironment().switches;
     d->Dialogs = nj4::ui::MakeWindowDialogs();
+    d->Windows = nj4::ui::MakeJobWindows();
+    d->Status = nj4::MakeJobStatus(d->Windows);
     return d;
 }
 

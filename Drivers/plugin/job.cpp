@@ -84,10 +84,9 @@ SinkOpener JobOpener(Driver& d) {
     };
 }
 
-// The provider the job's status display asks through.
-std::shared_ptr<platform::UserInteraction> JobUi(Driver& d) {
-    return d.UiOverride ? d.UiOverride : platform::currentUi();
-}
+// The provider the job's status display asks through: a test's, or null for
+// the display's own (the windows' provider, or the process-wide one).
+std::shared_ptr<platform::UserInteraction> JobUi(Driver& d) { return d.UiOverride; }
 
 // A job the user aborted that writes into a file is discarded: the file the
 // user stopped is incomplete. A queue gets the job as the job loop ended it.

@@ -49,6 +49,8 @@ private:
     bool open_ = false;
 };
 
-std::unique_ptr<JobStatus> MakeJobStatus();
+class JobWindows;
+// The status display of the model, in a window when `windows` can show one.
+std::unique_ptr<JobStatus> MakeJobStatus(std::shared_ptr<JobWindows> windows);
 
 }  // namespace nj4

@@ -46,20 +46,40 @@ struct ModelStatus::Headless {
     }
 };
 
-ModelStatus::ModelStatus() = default;
-ModelStatus::~ModelStatus() = default;
+ModelStatus::ModelStatus(std::shared_ptr<JobWindows> windows) : windows_(std::move(windows)) {}
+ModelStatus::~ModelStatus() {
+    model_.setView(nullptr);
+}
 
 void ModelStatus::Open(const PluginSettings& settings, const status::PreviewView& preview,
                        std::shared_ptr<platform::UserInteraction> ui) {
     model_.setView(nullptr);
+    window_.reset();
     headless_.reset();
-    ui_ = ui ? std::move(ui) : platform::currentUi();
     options_ = status::headlessStatusOptionsFromEnvironment();
     separationInks_ = settings.SeparationInks;
     lastDrawnRow_ = -1;
-    headless_ = std::make_unique<Headless>(options_.mode, ui_);
-    model_.setView(&headless_->view);
+    clearOutHeight_ = false;
+    preview_ = preview;
+    if (!OpenWindow(settings, preview, ui)) {
+        ui_ = ui ? std::move(ui) : platform::currentUi();
+        headless_ = std::make_unique<Headless>(options_.mode, ui_);
+        model_.setView(&headless_->view);
+    }
     model_.OpenStatusWindow(status::statusInputsFrom(settings, false), preview, platform::tickCount());
+}
+
+bool ModelStatus::OpenWindow(const PluginSettings& settings, const status::PreviewView& preview,
+                             const std::shared_ptr<platform::UserInteraction>& ui) {
+    if (!options_.window || !windows_ || !windows_->Available()) return false;
+    ui_ = ui ? ui : windows_->Ui();
+    StatusWindowContext context{model_, [this] { return preview_; }, ui_, settings.PrinterIndex,
+                                [this] { clearOutHeight_ = true; }};
+    window_ = windows_->StatusWindow(context);
+    if (!window_) return false;
+    preview_ = preview;
+    model_.setView(window_.get());
+    return true;
 }
 
 void ModelStatus::ClearPreview() {
@@ -68,6 +88,7 @@ void ModelStatus::ClearPreview() {
 }
 
 void ModelStatus::DrawPreviewRow(const status::PreviewView& preview, std::int32_t row) {
+    preview_ = preview;
     const std::int32_t first = row > lastDrawnRow_ ? lastDrawnRow_ + 1 : row;
     for (std::int32_t r = first; r <= row; ++r) model_.DrawPreviewRow(preview, r);
     lastDrawnRow_ = row;
@@ -76,10 +97,11 @@ void ModelStatus::DrawPreviewRow(const status::PreviewView& preview, std::int32_
 void ModelStatus::Refresh(PluginSettings& settings, bool writeError) {
     const std::uint32_t now = platform::tickCount();
     if (!model_.refreshDue(now)) return;
+    if (clearOutHeight_) settings.OutHeight = 0;
     status::StatusInputs in = status::statusInputsFrom(settings, writeError);
     model_.RefreshStatus(in, now);
-    settings.Status = in.status;        // a confirmed abort
-    settings.OutHeight = in.outHeight;  // the flat button clears it
+    settings.Status = in.status;  // a confirmed abort
+    if (clearOutHeight_) settings.OutHeight = 0;  // the flat button, also when pressed during this refresh
 }
 
 void ModelStatus::Close() {
@@ -87,6 +109,7 @@ void ModelStatus::Close() {
     model_.CloseStatusWindow();
     WriteJobFiles();
     model_.setView(nullptr);
+    window_.reset();
     headless_.reset();
     ui_.reset();
 }

@@ -1,6 +1,7 @@
 // The job status through the status model: rate-limited refreshes, the
 // progress and speed texts, the preview and coverage, Abort and Pause.
-// Without a status window the model is shown as one progress line on
+// The model is shown in the status window when the host wants one and can
+// show windows (JobWindows). Otherwise it is shown as one progress line on
 // stderr, Ctrl-C asks the abort question, and the preview picture and the
 // ink coverage are written when the job closes, as the host asked through
 // the environment (Drivers/status/headless_status_options.h).
@@ -9,6 +10,7 @@
 #include <memory>
 
 #include "Drivers/plugin/job_status.h"
+#include "Drivers/plugin/job_windows.h"
 #include "Drivers/status/headless_status_options.h"
 #include "Drivers/status/status_model.h"
 
@@ -16,7 +18,8 @@ namespace nj4 {
 
 class ModelStatus : public JobStatus {
 public:
-    ModelStatus();
+    // `windows` null: never a window.
+    explicit ModelStatus(std::shared_ptr<JobWindows> windows = nullptr);
     ~ModelStatus() override;
 
     void Open(const PluginSettings& settings, const status::PreviewView& preview,
@@ -33,9 +36,13 @@ public:
     void Close() override;
 
     status::StatusModel& Model() { return model_; }
+    // Whether the open display is the status window.
+    bool ShowsWindow() const { return window_ != nullptr; }
 
 private:
     struct Headless;
+    bool OpenWindow(const PluginSettings& settings, const status::PreviewView& preview,
+                    const std::shared_ptr<platform::UserInteraction>& ui);
     void WriteJobFiles();
     void Warn(const std::string& text);
 
@@ -45,6 +52,10 @@ private:
     std::int32_t lastDrawnRow_ = -1;  // on this page
     std::shared_ptr<platform::UserInteraction> ui_;
     std::unique_ptr<Headless> headless_;
+    std::shared_ptr<JobWindows> windows_;
+    std::unique_ptr<status::StatusView> window_;
+    status::PreviewView preview_;   // the planes the window redraws from
+    bool clearOutHeight_ = false;   // the flat button was pressed
 };
 
 }  // namespace nj4

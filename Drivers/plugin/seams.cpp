@@ -4,7 +4,9 @@
 
 namespace nj4 {
 
-std::unique_ptr<JobStatus> MakeJobStatus() { return std::make_unique<ModelStatus>(); }
+std::unique_ptr<JobStatus> MakeJobStatus(std::shared_ptr<JobWindows> windows) {
+    return std::make_unique<ModelStatus>(std::move(windows));
+}
 std::unique_ptr<DriverDialogs> MakeDriverDialogs() { return std::make_unique<DriverDialogs>(); }
 
 }  // namespace nj4

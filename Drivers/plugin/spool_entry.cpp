@@ -5,10 +5,14 @@
 
 namespace nj4 {
 
-// The sender's progress follows the same OSTRANDRIP_STATUS as a job's.
+// The sender's progress follows the same OSTRANDRIP_STATUS as a job's: the
+// spool window when the host can show it, else the terminal line.
 std::int32_t SpoolPrintJob(Driver& d, const std::string& fileName) {
-    const status::ProgressMode mode = status::headlessStatusOptionsFromEnvironment().mode;
-    return spool::SpoolPrintJobOnTerminal(fileName, d.Data.PrinterIndex, d.Ui(), mode);
+    const status::HeadlessStatusOptions options = status::headlessStatusOptionsFromEnvironment();
+    if (options.window && d.Windows && d.Windows->Available())
+        return d.Windows->SpoolWithWindow(fileName, d.Data.PrinterIndex,
+                                          d.UiOverride ? *d.UiOverride : *d.Windows->Ui());
+    return spool::SpoolPrintJobOnTerminal(fileName, d.Data.PrinterIndex, d.Ui(), options.mode);
 }
 
 }  // namespace nj4

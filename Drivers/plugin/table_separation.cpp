@@ -5,10 +5,23 @@
 #include "Drivers/separation/spot_color.h"
 #include "Drivers/printengine/print_engine.h"
 #include "Drivers/printengine/print_engine_generic.h"
+#include "Drivers/status/headless_status_options.h"
 #include "novajet4/system_paths.h"
 #include "platform/system.h"
 
 namespace nj4 {
+
+namespace {
+
+// The progress window of a build when the host wants the job's windows and
+// can show them; null (the terminal line) otherwise.
+std::unique_ptr<TableBuildProgress> ProgressWindowFor(Driver& d) {
+    if (!d.Windows || !status::headlessStatusOptionsFromEnvironment().window || !d.Windows->Available())
+        return nullptr;
+    return d.Windows->ProgressWindow();
+}
+
+}  // namespace
 
 TableJob MakeTableJob(Driver& d) {
     TableJob job;
@@ -34,8 +47,10 @@ void TableSeparation::BuildTables(Driver& d, std::int32_t inputType, std::int32_
         lastBuild_ = {};
         return;
     }
-    lastBuild_ = PrepareSeparationTables(state_, d.Profile, *d.Colour, MakeTableJob(d), d.Data.Gma, inputType,
-                                         separationInks);
+    const std::unique_ptr<TableBuildProgress> window = ProgressWindowFor(d);
+    TableJob job = MakeTableJob(d);
+    job.progress = window.get();
+    lastBuild_ = PrepareSeparationTables(state_, d.Profile, *d.Colour, job, d.Data.Gma, inputType, separationInks);
 }
 
 void TableSeparation::SeparateRow(Driver&, const std::uint8_t* plane1, const std::uint8_t* plane2,

@@ -13,8 +13,14 @@ ProgressMode progressModeFromText(const char* text) {
     return ProgressMode::Auto;
 }
 
+bool windowFromText(const char* text) {
+    const std::string_view t = text ? text : "";
+    return t.empty() || t == "window";
+}
+
 HeadlessStatusOptions headlessStatusOptions(const char* mode, const char* previewFile, const char* coverageFile) {
     HeadlessStatusOptions o;
+    o.window = windowFromText(mode);
     o.mode = progressModeFromText(mode);
     if (previewFile) o.previewFile = previewFile;
     if (coverageFile) o.coverageFile = coverageFile;

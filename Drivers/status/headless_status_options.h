@@ -1,8 +1,10 @@
-// How a host without windows wants a job's status: the progress line's mode,
-// and the files written when the job closes (the composite preview as PNG,
-// the ink coverage as text). Hosts set these through the environment of
-// their process, read when a job opens, so they need no entry point:
-//   OSTRANDRIP_STATUS       quiet | auto (default) | plain | terminal
+// How a host wants a job's status: the status window (when the host has a
+// display) or the progress line's mode, and the files written when the job
+// closes (the composite preview as PNG, the ink coverage as text). Hosts set
+// these through the environment of their process, read when a job opens, so
+// they need no entry point:
+//   OSTRANDRIP_STATUS       window (default) | auto | quiet | plain | terminal
+//                           (without a display, window and unset are auto)
 //   OSTRANDRIP_JOB_PREVIEW  PNG file for the composite preview
 //   OSTRANDRIP_JOB_COVERAGE text file for the ink coverage, "-" for stdout
 #pragma once
@@ -20,6 +22,7 @@ inline constexpr const char* kJobCoverageVariable = "OSTRANDRIP_JOB_COVERAGE";
 inline constexpr const char* kStandardOutputName = "-";
 
 struct HeadlessStatusOptions {
+    bool window = true;  // the status window, when one can be shown
     ProgressMode mode = ProgressMode::Auto;
     std::string previewFile;   // empty: none
     std::string coverageFile;  // empty: none
@@ -27,6 +30,8 @@ struct HeadlessStatusOptions {
 
 // "quiet", "plain", "terminal"; anything else (also unset) is Auto.
 ProgressMode progressModeFromText(const char* text);
+// Unset, empty or "window".
+bool windowFromText(const char* text);
 
 // The options from the three variables (null for unset ones).
 HeadlessStatusOptions headlessStatusOptions(const char* mode, const char* previewFile, const char* coverageFile);

@@ -96,6 +96,7 @@ void StatusModel::DrawPreviewRow(const PreviewView& preview, int row) {
 
 void StatusModel::updateCoverage(const PreviewView& preview) {
     coverage_.update(preview, options_);
+    if (view_) view_->coverageUpdated(*this);
     processMessages();
 }
 

@@ -13,6 +13,8 @@ public:
     virtual void statusOpened(const StatusModel& /*model*/) {}
     virtual void statusRefreshed(const StatusModel& /*model*/) {}
     virtual void previewRowDrawn(const StatusModel& /*model*/, int /*row*/) {}
+    // The separation picture, the coverage sums, gauges and graph changed.
+    virtual void coverageUpdated(const StatusModel& /*model*/) {}
     virtual void previewCleared(const StatusModel& /*model*/) {}
     virtual void statusClosed(const StatusModel& /*model*/) {}
     // Lets the user act (Abort, Pause, ink choice) between steps of the job.

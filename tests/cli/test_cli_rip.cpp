@@ -52,6 +52,8 @@ std::vector<std::uint8_t> InkPicture(int w, int h) {
 // Plugin_Rip_BMP of the picture, as a bitmap whose bytes are the planes.
 std::vector<std::uint8_t> RipBmpBytes(const fs::path& picture, int inputType, int dpi, const fs::path& out,
                                       const std::vector<std::string>& sets) {
+    // This host has no windows: each session loads the library afresh.
+    ScopedEnv noWindows("OSTRANDRIP_STATUS", "auto");
     HostSession session(NJ4_PLUGIN_PATH, NJ4_SOURCE_DATA_DIR);
     session.applyHostSettings();  // the command's settings, as it starts from them
     PluginData d = session.data();
@@ -309,6 +311,8 @@ TEST(CliRip, PreviewLooksLikeThePictureCoverageOnStdoutQuietSilencesTheLine) {
         for (int c = 0; c < 3; ++c) EXPECT_LT(black[c], 64) << "row " << y;
     }
 
+    // Without a display the job's status is the progress line.
+    ScopedEnv noQt("QT_QPA_PLATFORM", ""), noX("DISPLAY", ""), noWayland("WAYLAND_DISPLAY", "");
     const auto loud = RunNovajet4({"rip", picture.string(), "-o", out, "--input", "ink"}, scratch.path());
     ASSERT_EQ(loud.status, 0) << loud.err;
     EXPECT_NE(loud.err.find("Printing...  page 1  "), std::string::npos) << loud.err;

@@ -71,6 +71,8 @@ protected:
     static inline std::string cupsdError_;
 
     TempHome home;
+    // A host without windows: its questions and errors are the headless ones.
+    ScopedEnv noWindows{"OSTRANDRIP_STATUS", "auto"};
     std::unique_ptr<TPluginObject> plugin;
 
     void SetUp() override { load(); }

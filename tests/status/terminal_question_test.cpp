@@ -96,11 +96,16 @@ TEST(HeadlessStatusOptions, FromTheThreeVariables) {
     struct Case {
         const char* mode;
         ProgressMode expected;
+        bool window;  // the status window when there is a display
     };
-    const Case cases[] = {{nullptr, ProgressMode::Auto},       {"auto", ProgressMode::Auto},
-                          {"quiet", ProgressMode::Quiet},      {"plain", ProgressMode::Plain},
-                          {"terminal", ProgressMode::Terminal}, {"loud", ProgressMode::Auto}};
-    for (const Case& c : cases) EXPECT_EQ(progressModeFromText(c.mode), c.expected) << (c.mode ? c.mode : "unset");
+    const Case cases[] = {{nullptr, ProgressMode::Auto, true},        {"", ProgressMode::Auto, true},
+                          {"window", ProgressMode::Auto, true},       {"auto", ProgressMode::Auto, false},
+                          {"quiet", ProgressMode::Quiet, false},      {"plain", ProgressMode::Plain, false},
+                          {"terminal", ProgressMode::Terminal, false}, {"loud", ProgressMode::Auto, false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(progressModeFromText(c.mode), c.expected) << (c.mode ? c.mode : "unset");
+        EXPECT_EQ(headlessStatusOptions(c.mode, nullptr, nullptr).window, c.window) << (c.mode ? c.mode : "unset");
+    }
     const HeadlessStatusOptions o = headlessStatusOptions("quiet", "p.png", "-");
     EXPECT_EQ(o.mode, ProgressMode::Quiet);
     EXPECT_EQ(o.previewFile, "p.png");
