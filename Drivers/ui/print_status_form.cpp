@@ -22,6 +22,7 @@
 #include <array>
 
 #include "Drivers/status/queue_entry.h"
+#include "novajet4/ink_sets.h"
 #include "Drivers/status/status_model.h"
 #include "Drivers/ui/host_window_lock.h"
 #include "Drivers/ui/job_animation.h"
@@ -50,7 +51,7 @@ struct InkControl {
     QColor colour;
 };
 // The radio buttons and gauges in the window's order.
-constexpr std::array<InkControl, status::kInkChannels> kInkControls{{
+constexpr std::array<InkControl, kInkChannels> kInkControls{{
     {status::kInkCyan, "Cyan", QColor(0, 160, 230)},
     {status::kInkMagenta, "Magenta", QColor(230, 0, 140)},
     {status::kInkYellow, "Yellow", QColor(240, 210, 0)},
@@ -274,7 +275,7 @@ QWidget* Tprintstatusform::makeSeparationPage() {
     sepOutline_->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     inks_ = new QButtonGroup(page);
-    inkRadios_.assign(status::kInkChannels, nullptr);
+    inkRadios_.assign(kInkChannels, nullptr);
     const int x = kSeparationFrame.right() + 24;
     int y = kSeparationFrame.top();
     for (const InkControl& ink : kInkControls) {
@@ -301,8 +302,8 @@ QWidget* Tprintstatusform::makeSeparationPage() {
 
 QWidget* Tprintstatusform::makeCoveragePage() {
     auto* page = new QWidget(this);
-    inkGauges_.assign(status::kInkChannels, nullptr);
-    inkPercents_.assign(status::kInkChannels, nullptr);
+    inkGauges_.assign(kInkChannels, nullptr);
+    inkPercents_.assign(kInkChannels, nullptr);
     constexpr int kColumn = 50, kLeft = 18, kTop = 8, kGaugeHeight = 110;
     int i = 0;
     for (const InkControl& ink : kInkControls) {
@@ -406,7 +407,7 @@ void Tprintstatusform::coverageUpdated(const StatusModel& model) { showCoverage(
 
 void Tprintstatusform::showCoverage(const StatusModel& model) {
     const status::CoverageView& c = model.coverage();
-    for (int ink = 0; ink < status::kInkChannels; ++ink) {
+    for (int ink = 0; ink < kInkChannels; ++ink) {
         inkGauges_[ink]->setValue(int(std::clamp<std::int64_t>(c.gauges()[ink], 0, 100)));
         inkPercents_[ink]->setText(qs(c.percentLabels()[ink]));
     }
