@@ -12,6 +12,7 @@ namespace {
 // calling thread separates the next row.
 constexpr int kRowsPerThread = 2;
 constexpr int kMinDepth = 4;
+constexpr int kMaxDepth = 64;  // memory stays rows in flight x row width
 // Shortest stretch of a row worth a segment of its own (the patch redoes a
 // few dozen pixels, the hand-over costs a few microseconds).
 constexpr int kMinSegmentPixels = 2048;
@@ -22,7 +23,7 @@ RowPipeline::RowPipeline(TPrintEngine_Multi& engine, int threads) : engine_(engi
     ChannelRows& rows = *engine.ChannelRowsPtr;
     layout_ = TPrintEngine_Multi::LayoutOf(rows);
     errorRows_ = rows.ErrorRows;
-    const int depth = std::max(kMinDepth, kRowsPerThread * threads);
+    const int depth = std::clamp(kRowsPerThread * threads, kMinDepth, kMaxDepth);
     for (int k = 0; k < depth; ++k) {
         auto slot = std::make_unique<Slot>();
         for (std::int32_t c = 0; c < rows.ChannelCount; ++c) slot->rows[c].assign(rows.RowStore[c].size(), 0);
