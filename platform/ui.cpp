@@ -2,6 +2,7 @@
 // providers, and the process-wide provider.
 #include "platform/ui.h"
 
+#include <cstdlib>
 #include <iostream>
 #include <mutex>
 
@@ -95,6 +96,35 @@ const char* kindName(MessageKind k)
     return "Message";
 }
 
+HeadlessStyle headlessStyleFromEnvironment()
+{
+    const char* style = std::getenv(kMessageStyleVariable);
+    return style && std::string(style) == "cups" ? HeadlessStyle::Scheduler : HeadlessStyle::Plain;
+}
+
+namespace {
+
+const char* schedulerPrefix(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::Error: return "ERROR: ";
+    case MessageKind::Warning: return "WARNING: ";
+    default: return "INFO: ";
+    }
+}
+
+// One scheduler line: the text's line breaks become blanks.
+std::string oneLine(const std::string& text)
+{
+    std::string line = withLineFeeds(text);
+    for (char& c : line)
+        if (c == '\n')
+            c = ' ';
+    return line;
+}
+
+}  // namespace
+
 Button HeadlessUi::messageBox(MessageKind kind, const std::string& text, Buttons buttons, Button defaultButton)
 {
     Button answer = defaultAnswer(buttons, defaultButton);
@@ -103,7 +133,11 @@ Button HeadlessUi::messageBox(MessageKind kind, const std::string& text, Buttons
             answer = given;
             break;
         }
-    if (!quiet_)
+    if (quiet_)
+        return answer;
+    if (style_ == HeadlessStyle::Scheduler)
+        std::cerr << schedulerPrefix(kind) << oneLine(text) << std::endl;
+    else
         std::cerr << kindName(kind) << ": " << withLineFeeds(text) << "\n  [" << buttonList(effective(buttons))
                   << "] -> " << buttonName(answer) << std::endl;
     return answer;

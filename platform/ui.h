@@ -63,8 +63,20 @@ const char* kindName(MessageKind k);
 
 // Text on stderr; answers with the default button, or with the answer set by
 // setAnswer() for texts that start with a given prefix.
+//
+// Two ways to write a box:
+//   Plain      "Error: TEXT" and the buttons with the answer, for a person
+//              at a terminal (the default);
+//   Scheduler  one line "ERROR: TEXT", "WARNING: TEXT" or "INFO: TEXT", as a
+//              CUPS filter reports to the scheduler. Chosen when
+//              OSTRANDRIP_MESSAGES is "cups" (the filter sets it).
+enum class HeadlessStyle { Plain, Scheduler };
+inline constexpr const char* kMessageStyleVariable = "OSTRANDRIP_MESSAGES";
+HeadlessStyle headlessStyleFromEnvironment();
+
 class HeadlessUi : public UserInteraction {
 public:
+    explicit HeadlessUi(HeadlessStyle style = headlessStyleFromEnvironment()) : style_(style) {}
     using UserInteraction::messageBox;
     Button messageBox(MessageKind kind, const std::string& text, Buttons buttons,
                       Button defaultButton = Button::None) override;
@@ -75,6 +87,7 @@ public:
     void setAnswer(const std::string& textPrefix, Button answer);
 
 private:
+    HeadlessStyle style_;
     bool quiet_ = false;
     std::vector<std::pair<std::string, Button>> answers_;
 };

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "Drivers/Gamut/gamut_transform.h"
@@ -65,6 +66,9 @@ struct Driver {
     platform::RegistryStore& Registry();
     platform::UserInteraction& Ui();
     std::shared_ptr<platform::UserInteraction> UiOverride;  // tests
+
+    // The failure texts shown since the job began (failure_report.h).
+    std::set<std::string> ReportedFailures;
 };
 
 }  // namespace nj4

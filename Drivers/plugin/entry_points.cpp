@@ -7,6 +7,7 @@
 #include "Drivers/Gamut/gamut_transform.h"
 #include "Drivers/plugin/counted_text.h"
 #include "Drivers/plugin/driver.h"
+#include "Drivers/plugin/failure_report.h"
 #include "Drivers/plugin/job.h"
 #include "Drivers/plugin/job_record.h"
 #include "Drivers/plugin/profile_calls.h"
@@ -39,11 +40,14 @@ const std::unique_ptr<nj4::Driver> g_driver = MakeLibraryDriver();
 
 nj4::Driver& D() { return *g_driver; }
 
+// No exception leaves the library: the reason goes to the user and the
+// entry point returns its failure result.
 template <typename R, typename F>
 R Guard(R onFailure, F&& body) {
     try {
         return body();
     } catch (...) {
+        nj4::ReportCurrentFailure(D());
         return onFailure;
     }
 }
@@ -53,6 +57,7 @@ void GuardVoid(F&& body) {
     try {
         body();
     } catch (...) {
+        nj4::ReportCurrentFailure(D());
     }
 }
 
@@ -145,14 +150,8 @@ NJ4_EXPORT int32_t Force_InkColor(int32_t, int32_t, int32_t) { return 0; }
 
 NJ4_EXPORT int32_t Plugin_SpoolPrintJob(const char* fileName) {
     return Guard<int32_t>(0, [&] {
-        if (fileName) nj4::HostString::AddRef(fileName, 1);
-        int32_t result = 0;
-        try {
-            result = nj4::SpoolPrintJob(D(), nj4::HostString::Text(fileName));
-        } catch (...) {
-        }
-        if (fileName) nj4::HostString::AddRef(fileName, -1);
-        return result;
+        const nj4::HostStringRef name(fileName);  // given back when the call returns
+        return nj4::SpoolPrintJob(D(), name.text());
     });
 }
 

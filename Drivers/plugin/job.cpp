@@ -9,6 +9,7 @@
 #include "Drivers/Gamut/profile/profile_build_id.h"
 #include "Drivers/halftone/screen_source.h"
 #include "Drivers/plugin/counted_text.h"
+#include "Drivers/plugin/failure_report.h"
 #include "Drivers/plugin/job_record.h"
 #include "Drivers/plugin/job_settings_check.h"
 #include "Drivers/plugin/profile_calls.h"
@@ -24,17 +25,19 @@ namespace nj4 {
 
 namespace {
 
-// Runs one step of a guarded sequence; a failure is swallowed.
+// Runs one step of a guarded sequence: a failure does not stop the steps
+// after it, and its reason is shown as a warning.
 template <typename F>
-void Guarded(F&& step) {
+void Guarded(Driver& d, F&& step) {
     try {
         step();
     } catch (...) {
+        ReportCurrentFailure(d, platform::MessageKind::Warning);
     }
 }
 
 void Refresh(Driver& d) {
-    Guarded([&] { d.Status->Refresh(d.Settings, d.Engine && d.Engine->WriteError); });
+    Guarded(d, [&] { d.Status->Refresh(d.Settings, d.Engine && d.Engine->WriteError); });
 }
 
 std::array<double, kInkChannels> Angles(const PluginSettings& s) {
@@ -73,14 +76,12 @@ void ConnectStreamSettings(Driver& d) {
 }
 
 // The engine's way to the queue: the driver's opener (the platform's queues
-// and files unless a test sets one), with a refused open leaving its error
-// code as the last system error for the "Cant Open Printer!" message.
+// and files unless a test sets one). A refused open keeps its error code in
+// the engine's OpenFailure for the "Cant Open Printer!" message.
 SinkOpener JobOpener(Driver& d) {
     return [&d](int printerIndex, const std::string& docName, const std::string& outputFile) {
-        platform::OpenResult r = d.Opener ? d.Opener(printerIndex, docName, outputFile)
-                                          : platform::openRawJob(printerIndex, docName, outputFile);
-        if (!r.sink && r.errorCode != 0) platform::setLastSystemError(r.errorCode);
-        return r;
+        return d.Opener ? d.Opener(printerIndex, docName, outputFile)
+                        : platform::openRawJob(printerIndex, docName, outputFile);
     };
 }
 
@@ -124,16 +125,16 @@ bool AskToContinue(Driver& d) {
 
 std::uint8_t PreparePrintJob(Driver& d, std::int32_t sourceWidth, std::int32_t sourceHeight, std::int32_t outWidth,
                              std::int32_t outHeight, std::int32_t inputType, const std::string& jobName) {
-    Guarded([&] { d.Pipeline.reset(); });
-    Guarded([&] { d.Engine.reset(); });
+    Guarded(d, [&] { d.Pipeline.reset(); });
+    Guarded(d, [&] { d.Engine.reset(); });
     if (const std::string problem = JobSettingsProblem(d.Data); !problem.empty()) {
-        Guarded([&] {
+        Guarded(d, [&] {
             d.Ui().messageBox(platform::MessageKind::Error, std::string(kBadJobSettings) + problem,
                               platform::Buttons(platform::Button::Ok));
         });
         return 1;
     }
-    Guarded([&] { RefreshPluginSettings(d.Settings, d.Data, platform::tickCount()); });
+    Guarded(d, [&] { RefreshPluginSettings(d.Settings, d.Data, platform::tickCount()); });
     WriteCounted(d.Settings.JobName, jobName);
     d.Settings.InputType = inputType;
     d.Settings.SourceWidth = sourceWidth;
@@ -142,9 +143,10 @@ std::uint8_t PreparePrintJob(Driver& d, std::int32_t sourceWidth, std::int32_t s
     d.Settings.OutHeight = outHeight;
     try {
         d.Engine = d.EngineClass(*d.Halftone, JobOpener(d));
-        if (!d.Engine) return 1;
+        if (!d.Engine) throw std::runtime_error("The print engine could not be created");
         ConnectStreamSettings(d);
     } catch (...) {
+        ReportCurrentFailure(d);
         d.Engine.reset();
         return 1;
     }
@@ -154,38 +156,45 @@ std::uint8_t PreparePrintJob(Driver& d, std::int32_t sourceWidth, std::int32_t s
         const std::int32_t inks = d.Settings.SeparationInks;
         d.Separation->AllocateBuffers(d, sourceWidth, inks);
         d.Separation->BuildTables(d, inputType, inks);
+        if (const std::string& why = d.Separation->CacheProblem(); !why.empty())
+            ReportFailure(d, why, platform::MessageKind::Warning);
         return 0;
     } catch (const ProfileSetMismatch& e) {
         // The one failure here the user must act on: say which files.
-        Guarded([&] {
+        Guarded(d, [&] {
             d.Ui().messageBox(platform::MessageKind::Error, e.what(), platform::Buttons(platform::Button::Ok));
         });
         return 1;
     } catch (...) {
+        ReportCurrentFailure(d);
         return 1;
     }
 }
 
 void FinalizePrintJob(Driver& d) {
-    Guarded([&] { d.Pipeline.reset(); });
-    Guarded([&] { d.Separation->ReleaseTables(); });
-    Guarded([&] { d.Separation->ReleaseBuffers(); });
-    Guarded([&] { d.Engine.reset(); });
+    Guarded(d, [&] { d.Pipeline.reset(); });
+    Guarded(d, [&] { d.Separation->ReleaseTables(); });
+    Guarded(d, [&] { d.Separation->ReleaseBuffers(); });
+    Guarded(d, [&] { d.Engine.reset(); });
+    ResetFailureReports(d);
 }
 
 std::uint8_t OpenPrinter(Driver& d) {
     try {
         if (!d.Engine) return 1;
-        Guarded([&] { d.Status->Open(d.Settings, d.Separation->Preview(), JobUi(d)); });
+        Guarded(d, [&] { d.Status->Open(d.Settings, d.Separation->Preview(), JobUi(d)); });
         const std::string outputFile = CountedToString(d.Settings.OutputFile);
         if (d.Engine->OpenJob(d.Settings.PrinterIndex, CountedToString(d.Settings.JobName), outputFile)) return 0;
         d.Status->ForceRefresh();
         Refresh(d);
-        const std::string text = platform::systemErrorText(platform::lastSystemError());
+        const auto& failure = d.Engine->OpenFailure;
+        const std::string text =
+            failure.errorCode != 0 ? platform::systemErrorText(failure.errorCode) : failure.message;
         d.Ui().messageBox(platform::MessageKind::Error, std::string(kCantOpenPrinter) + text,
                           platform::Buttons(platform::Button::Ok));
         return 1;
     } catch (...) {
+        ReportCurrentFailure(d);
         return 1;
     }
 }
@@ -199,12 +208,13 @@ std::uint8_t StartDoc(Driver& d, const std::string& docName) {
         d.Engine->StartJob();
         return d.Engine->WriteError;
     } catch (...) {
+        ReportCurrentFailure(d);
         return 1;
     }
 }
 
 std::int32_t StartPage(Driver& d, std::int32_t page) {
-    Guarded([&] {
+    Guarded(d, [&] {
         d.Settings.StartTicks = platform::tickCount();
         d.Settings.PageNumber = page;
         WriteCounted(d.Settings.StageText, kStagePrinting);
@@ -219,14 +229,14 @@ std::int32_t StartPage(Driver& d, std::int32_t page) {
 }
 
 void EndPage(Driver& d) {
-    Guarded([&] {
+    Guarded(d, [&] {
         DrainRows(d);
         if (d.Engine) d.Engine->EndPage();
     });
 }
 
 std::int32_t StartCut(Driver& d) {
-    Guarded([&] {
+    Guarded(d, [&] {
         DrainRows(d);
         if (d.Engine) d.Engine->StartCut();
     });
@@ -234,14 +244,14 @@ std::int32_t StartCut(Driver& d) {
 }
 
 void EndCut(Driver& d) {
-    Guarded([&] {
+    Guarded(d, [&] {
         DrainRows(d);
         if (d.Engine) d.Engine->EndCut();
     });
 }
 
 std::int32_t PrintVector(Driver& d, std::int32_t flags, double first, double second) {
-    Guarded([&] {
+    Guarded(d, [&] {
         DrainRows(d);
         if (d.Engine) d.Engine->PlotVector(flags, static_cast<float>(first), static_cast<float>(second));
     });
@@ -249,7 +259,7 @@ std::int32_t PrintVector(Driver& d, std::int32_t flags, double first, double sec
 }
 
 void EndDoc(Driver& d) {
-    Guarded([&] {
+    Guarded(d, [&] {
         WriteCounted(d.Settings.StageText, kStageFooter);
         DrainRows(d);
         if (d.Engine) d.Engine->EndJob();
@@ -259,11 +269,11 @@ void EndDoc(Driver& d) {
 void ClosePrinter(Driver& d) {
     d.Settings.Status = 1;
     WriteCounted(d.Settings.StageText, kStageFinalizing);
-    Guarded([&] { d.Status->ForceRefresh(); });
+    Guarded(d, [&] { d.Status->ForceRefresh(); });
     Refresh(d);
-    Guarded([&] { DrainRows(d); });
-    Guarded([&] { FinishOutput(d); });
-    Guarded([&] {
+    Guarded(d, [&] { DrainRows(d); });
+    Guarded(d, [&] { FinishOutput(d); });
+    Guarded(d, [&] {
         if (d.Status->IsOpen()) d.Status->Close();
     });
 }
@@ -301,7 +311,7 @@ std::uint8_t PrintOutputRow(Driver& d, ChannelRows& rows, std::int32_t row) {
     if (d.Engine->WriteError) {
         result = 1;
         WriteCounted(d.Settings.StageText, kStagePrintError);
-        Guarded([&] { d.Status->ForceRefresh(); });
+        Guarded(d, [&] { d.Status->ForceRefresh(); });
     }
     Refresh(d);
     return result;
@@ -320,6 +330,7 @@ std::uint8_t HandleRow(Driver& d, std::int32_t row, Separate separate) {
         AdvancePreview(d, rows);
         return 0;
     } catch (...) {
+        ReportCurrentFailure(d);
         return 1;
     }
 }
@@ -433,6 +444,7 @@ std::uint8_t RipBmp(Driver& d, const nj4_bitmap* bitmap, std::int32_t inputType,
     try {
         result = RipBitmap(d, copy, dpi, inputType, jobName, docName, 0.0f);
     } catch (...) {
+        ReportCurrentFailure(d);
         result = 0;
     }
     d.Data.Gma.disabled = keptDisabled;

@@ -1,6 +1,8 @@
 // The job lifecycle: Idle -> Prepared -> Open -> Document -> pages ->
 // Closed -> Idle. Each function is the body of one job entry point, with
-// the entry point's result; none of them throws.
+// the entry point's result: a failure's reason is shown to the user
+// (failure_report.h) and becomes the result. Only RipBitmap throws, for its
+// "RenderSettings<1" assertion; RipBmp and the calibration prints catch it.
 #pragma once
 
 #include <cstdint>

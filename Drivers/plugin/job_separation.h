@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Drivers/status/status_inputs.h"
@@ -37,6 +38,9 @@ public:
     virtual status::PreviewView Preview() const = 0;
     virtual void InsertSpotColor(Driver& driver, std::int32_t red, std::int32_t green, std::int32_t blue,
                                  std::int32_t radius, std::int32_t L, std::int32_t a, std::int32_t b) = 0;
+    // Why the last table build could not write its cache ("" when it could
+    // or had no need to); the job goes on without it.
+    virtual std::string CacheProblem() const { return {}; }
     // Finalize_PrintJob: the tables, then the buffers.
     virtual void ReleaseTables() = 0;
     virtual void ReleaseBuffers() = 0;

@@ -28,7 +28,7 @@ public:
     void ReleaseBuffers() override { FreeSeparationRows(state_); }
 
     const SeparationState& State() const { return state_; }
-    const TableBuildResult& LastBuild() const { return lastBuild_; }
+    std::string CacheProblem() const override { return lastBuild_.cacheError; }
 
 private:
     SeparationState state_;

@@ -111,6 +111,8 @@ bool TPrintEngine::OpenJob(std::int32_t printerIndex, const std::string& docName
         opener_ ? opener_(printerIndex, docName, outputFile) : platform::openRawJob(printerIndex, docName, outputFile);
     DeviceName = result.deviceName;
     PortName = result.portName;
+    OpenFailure.errorCode = result.sink ? 0 : result.errorCode;
+    OpenFailure.message = result.sink ? std::string() : result.message;
     if (!result.sink) {
         // A queue that was found but refused the document: its error number.
         if (result.errorCode != 0 && !result.deviceName.empty())

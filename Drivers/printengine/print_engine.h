@@ -68,7 +68,8 @@ public:
     // printerIndex into the printer list, -1 for the default queue; a
     // non-empty outputFile writes the raw bytes into that file. Shows the
     // system error number when a queue (or file) was selected but refused
-    // the document; a queue that does not exist shows nothing.
+    // the document; a queue that does not exist shows nothing. A refused
+    // open leaves its system error code and text in OpenFailure.
     bool OpenJob(std::int32_t printerIndex, const std::string& docName, const std::string& outputFile);
     // Opens the job on a sink the caller made (tests, hosts with their own sink).
     bool OpenJobOnSink(std::unique_ptr<platform::RawJobSink> sink);
@@ -93,6 +94,10 @@ public:
 
     // ---- fields (one layout for every engine) ----
     std::uint8_t IsOpen = 0;
+    struct {
+        int errorCode = 0;    // errno of the refused open; 0 when it opened
+        std::string message;  // the sink's own description of the refusal
+    } OpenFailure;
     std::string DeviceName;
     std::string DriverName;
     std::string PortName;

@@ -1,7 +1,8 @@
 // The body of the Plugin_SpoolPrintJob entry point: sends a saved printer
 // file to queue `queueIndex` (the settings' printer index, -1 the default
 // queue). Returns 1 when the file went to the queue, 0 when it did not (see
-// SendSpoolFile). Never throws.
+// SendSpoolFile). Failures of the transfer are shown through `ui` and give
+// 0; a failure of `ui` itself reaches the caller.
 #pragma once
 
 #include <cstdint>

@@ -129,8 +129,11 @@ JobResult PageJob::run() {
     std::vector<std::uint8_t> row;
     row.reserve(page_.bytesPerLine);
     p_.loadProfile();
-    bool ok = p_.preparePrintJob(sourceWidth_, sourceHeight_, out.width, out.height, kInputRgb, name.get()) == 0 ||
-              fail("The driver could not prepare the job (separation tables, profile or memory)");
+    // A job the driver cannot prepare has had its reason written as an
+    // ERROR: line by the driver itself; an ERROR: line of ours after it
+    // would take its place as the job's state, so ours is for the log.
+    bool ok = p_.preparePrintJob(sourceWidth_, sourceHeight_, out.width, out.height, kInputRgb, name.get()) == 0;
+    if (!ok) message(s_, "DEBUG", "The driver could not prepare the job");
     if (ok) {
         ok = p_.openPrinter() == 0 || fail("The driver could not open its output " + printerStream);
         ok = ok && (p_.startDoc(name.get()) == 0 || fail("The driver could not write the job header"));

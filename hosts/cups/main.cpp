@@ -63,6 +63,7 @@ void prepareEnvironment(const nj4::cups::PrintOptions& options) {
     setenv("OSTRANDRIP_SWITCHES", nj4::cups::switchesFor(options, envOr("OSTRANDRIP_SWITCHES", "")).c_str(), 1);
     for (const char* display : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) unsetenv(display);
     setenv("OSTRANDRIP_STATUS", "quiet", 1);  // CUPS's log gets no progress line
+    setenv("OSTRANDRIP_MESSAGES", "cups", 1);  // the driver's messages as ERROR:/WARNING: lines
 }
 
 // The exit status of a failed job, once the scheduler has read the reason.

@@ -6,6 +6,7 @@
 
 #include "hosts/loader/host_session.h"
 #include "cupsd_fixture.h"
+#include "damaged_profiles.h"
 #include "novajet4/bitmap.h"
 #include "picture_reader.h"
 #include "run_command.h"
@@ -193,6 +194,23 @@ TEST(CliRip, SettingsOutOfRangeExitTwoNamingTheRange) {
         const auto saved = RunNovajet4({"settings", "set", c.set}, scratch.path());
         EXPECT_EQ(saved.status, 2) << c.set;
         EXPECT_NE(saved.err.find(c.message), std::string::npos) << saved.err;
+    }
+}
+
+// A damaged profile stops the job with the driver's own reason on stderr,
+// word for word, not only "could not be prepared".
+TEST(CliRip, ADamagedProfileSaysWhatIsWrongWithIt) {
+    TempHome home;
+    TempDir scratch;
+    const fs::path rgb = home.path() / "rgb.ppm";
+    WritePicture(rgb, 4, 2, 3, Gradient(4, 2, 3));
+    const std::string out = (home.path() / "x.prn").string();
+    for (const DamagedProfile& p : WriteDamagedProfiles(home.path() / "Profiles")) {
+        const auto r =
+            RunNovajet4({"rip", rgb.string(), "-o", out, "--set", "ProfileName=" + p.file.string()}, scratch.path());
+        EXPECT_EQ(r.status, 1) << p.name << ": " << r.err;
+        EXPECT_NE(r.err.find("Error: " + p.message + "\n"), std::string::npos) << p.name << ": " << r.err;
+        EXPECT_FALSE(fs::exists(out)) << p.name;
     }
 }
 

@@ -261,7 +261,8 @@ TEST_F(FilterJob, FailuresAreReportedAndTheJobIsStillClosed) {
     ASSERT_EQ(run({rgbPage(2, 2, 2)}), JobResult::Failed);
     EXPECT_EQ(driver.calls, (std::vector<std::string>{"set", "load", "prepare 2x2 2x2 1 report.pdf", "close",
                                                       "finalize"}));
-    EXPECT_NE(log.find("ERROR: The driver could not prepare the job"), std::string::npos) << log;
+    // The driver writes the reason itself (FilterProgram.ADamagedProfileIsTheErrorLine).
+    EXPECT_NE(log.find("DEBUG: The driver could not prepare the job"), std::string::npos) << log;
     EXPECT_EQ(outputBytes(), "");
 
     driver = FakeDriver{};

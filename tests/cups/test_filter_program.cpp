@@ -14,6 +14,7 @@
 #include <future>
 #include <thread>
 
+#include "damaged_profiles.h"
 #include "raster_fixture.h"
 #include "run_capture.h"
 #include "temp_home.h"
@@ -76,6 +77,25 @@ TEST(FilterProgram, ReportsAMissingPlugInAsAnError) {
     const auto r = nj4::test::runCapture({kFilter, "7", "user", "title", "1", kOptions, (dir / "in.ras").string()}, env);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.output.find("ERROR: Cannot load the NovaJet 4 driver"), std::string::npos) << r.output;
+}
+
+// A damaged profile's reason, word for word, is the filter's ERROR: line,
+// and the last one, so that it becomes the job's state message.
+TEST(FilterProgram, ADamagedProfileIsTheErrorLine) {
+    nj4::test::TempDir dir;
+    ASSERT_TRUE(nj4::test::writeRasterFile((dir / "in.ras").string(), {bandPage(8, 8, 0, 1)}));
+    const auto data = dir / "data";
+    for (const auto& p : nj4::test::WriteDamagedProfiles(data / "Profiles")) {
+        auto env = filterEnv(dir);
+        env.push_back("OSTRANDRIP_DATA=" + data.string());
+        const std::string options = "ProfileName=Custom." + p.name;
+        const auto r = nj4::test::runCapture({kFilter, "7", "user", "title", "1", options, (dir / "in.ras").string()},
+                                             env, {}, (dir / "out.prn").string());
+        EXPECT_EQ(r.status, 1) << p.name << ": " << r.output;
+        const std::string line = "ERROR: " + p.message + "\n";
+        EXPECT_NE(r.output.find(line), std::string::npos) << p.name << ": " << r.output;
+        EXPECT_EQ(r.output.rfind("ERROR: "), r.output.rfind(line)) << p.name << ": " << r.output;
+    }
 }
 
 // Page headers claiming more than the printer can print are refused before

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -104,6 +106,34 @@ protected:
         return ReadBytes(file);
     }
 };
+
+// A constant host string (reference count -1) lives in read-only memory:
+// Plugin_SpoolPrintJob must read it without ever writing its count, so a
+// write would crash here. A counted string gets its count back.
+TEST_F(PluginHostTest, AConstantHostStringInReadOnlyMemoryIsOnlyRead) {
+    const std::string name = (home.path() / "missing.prn").string();
+    const long page = sysconf(_SC_PAGESIZE);
+    void* block = mmap(nullptr, std::size_t(page), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(block, MAP_FAILED);
+    char* bytes = static_cast<char*>(block);
+    const std::int32_t constant = kHostStringConstant, length = std::int32_t(name.size());
+    std::memcpy(bytes, &constant, 4);
+    std::memcpy(bytes + 4, &length, 4);
+    std::memcpy(bytes + 8, name.c_str(), name.size() + 1);
+    ASSERT_EQ(mprotect(block, std::size_t(page), PROT_READ), 0);
+
+    StderrCapture err(home.path() / "stderr.txt");
+    EXPECT_EQ(plugin->Plugin_SpoolPrintJob(bytes + 8), 0);  // the file does not exist
+    const HostString counted(name);
+    EXPECT_EQ(plugin->Plugin_SpoolPrintJob(counted.get()), 0);
+    const std::string said = err.finish();
+    EXPECT_EQ(counted.refCount(), 1);
+    std::int32_t after;
+    std::memcpy(&after, bytes, 4);
+    EXPECT_EQ(after, kHostStringConstant);
+    EXPECT_NE(said.find("missing.prn"), std::string::npos) << said;  // the name was read whole
+    munmap(block, std::size_t(page));
+}
 
 TEST_F(PluginHostTest, AnswersOfTheSettingsEntryPoints) {
     std::uint8_t text[256];

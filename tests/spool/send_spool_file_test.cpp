@@ -7,6 +7,7 @@
 #include <fstream>
 #include <set>
 
+#include "novajet4/host_string.h"
 #include "platform/system.h"
 #include "platform/ui.h"
 #include "interrupt_watch.h"
@@ -256,40 +257,23 @@ TEST_F(SendSpoolFileTest, CtrlCOnTheTerminalAsksAndEndsTheTransfer) {
               "Spooling job.prn to draft on file:///dev/null   50%  0.02 Mb of 0.03 Mb\n");
 }
 
-// A host runtime string: reference count, length, characters, zero byte.
-struct HostString {
-    explicit HostString(const std::string& s, std::int32_t refs = 1) : buffer(8 + s.size() + 1) {
-        const auto length = std::int32_t(s.size());
-        std::memcpy(buffer.data(), &refs, 4);
-        std::memcpy(buffer.data() + 4, &length, 4);
-        std::memcpy(buffer.data() + 8, s.data(), s.size());
-    }
-    const char* chars() const { return buffer.data() + 8; }
-    std::int32_t refs() const {
-        std::int32_t r;
-        std::memcpy(&r, buffer.data(), 4);
-        return r;
-    }
-    std::vector<char> buffer;
-};
-
 TEST_F(SendSpoolFileTest, SpoolPrintJobReadsTheHostStringAndHoldsAReference) {
     HostString name(file(100));
     std::int32_t refsDuringCall = 0;
     auto open = services.openQueue;
     services.openQueue = [&](int index, const std::string& doc) {
-        refsDuringCall = name.refs();
+        refsDuringCall = name.refCount();
         return open(index, doc);
     };
-    EXPECT_EQ(SpoolPrintJobFromHostString(name.chars(), 1, services), 1);
+    EXPECT_EQ(SpoolPrintJobFromHostString(name.get(), 1, services), 1);
     EXPECT_EQ(refsDuringCall, 2);
-    EXPECT_EQ(name.refs(), 1);
+    EXPECT_EQ(name.refCount(), 1);
     EXPECT_EQ(openedIndex, 1);
     EXPECT_EQ(sink->bytes, content);
 
-    HostString constant(file(3), -1);  // a constant string is never counted
-    EXPECT_EQ(SpoolPrintJobFromHostString(constant.chars(), 1, services), 1);
-    EXPECT_EQ(constant.refs(), -1);
+    HostString constant(file(3), kHostStringConstant);  // a constant string is never counted
+    EXPECT_EQ(SpoolPrintJobFromHostString(constant.get(), 1, services), 1);
+    EXPECT_EQ(constant.refCount(), -1);
 
     EXPECT_EQ(SpoolPrintJobFromHostString(nullptr, 1, services), 0);  // empty name: no file
 }
