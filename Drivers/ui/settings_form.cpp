@@ -41,6 +41,7 @@
 #include "Drivers/ui/help_links.h"
 #include "Drivers/ui/media_form.h"
 #include "Drivers/ui/paths_edit.h"
+#include "Drivers/ui/picture_image.h"
 #include "Drivers/ui/settings_texts.h"
 #include "Drivers/ui/updating_controls.h"
 #include "novajet4/system_paths.h"
@@ -64,17 +65,6 @@ constexpr const char* kDriverTitle = "Encad Novajet 4 Series Driver V2.0";
 constexpr const char* kHelpTopicFile = "Novajet_4.ini";
 constexpr const char* kCupsWeb = "http://localhost:631";
 constexpr int kWarningBlinkMs = 500;
-
-QImage toImage(const RgbPicture& p)
-{
-    QImage img(p.width(), p.height(), QImage::Format_RGB888);
-    for (int y = 0; y < p.height(); ++y)
-        for (int x = 0; x < p.width(); ++x) {
-            const Rgb c = p.at(x, y);
-            img.setPixel(x, y, qRgb(c.r, c.g, c.b));
-        }
-    return img;
-}
 
 // The warning sign; `lit` alternates for the blinking picture.
 QPixmap warningPicture(int size, bool lit = true)
@@ -702,7 +692,7 @@ void Tfsettings::RefreshDither()
     s.screens.XResolution = d_.Data.XResolution;
     s.screens.YResolution = d_.Data.YResolution;
     preview_ = DitherPreview(*d_.Halftone, sample_, s);
-    imgPreview->setPixmap(QPixmap::fromImage(toImage(preview_)));
+    imgPreview->setPixmap(QPixmap::fromImage(ui::ToQImage(preview_)));
 }
 
 void Tfsettings::RefreshGcr()
@@ -741,12 +731,8 @@ void Tfsettings::RefreshProfiles()
     QStringList lines;
     for (const auto& l : ProfileInfoLines(file)) lines << QString::fromStdString(l);
     memoDetails->setPlainText(lines.join(QLatin1Char('\n')));
-    // The gamut and tone pictures come from the profile manager's pictures;
-    // until a profile has them the boxes stay empty.
-    imgGamut->clear();
-    imgTone->clear();
-    imgGamut->setAutoFillBackground(true);
-    imgGamut->setPalette(memoDetails->palette());
+    imgGamut->setPixmap(ui::GamutDiagramPixmap(file, memoDetails->palette().color(QPalette::Base)));
+    imgTone->setPixmap(ui::CurvesPixmap(file, imgTone->size()));
 }
 
 // ---------------------------------------------------------------- General page
