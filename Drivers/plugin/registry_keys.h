@@ -11,5 +11,8 @@ namespace nj4 {
 inline constexpr const char* kRegistryKey = "\\software\\OstrandRip";
 inline constexpr const char* kRecordValueName = "Novajet_4";
 inline constexpr const char* kPresetKey = "\\software\\OstrandRip\\Novajet_4";
+// The page the profile manager's "Web Update" opens (a string value under
+// kRegistryKey); while none is stored it opens the manual's profile chapter.
+inline constexpr const char* kProfilePageValueName = "ProfileWebPage";
 
 }  // namespace nj4
