@@ -53,27 +53,25 @@ constexpr const char* kCompileQuestion =
 constexpr const char* kNoCompilerText = "Unable to locate novajet4";
 constexpr const char* kNoProfileLoaded = "No Profile Loaded.";
 constexpr const char* kImportTitle = "Select Profile to Load";
-constexpr const char* kImportFilter =
-    "OstrandRIP Profiles (*.icc);;OstrandRIP Profiles Info (*.ini);;All Files (*)";
+constexpr const char* kImportFilter = "OstrandRIP Profiles (*.icc);;OstrandRIP Profiles Info (*.ini);;All Files (*)";
 constexpr int kModalNoProfile = 2;
+constexpr int kButtonPadding = 24;
+constexpr int kMemoHeight = 76;
 constexpr const char* kFilterLabels[ui::kCatalogCategories] = {"Printer type", "Media Type", "Ink Type", "Ink Set",
                                                                "Resolution"};
 
-std::string upper(std::string s)
-{
+std::string upper(std::string s) {
     for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
 
-bool isFile(const fs::path& p)
-{
+bool isFile(const fs::path& p) {
     std::error_code ec;
     return !p.empty() && fs::is_regular_file(p, ec);
 }
 
 // The level pictures of the tree: printer, media, ink, ink set, resolution, profile.
-QIcon levelIcon(QStyle* style, int level)
-{
+QIcon levelIcon(QStyle* style, int level) {
     static constexpr QStyle::StandardPixmap kIcons[] = {
         QStyle::SP_ComputerIcon, QStyle::SP_FileDialogDetailedView, QStyle::SP_DriveCDIcon,
         QStyle::SP_DirIcon,      QStyle::SP_FileDialogInfoView,     QStyle::SP_FileIcon};
@@ -84,8 +82,7 @@ constexpr int kProfileRole = Qt::UserRole + 1;
 
 }  // namespace
 
-fs::path ProfileCompilerProgram(const fs::path& profileFolder)
-{
+fs::path ProfileCompilerProgram(const fs::path& profileFolder) {
     for (const fs::path& folder : {profileFolder, platform::hostProgramFolder()})
         if (!folder.empty() && isFile(folder / kCompilerName)) return folder / kCompilerName;
     if (const char* path = std::getenv("PATH")) {
@@ -100,13 +97,10 @@ fs::path ProfileCompilerProgram(const fs::path& profileFolder)
     return {};
 }
 
-Tfgetprofile::Tfgetprofile(Driver& d, QWidget* parent) : QDialog(parent), d_(d), folder_(ProfilesFolder(d))
-{
+Tfgetprofile::Tfgetprofile(Driver& d, QWidget* parent) : QDialog(parent), d_(d), folder_(ProfilesFolder(d)) {
     setObjectName(QStringLiteral("fgetprofile"));
     setWindowTitle(QString::fromUtf8(kTitle));
     setSizeGripEnabled(true);
-    setMinimumSize(kMinimumSize);
-    resize(kClientSize);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(4, 0, 4, 0);
@@ -132,6 +126,8 @@ Tfgetprofile::Tfgetprofile(Driver& d, QWidget* parent) : QDialog(parent), d_(d),
     btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
     btnSelect = new QPushButton(QStringLiteral("Select"), this);
     btnSelect->setDefault(true);
+    for (QPushButton* b : {btnImport, btnWebUpdate, btnCompile, btnReset, btnCancel, btnSelect})
+        b->setFixedWidth(b->fontMetrics().horizontalAdvance(b->text()) + kButtonPadding);
     for (QWidget* w : std::initializer_list<QWidget*>{btnImport, btnWebUpdate, btnCompile, btnReset, cbCompiled})
         top->addWidget(w);
     top->addStretch();
@@ -154,11 +150,13 @@ Tfgetprofile::Tfgetprofile(Driver& d, QWidget* parent) : QDialog(parent), d_(d),
     body->addLayout(left, 1);
 
     auto* right = new QGridLayout;
+    right->setVerticalSpacing(2);
     auto* info = new QGroupBox(QStringLiteral("Profile Information"), this);
     auto* il = new QVBoxLayout(info);
     memoInfo = new QPlainTextEdit(info);
     memoInfo->setReadOnly(true);
     memoInfo->setTabStopDistance(56);
+    memoInfo->setFixedHeight(kMemoHeight);
     il->addWidget(memoInfo);
     right->addWidget(info, 0, 0, 1, 2);
     auto* gamut = new QGroupBox(QStringLiteral("Gamut Diagram"), this);
@@ -178,6 +176,8 @@ Tfgetprofile::Tfgetprofile(Driver& d, QWidget* parent) : QDialog(parent), d_(d),
     right->addWidget(curves, 1, 1);
     auto* filters = new QGroupBox(QStringLiteral("Filter Profiles"), this);
     auto* fl = new QGridLayout(filters);
+    fl->setVerticalSpacing(2);
+    fl->setContentsMargins(6, 2, 6, 2);
     for (int c = 0; c < ui::kCatalogCategories; ++c) {
         fl->addWidget(new QLabel(QString::fromUtf8(kFilterLabels[c]), filters), c, 0);
         cbFilters[c] = new QComboBox(filters);
@@ -218,6 +218,11 @@ Tfgetprofile::Tfgetprofile(Driver& d, QWidget* parent) : QDialog(parent), d_(d),
     });
     connect(btnCancel, &QPushButton::clicked, this, [this] { done(kModalNoProfile); });
 
+    // The pictures keep their size: the window never gets smaller than its
+    // layout needs.
+    setMinimumSize(kMinimumSize.expandedTo(minimumSizeHint()));
+    resize(kClientSize.expandedTo(minimumSize()));
+
     FillFilters();
     BuildTree();
     ShowProfile({});
@@ -225,8 +230,7 @@ Tfgetprofile::Tfgetprofile(Driver& d, QWidget* parent) : QDialog(parent), d_(d),
 
 Tfgetprofile::~Tfgetprofile() = default;
 
-void Tfgetprofile::FillFilters()
-{
+void Tfgetprofile::FillFilters() {
     catalog_ = ui::ReadProfileCatalog(folder_);
     const auto lists = ui::FilterLists(catalog_);
     for (int c = 0; c < ui::kCatalogCategories; ++c) {
@@ -236,8 +240,7 @@ void Tfgetprofile::FillFilters()
     }
 }
 
-void Tfgetprofile::AddNodes(QTreeWidgetItem* parent, const std::vector<ui::CatalogNode>& nodes)
-{
+void Tfgetprofile::AddNodes(QTreeWidgetItem* parent, const std::vector<ui::CatalogNode>& nodes) {
     for (const ui::CatalogNode& n : nodes) {
         auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tvProfiles);
         item->setText(0, QString::fromStdString(n.text));
@@ -248,8 +251,7 @@ void Tfgetprofile::AddNodes(QTreeWidgetItem* parent, const std::vector<ui::Catal
     }
 }
 
-void Tfgetprofile::BuildTree()
-{
+void Tfgetprofile::BuildTree() {
     // The catalog is read again, so files added or removed since show up.
     catalog_ = ui::ReadProfileCatalog(folder_);
     ui::FilterChoice choice;
@@ -263,8 +265,7 @@ void Tfgetprofile::BuildTree()
     pnlMatches->setText(QString::fromStdString(ui::MatchingProfilesText(tree.leaves)));
 }
 
-void Tfgetprofile::Preselect(const std::string& currentProfile, const std::string& driverIdentifier)
-{
+void Tfgetprofile::Preselect(const std::string& currentProfile, const std::string& driverIdentifier) {
     const int printer = cbFilters[ui::LevelPrinter]->findText(QString::fromStdString(ui::TitleCase(driverIdentifier)),
                                                               Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (printer > 0) {
@@ -273,20 +274,19 @@ void Tfgetprofile::Preselect(const std::string& currentProfile, const std::strin
     }
     const std::string wanted = upper(currentProfile);
     for (QTreeWidgetItemIterator it(tvProfiles); *it; ++it)
-        if (const QVariant v = (*it)->data(0, kProfileRole); v.isValid() && upper(v.toString().toStdString()) == wanted) {
+        if (const QVariant v = (*it)->data(0, kProfileRole);
+            v.isValid() && upper(v.toString().toStdString()) == wanted) {
             tvProfiles->setCurrentItem(*it);
             return;
         }
 }
 
-void Tfgetprofile::SelectTreeItem(QTreeWidgetItem* item)
-{
+void Tfgetprofile::SelectTreeItem(QTreeWidgetItem* item) {
     const QVariant v = item ? item->data(0, kProfileRole) : QVariant();
     ShowProfile(v.isValid() ? fs::path(v.toString().toStdString()) : fs::path());
 }
 
-void Tfgetprofile::ShowProfile(const fs::path& file)
-{
+void Tfgetprofile::ShowProfile(const fs::path& file) {
     current_ = file;
     const bool exists = isFile(file);
     btnSelect->setEnabled(exists);
@@ -311,8 +311,7 @@ void Tfgetprofile::ShowProfile(const fs::path& file)
     memoInfo->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
-void Tfgetprofile::btnSelectClick()
-{
+void Tfgetprofile::btnSelectClick() {
     if (cbCompiled->isChecked()) {
         chosen_ = current_.string();
         done(QDialog::Accepted);
@@ -322,8 +321,7 @@ void Tfgetprofile::btnSelectClick()
         Compile();
 }
 
-void Tfgetprofile::Compile()
-{
+void Tfgetprofile::Compile() {
     if (!isFile(current_)) return;
     const fs::path program = ProfileCompilerProgram(folder_);
     if (program.empty()) {
@@ -336,8 +334,7 @@ void Tfgetprofile::Compile()
     done(kModalNoProfile);
 }
 
-void Tfgetprofile::ImportProfile()
-{
+void Tfgetprofile::ImportProfile() {
     platform::FileDialogRequest request;
     request.title = kImportTitle;
     request.filter = kImportFilter;
@@ -354,33 +351,28 @@ void Tfgetprofile::ImportProfile()
     Compile();
 }
 
-void Tfgetprofile::FlushCached()
-{
+void Tfgetprofile::FlushCached() {
     ui::FlushCachedData(folder_);
     ShowProfile(current_);
 }
 
-void Tfgetprofile::WebUpdate()
-{
+void Tfgetprofile::WebUpdate() {
     const auto page = d_.Registry().readString(kRegistryKey, kProfilePageValueName);
     platform::openDocument(page && !page->empty() ? *page : ManualAddress("profiles"));
 }
 
-void Tfgetprofile::OpenFile()
-{
+void Tfgetprofile::OpenFile() {
     if (isFile(current_)) platform::openDocument(current_.string());
 }
 
-void Tfgetprofile::SetPaths()
-{
+void Tfgetprofile::SetPaths() {
     EditPaths(d_.Registry(), d_.Ui(), PlatformPathDefaults(), d_.HostWindow);
     folder_ = ProfilesFolder(d_);
     FillFilters();
     BuildTree();
 }
 
-std::string ChooseProfile(Driver& d, const std::string& currentProfile, const std::string& driverIdentifier)
-{
+std::string ChooseProfile(Driver& d, const std::string& currentProfile, const std::string& driverIdentifier) {
     if (!ui::WindowsAvailable()) return {};
     Tfgetprofile form(d);
     form.Preselect(currentProfile, driverIdentifier);

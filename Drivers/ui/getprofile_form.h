@@ -79,6 +79,9 @@ private:
     std::string chosen_;
 };
 
+// The identifier the driver's callers preselect the printer type with.
+inline constexpr const char* kDriverIdentifier = "Novajet_4";
+
 // Opens the manager modally; the chosen profile's full path on "Select",
 // otherwise empty.
 std::string ChooseProfile(Driver& d, const std::string& currentProfile, const std::string& driverIdentifier);

@@ -19,16 +19,14 @@ constexpr const char* kProfileInfo = "Profile Info";
 constexpr const char* kColourCategory = "CLR";
 constexpr std::string_view kTitleBreaks = " \"'(-.";
 
-std::string upper(std::string s)
-{
+std::string upper(std::string s) {
     for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
 
 bool hasExtension(const fs::path& p, const char* ext) { return p.extension() == ext; }
 
-std::vector<fs::path> filesWithExtension(const fs::path& folder, const char* ext)
-{
+std::vector<fs::path> filesWithExtension(const fs::path& folder, const char* ext) {
     std::vector<fs::path> out;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
@@ -36,8 +34,7 @@ std::vector<fs::path> filesWithExtension(const fs::path& folder, const char* ext
     return out;
 }
 
-bool readEntry(const fs::path& file, Tpdata& out)
-{
+bool readEntry(const fs::path& file, Tpdata& out) {
     try {
         const platform::IniFile ini(file);
         if (ini.readString(kSearchInfo, "Profile_Catagory", "") != kColourCategory) return false;
@@ -55,8 +52,7 @@ bool readEntry(const fs::path& file, Tpdata& out)
     return std::none_of(out.categories.begin(), out.categories.end(), [](const auto& c) { return c.empty(); });
 }
 
-CatalogNode& childFor(std::vector<CatalogNode>& siblings, const std::string& text, int level)
-{
+CatalogNode& childFor(std::vector<CatalogNode>& siblings, const std::string& text, int level) {
     for (CatalogNode& n : siblings)
         if (n.profile < 0 && n.text == text) return n;
     siblings.push_back({text, level, -1, {}});
@@ -65,8 +61,7 @@ CatalogNode& childFor(std::vector<CatalogNode>& siblings, const std::string& tex
 
 }  // namespace
 
-std::string TitleCase(const std::string& text)
-{
+std::string TitleCase(const std::string& text) {
     std::string s = text;
     for (std::size_t i = 0; i < s.size(); ++i) {
         const auto c = static_cast<unsigned char>(s[i]);
@@ -76,16 +71,14 @@ std::string TitleCase(const std::string& text)
     return s;
 }
 
-std::vector<Tpdata> ReadProfileCatalog(const fs::path& folder)
-{
+std::vector<Tpdata> ReadProfileCatalog(const fs::path& folder) {
     std::vector<Tpdata> out;
     for (const fs::path& file : filesWithExtension(folder, ".icc"))
         if (Tpdata entry; readEntry(file, entry)) out.push_back(std::move(entry));
     return out;
 }
 
-std::array<std::vector<std::string>, kCatalogCategories> FilterLists(const std::vector<Tpdata>& catalog)
-{
+std::array<std::vector<std::string>, kCatalogCategories> FilterLists(const std::vector<Tpdata>& catalog) {
     std::array<std::vector<std::string>, kCatalogCategories> lists;
     for (int c = 0; c < kCatalogCategories; ++c) lists[c].push_back(kCatchAllEntries[c]);
     for (const Tpdata& p : catalog)
@@ -95,16 +88,13 @@ std::array<std::vector<std::string>, kCatalogCategories> FilterLists(const std::
     return lists;
 }
 
-bool PassesFilters(const Tpdata& profile, const FilterChoice& choice)
-{
+bool PassesFilters(const Tpdata& profile, const FilterChoice& choice) {
     for (int c = 0; c < kCatalogCategories; ++c)
-        if (!choice[c].empty() && choice[c] != kCatchAllEntries[c] && choice[c] != profile.categories[c])
-            return false;
+        if (!choice[c].empty() && choice[c] != kCatchAllEntries[c] && choice[c] != profile.categories[c]) return false;
     return true;
 }
 
-CatalogTree BuildCatalogTree(const std::vector<Tpdata>& catalog, const FilterChoice& choice)
-{
+CatalogTree BuildCatalogTree(const std::vector<Tpdata>& catalog, const FilterChoice& choice) {
     CatalogTree tree;
     for (std::size_t i = 0; i < catalog.size(); ++i) {
         const Tpdata& p = catalog[i];
@@ -118,22 +108,19 @@ CatalogTree BuildCatalogTree(const std::vector<Tpdata>& catalog, const FilterCho
     return tree;
 }
 
-std::string MatchingProfilesText(int leaves)
-{
+std::string MatchingProfilesText(int leaves) {
     char text[64];
     std::snprintf(text, sizeof text, "Matching Profiles: %d profiles found", leaves);
     return text;
 }
 
-bool ProfileIsCompiled(const fs::path& profile)
-{
+bool ProfileIsCompiled(const fs::path& profile) {
     std::error_code ec;
     const fs::path table = InkTablePathForProfile(profile);
     return !table.empty() && fs::is_regular_file(table, ec);
 }
 
-int FlushCachedData(const fs::path& folder)
-{
+int FlushCachedData(const fs::path& folder) {
     int removed = 0;
     for (const char* ext : {".~fa", ".PrvBmp"})
         for (const fs::path& file : filesWithExtension(folder, ext)) {
@@ -144,8 +131,7 @@ int FlushCachedData(const fs::path& folder)
 }
 
 fs::path ImportProfile(const fs::path& source, const fs::path& folder,
-                       const std::function<bool(const std::string&)>& replace)
-{
+                       const std::function<bool(const std::string&)>& replace) {
     const fs::path target = folder / source.filename();
     std::error_code ec;
     if (fs::exists(target, ec)) {

@@ -38,6 +38,7 @@
 #include "Drivers/plugin/settings_entry.h"
 #include "Drivers/plugin/settings_record.h"
 #include "Drivers/plugin/spool_entry.h"
+#include "Drivers/ui/getprofile_form.h"
 #include "Drivers/ui/help_links.h"
 #include "Drivers/ui/media_form.h"
 #include "Drivers/ui/paths_edit.h"
@@ -755,14 +756,9 @@ void Tfsettings::btnFindClosestClick()
 
 void Tfsettings::btnSelectProfileClick()
 {
-    // The profile manager replaces this plain picker when it is built in.
-    platform::FileDialogRequest request;
-    request.title = "Select Profile";
-    request.filter = "Profiles (*.icc);;All files (*)";
-    request.initialPath = ProfilesFolder(d_).string();
-    const auto path = d_.Ui().fileDialog(request);
-    if (!path || path->empty()) return;
-    SelectProfileFile(d_, *path);
+    const std::string path = ChooseProfile(d_, d_.Data.ProfileName.str(), kDriverIdentifier);
+    if (path.empty()) return;
+    SelectProfileFile(d_, path);
     ShowSettings();
 }
 

@@ -3,6 +3,7 @@
 #include "Drivers/Gamut/profile/profile_state.h"
 #include "Drivers/Gamut/tools/black_gen_edit.h"
 #include "Drivers/plugin/driver.h"
+#include "Drivers/ui/getprofile_form.h"
 #include "Drivers/ui/settings_form.h"
 #include "Drivers/ui/window_host.h"
 #include "platform/system.h"
@@ -35,6 +36,14 @@ public:
         if (accepted) d.Data.Ucr = d.Profile.ucr;
         UnloadProfile(d.Profile, *d.Colour);
         return accepted;
+    }
+
+    std::optional<std::string> ProfileManager(Driver& d) override
+    {
+        if (!WindowsAvailable()) return DriverDialogs::ProfileManager(d);
+        std::string chosen = ChooseProfile(d, d.Data.ProfileName.str(), kDriverIdentifier);
+        if (chosen.empty()) return std::nullopt;
+        return chosen;
     }
 };
 

@@ -16,10 +16,15 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
+
+#include <fstream>
+#include <iterator>
 
 #include "Drivers/Gamut/profile/black_gen_presets.h"
 #include "Drivers/Gamut/tools/black_gen_form.h"
 #include "Drivers/plugin/registry_keys.h"
+#include "Drivers/ui/getprofile_form.h"
 #include "Drivers/ui/media_form.h"
 #include "Drivers/ui/mm_num_edit.h"
 #include "Drivers/ui/settings_form.h"
@@ -569,7 +574,22 @@ TEST_F(SettingsDialogTest, SelectProfileAppliesTheChosenFile)
     const auto profile = WriteProfile("draft.icc", {.resolution = 150, .output = "DRAFT"});
     Tfsettings form(d);
     form.ShowSettings();
-    w.ui->pushText(profile.string());
+    // Listed by the manager: every category filled in, and compiled.
+    {
+        std::ifstream in(profile);
+        std::string text(std::istreambuf_iterator<char>(in), {});
+        text.insert(text.find('\n') + 1, "MEDIA_Catagory=Vinyl\nINK_Catagory=Dye\n");
+        std::ofstream(profile) << text;
+    }
+    std::ofstream(std::filesystem::path(profile).replace_extension(".LUT")) << "table";
+    store.writeString(kRegistryKey, "ProfileDir", (host / "Profiles").string());
+    // The profile manager opens; its only profile is chosen with "Select".
+    test::WhenModalShown([](QWidget* manager) {
+        auto* tree = manager->findChild<QTreeWidget*>();
+        tree->setCurrentItem(tree->findItems("Test profile", Qt::MatchExactly | Qt::MatchRecursive).front());
+        auto* form = static_cast<Tfgetprofile*>(manager);
+        form->btnSelect->click();
+    });
     QTest::mouseClick(form.btnSelectProfile, Qt::LeftButton);
     EXPECT_EQ(d.Data.ProfileName.str(), profile.string());
     EXPECT_EQ(d.Data.XResolution, 150);
