@@ -32,7 +32,8 @@ namespace {
 namespace pb = nj4::profilebuild;
 
 const char* kUsage =
-    "usage: novajet4 profile build MEASUREMENTS -o PROFILE.icc [--ink-limit PERCENT] [--ink-set NAME]\n"
+    "usage: novajet4 profile compile PROFILE.icc\n"
+    "       novajet4 profile build MEASUREMENTS -o PROFILE.icc [--ink-limit PERCENT] [--ink-set NAME]\n"
     "                              [--description TEXT] [--resolution DPI] [--threads N] [--chart DESC]\n"
     "       novajet4 profile check PROFILE-OR-MODEL MEASUREMENTS [--list] [--hold-out N]\n"
     "       novajet4 profile check MEASUREMENTS --folds K [--grid N] [--smoothness S] [--list]\n"
@@ -40,6 +41,8 @@ const char* kUsage =
     "       novajet4 profile info ...\n"
     "       novajet4 profile find ...\n"
     "\n"
+    "compile builds PROFILE again from the measurement file its build record names (written by build),\n"
+    "        with the same options: ink table, printer model and gamut boundary are rewritten\n"
     "build   fits a printer model to the measurements (CGATS / .ti3, CMYK in percent) and writes\n"
     "        PROFILE.icc, its ink table PROFILE.LUT and the model PROFILE.fwd; with --chart DESC the\n"
     "        measurements of a chart printed by 'novajet4 chart ... --cgats DESC' need no ink values:\n"
@@ -75,6 +78,8 @@ int threadCount(std::optional<int> asked) {
     }
     return 0;
 }
+
+int buildAndReport(const pb::BuildOptions& options, const char* command);
 
 int runBuild(const std::vector<std::string>& args) {
     pb::BuildOptions options;
@@ -127,6 +132,26 @@ int runBuild(const std::vector<std::string>& args) {
     if (options.measurements.empty()) return usage("no measurement file given");
     if (options.output.empty()) return usage("no output profile given (-o PROFILE.icc)");
     options.threads = threadCount(threads);
+    return buildAndReport(options, "build");
+}
+
+// novajet4 profile compile PROFILE: builds the profile again from the
+// measurements its build record names, with the same options and build
+// identifier; the same measurements give the same files.
+int runCompile(const std::vector<std::string>& args) {
+    if (args.size() != 2) return usage("profile compile needs one profile file");
+    pb::BuildOptions options;
+    try {
+        options = pb::rebuildOptions(args[1]);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "novajet4 profile compile: %s\n", e.what());
+        return kExitUsage;
+    }
+    options.threads = threadCount(std::nullopt);
+    return buildAndReport(options, "compile");
+}
+
+int buildAndReport(const pb::BuildOptions& options, const char* command) {
 
     // On a terminal the line redraws in place; elsewhere (logs, pipes) each
     // step is one plain line once it is finished.
@@ -163,15 +188,15 @@ int runBuild(const std::vector<std::string>& args) {
         return kExitOk;
     } catch (const pb::MeasurementError& e) {
         if (terminal && !lastStep.empty()) std::fputc('\n', stderr);
-        std::fprintf(stderr, "novajet4 profile build: %s\n", e.what());
+        std::fprintf(stderr, "novajet4 profile %s: %s\n", command, e.what());
         return kExitUsage;
     } catch (const std::invalid_argument& e) {
         if (terminal && !lastStep.empty()) std::fputc('\n', stderr);
-        std::fprintf(stderr, "novajet4 profile build: %s\n", e.what());
+        std::fprintf(stderr, "novajet4 profile %s: %s\n", command, e.what());
         return kExitUsage;
     } catch (const std::exception& e) {
         if (terminal && !lastStep.empty()) std::fputc('\n', stderr);
-        std::fprintf(stderr, "novajet4 profile build: %s\n", e.what());
+        std::fprintf(stderr, "novajet4 profile %s: %s\n", command, e.what());
         return kExitFailed;
     }
 }
@@ -293,6 +318,7 @@ int runProfile(const std::vector<std::string>& args) {
     }
     const std::string& sub = args[0];
     if (sub == "build") return runBuild(args);
+    if (sub == "compile") return runCompile(args);
     if (sub == "check") return runCheck(args);
     if (sub == "info" || sub == "find") {
 #ifdef NJ4_HAVE_PROFILE_INFO

@@ -226,3 +226,49 @@ TEST(ProfileBuild, FilesOfDifferentBuildsAreRefused) {
     EXPECT_THROW(nj4::CheckSameBuild(r.profile, id, r.model, ForwardModel::load(r.model).buildId()),
                  nj4::ProfileSetMismatch);
 }
+
+TEST(ProfileBuild, CompilingAgainFromTheBuildRecordRewritesTheSameFiles) {
+    nj4::test::TempDir dir;
+    const std::string chart = nj4::test::syntheticChart({0, 50, 100});
+    writeText(dir / "chart.ti3", chart);
+    BuildOptions options;
+    options.measurements = dir / "chart.ti3";
+    options.output = dir / "P.icc";
+    options.inkLimitPercent = 280;
+    options.description = "Compiled again";
+    options.threads = 2;
+    buildProfile(options);
+    const auto profile = readBytes(dir / "P.icc"), table = readBytes(dir / "P.LUT"), model = readBytes(dir / "P.fwd");
+
+    BuildOptions again = rebuildOptions(dir / "P.icc");
+    EXPECT_EQ(again.measurements, (dir / "chart.ti3").lexically_normal());
+    EXPECT_EQ(again.inkLimitPercent, 280);
+    EXPECT_EQ(again.description, "Compiled again");
+    again.threads = 3;
+    std::filesystem::remove(dir / "P.LUT");
+    buildProfile(again);
+    EXPECT_EQ(readBytes(dir / "P.icc"), profile);
+    EXPECT_EQ(readBytes(dir / "P.LUT"), table);
+    EXPECT_EQ(readBytes(dir / "P.fwd"), model);
+
+    // Damaged measurements: the error names the file and line, the tables stay.
+    std::string damaged = chart;
+    damaged.replace(damaged.find("\n5 "), 3, "\n5 x");
+    writeText(dir / "chart.ti3", damaged);
+    try {
+        buildProfile(rebuildOptions(dir / "P.icc"));
+        ADD_FAILURE() << "damaged measurements compiled";
+    } catch (const MeasurementError& e) {
+        EXPECT_NE(std::string(e.what()).find("chart.ti3:"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(readBytes(dir / "P.LUT"), table);
+    EXPECT_EQ(readBytes(dir / "P.icc"), profile);
+
+    writeText(dir / "Other.icc", "[Profile Info]\nProfile_Desc=Made elsewhere\n");
+    try {
+        rebuildOptions(dir / "Other.icc");
+        ADD_FAILURE() << "a profile without a build record";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_NE(std::string(e.what()).find("names no measurement file"), std::string::npos) << e.what();
+    }
+}

@@ -5,6 +5,7 @@
 #include "Drivers/Gamut/profile/profile_build_id.h"
 #include "novajet4/ink_sets.h"
 #include "platform/atomic_file.h"
+#include "platform/ini.h"
 #include "black_generation_curves.h"
 #include "gamut_surface.h"
 #include "ink_table_builder.h"
@@ -92,6 +93,9 @@ BuildReport buildProfile(const BuildOptions& options, const BuildProgress& progr
     content.inkSet = options.inkSet;
     content.mediaDescription = set.descriptor;
     content.resolution = options.resolution;
+    content.measurements = std::filesystem::absolute(options.measurements).lexically_normal().string();
+    if (!options.chart.empty()) content.chart = std::filesystem::absolute(options.chart).lexically_normal().string();
+    content.inkLimitPercent = options.inkLimitPercent;
     content.maxInk = static_cast<int>(std::lround(options.inkLimitPercent * 255.0 / 100.0));
     content.inkTableName = out.inkTable.filename().string();
     content.modelName = out.model.filename().string();
@@ -122,7 +126,7 @@ BuildReport buildProfile(const BuildOptions& options, const BuildProgress& progr
     report("writing", 0, 1);
     // One identifier for the three files: a set cut short between the
     // renames below is refused by the loaders instead of read as one.
-    content.buildId = nj4::NewBuildId();
+    content.buildId = options.buildId.empty() ? nj4::NewBuildId() : options.buildId;
     nj4::PutInkTableBuildId(table, content.buildId);
     model.setBuildId(content.buildId);
     platform::StagedFiles files({.sync = platform::Sync::DataAndFolder});
@@ -133,6 +137,26 @@ BuildReport buildProfile(const BuildOptions& options, const BuildProgress& progr
     report("writing", 1, 1);
     out.writeSeconds = secondsSince(start);
     return out;
+}
+
+BuildOptions rebuildOptions(const std::filesystem::path& profile)
+{
+    const platform::IniFile ini(profile);
+    BuildOptions o;
+    o.measurements = ini.readString(kBuildSection, kBuildMeasurements, "");
+    if (o.measurements.empty())
+        throw std::invalid_argument(profile.string() +
+                                    " names no measurement file (it has no [Build] section with Measurements): it "
+                                    "cannot be compiled again; build it with novajet4 profile build MEASUREMENTS -o " +
+                                    profile.string());
+    o.chart = ini.readString(kBuildSection, kBuildChart, "");
+    o.output = profile;
+    o.inkLimitPercent = ini.readDouble(kBuildSection, kBuildInkLimit, o.inkLimitPercent);
+    o.inkSet = ini.readString(kBuildSection, kBuildInkSet, o.inkSet);
+    o.description = ini.readString(kBuildSection, kBuildDescription, o.description);
+    o.resolution = int(ini.readInteger(kBuildSection, kBuildResolution, o.resolution));
+    o.buildId = nj4::ProfileBuildId(ini);
+    return o;
 }
 
 }  // namespace nj4::profilebuild

@@ -25,7 +25,14 @@ struct BuildOptions {
     int resolution = 300;
     int threads = 0;                     // 0 = hardware threads
     FitOptions fit;
+    std::string buildId;                 // empty: a new one
 };
+
+// The options a profile was built with, read from its build record, with
+// the build identifier it carries, so that building again writes the same
+// files. Throws std::invalid_argument naming the profile when it has no
+// build record.
+BuildOptions rebuildOptions(const std::filesystem::path& profile);
 
 struct BuildReport {
     std::filesystem::path profile, inkTable, model;

@@ -75,6 +75,16 @@ std::string profileText(const ProfileContent& c) {
     ini.writeString(kLookupSection, kInkTable, c.inkTableName);
     if (!c.modelName.empty()) ini.writeString(kLookupSection, kPrinterModel, c.modelName);
     if (!c.buildId.empty()) ini.writeString(kLookupSection, kBuildId, c.buildId);
+    if (!c.measurements.empty()) {
+        ini.writeString(kBuildSection, kBuildMeasurements, c.measurements);
+        if (!c.chart.empty()) ini.writeString(kBuildSection, kBuildChart, c.chart);
+        char limit[32];
+        std::snprintf(limit, sizeof limit, "%.6g", c.inkLimitPercent);
+        ini.writeString(kBuildSection, kBuildInkLimit, limit);
+        ini.writeString(kBuildSection, kBuildInkSet, c.inkSet);
+        ini.writeString(kBuildSection, kBuildDescription, c.description);
+        ini.writeString(kBuildSection, kBuildResolution, std::to_string(c.resolution));
+    }
 
     ini.writeString(kWhitePointSection, kX, number(c.paperWhite[0]));
     ini.writeString(kWhitePointSection, kY, number(c.paperWhite[1]));

@@ -32,7 +32,19 @@ struct ProfileContent {
     std::array<nj4::GmaSettings, 4> intents = {nj4::DefaultGmaSettings(), nj4::DefaultGmaSettings(),
                                                nj4::DefaultGmaSettings(), nj4::DefaultGmaSettings()};
     std::array<Curve, 8> blackGeneration{};
+    // How it was built, so that it can be built again ("Build" section).
+    std::string measurements, chart;  // absolute paths; chart may be empty
+    double inkLimitPercent = 300;
 };
+
+// The section and keys of the build record.
+inline constexpr const char* kBuildSection = "Build";
+inline constexpr const char* kBuildMeasurements = "Measurements";
+inline constexpr const char* kBuildChart = "Chart";
+inline constexpr const char* kBuildInkLimit = "InkLimit";
+inline constexpr const char* kBuildInkSet = "InkSet";
+inline constexpr const char* kBuildDescription = "Description";
+inline constexpr const char* kBuildResolution = "Resolution";
 
 std::string profileText(const ProfileContent& content);
 
