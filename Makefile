@@ -47,6 +47,12 @@ fuzz:
 fuzz-run: fuzz
 	fuzz/run-fuzzers $(FUZZ_BUILD) $(SECONDS)
 
+# Kills each writing command at 50 of its renames and writes (the test
+# suite kills it at a few) and checks what the next run reads.
+KILLS ?= 50
+fault-injection: build
+	cd $(BUILD) && NJ4_FAULT_KILLS=$(KILLS) ./tests/faultinject/test_fault_injection
+
 # Remakes the seed corpora with the project's own commands.
 fuzz-seeds: build
 	fuzz/make-seeds $(BUILD)

@@ -1,6 +1,7 @@
 #include "platform/atomic_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,7 +41,8 @@ std::string randomSuffix()
 int createTemporary(const std::filesystem::path& target, std::filesystem::path& temp)
 {
     const std::filesystem::path folder = folderOf(target);
-    const std::string stem = "." + target.filename().string() + std::string(kAtomicTempMarker);
+    const std::string stem =
+        "." + target.filename().string() + std::string(kAtomicTempMarker) + std::to_string(::getpid()) + ".";
     for (int attempt = 0; attempt < 100; ++attempt) {
         temp = folder / (stem + randomSuffix());
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -62,10 +64,35 @@ void syncFolder(const std::filesystem::path& folder, const std::filesystem::path
         throw FileWriteError(target, std::string("flushing the folder: ") + std::strerror(error), error);
 }
 
-// Temporaries of this writer that a killed process left behind: removed
-// once per folder and process, when the folder is first written, once they
-// are older than a day (a younger one may belong to a write in progress).
-// Only regular files of the current user with this writer's names go.
+// The process that made a temporary, from its name; 0 when the name has
+// none (the form without a process number).
+pid_t writerOf(const std::string& name)
+{
+    const std::size_t marker = name.rfind(kAtomicTempMarker);
+    const std::size_t dot = name.rfind('.');
+    if (marker == std::string::npos || dot <= marker + kAtomicTempMarker.size())
+        return 0;
+    pid_t pid = 0;
+    for (std::size_t i = marker + kAtomicTempMarker.size(); i < dot; ++i)
+        pid = pid * 10 + (name[i] - '0');
+    return pid;
+}
+
+// True when the temporary can no longer be written: its process is gone, or
+// (for names without a process) it is older than kStaleTemporaryAge.
+bool isStale(const std::string& name, const struct stat& st)
+{
+    const pid_t pid = writerOf(name);
+    if (pid > 0 && pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH)
+        return true;
+    return std::chrono::system_clock::from_time_t(st.st_mtime) <
+           std::chrono::system_clock::now() - kStaleTemporaryAge;
+}
+
+// Temporaries of this writer that a killed process left behind, removed
+// once per folder and process when the folder is first written: those
+// whose process is gone, and any older than a day. Only regular files of
+// the current user with this writer's names go.
 void removeStaleTemporaries(const std::filesystem::path& folder)
 {
     static std::mutex lock;
@@ -77,14 +104,13 @@ void removeStaleTemporaries(const std::filesystem::path& folder)
         if (!cleaned.insert((ec ? folder : canonical).string()).second)
             return;
     }
-    const auto limit = std::chrono::system_clock::now() - kStaleTemporaryAge;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::filesystem::path& p = it->path();
         struct stat st {};
         if (!isAtomicTemporary(p) || ::lstat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid())
             continue;
-        if (std::chrono::system_clock::from_time_t(st.st_mtime) < limit)
+        if (isStale(p.filename().string(), st))
             ::unlink(p.c_str());
     }
 }
@@ -101,8 +127,17 @@ bool isAtomicTemporary(const std::filesystem::path& file)
 {
     const std::string name = file.filename().string();
     const std::size_t marker = name.rfind(kAtomicTempMarker);
-    return !name.empty() && name.front() == '.' && marker != std::string::npos && marker > 0 &&
-           name.size() == marker + kAtomicTempMarker.size() + 6;
+    if (name.empty() || name.front() != '.' || marker == std::string::npos || marker == 0)
+        return false;
+    // ".NAME.nj4tmp." then six letters, or the writer's process number, "."
+    // and six letters.
+    const std::string_view rest = std::string_view(name).substr(marker + kAtomicTempMarker.size());
+    const std::size_t dot = rest.find('.');
+    if (dot == std::string_view::npos)
+        return rest.size() == 6;
+    const std::string_view pid = rest.substr(0, dot);
+    return !pid.empty() && pid.size() <= 10 && pid.find_first_not_of("0123456789") == std::string_view::npos &&
+           rest.size() == dot + 1 + 6;
 }
 
 AtomicFile::AtomicFile(std::filesystem::path target, AtomicOptions options)

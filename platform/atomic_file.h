@@ -5,14 +5,15 @@
 // goes through AtomicFile or writeFileAtomically:
 //
 //   - The bytes go to a temporary file in the target's folder, named
-//     ".<target name>.nj4tmp.XXXXXX" (isAtomicTemporary() recognises it), so
+//     ".<target name>.nj4tmp.<process number>.XXXXXX" (isAtomicTemporary()
+//     recognises it, and the older form without the process number), so
 //     the rename that puts it in place never crosses a file system.
 //   - commit() flushes the data to disk, gives the file the target's current
 //     permissions (or the umask's default for a new file) and renames it over
 //     the target. Readers see the old file or the new one, never half of one.
 //   - Any failure, or destruction without commit(), removes the temporary
-//     and leaves the target as it was. Temporaries of this name older than
-//     a day (left by a process that was killed) are removed when their
+//     and leaves the target as it was. Temporaries a killed process left
+//     (its process is gone, or older than a day) are removed when their
 //     folder is next written.
 //
 // Durability (AtomicOptions::sync):

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -34,8 +36,9 @@ std::set<std::string> namesIn(const fs::path& folder)
 }
 
 // Temporaries a killed writer left behind go when their folder is next
-// written, once they are a day old; younger ones (a write in progress),
-// other names and links stay.
+// written: at once when the process named in them is gone, else once they
+// are a day old. Those of a live process (a write in progress), other
+// names and links stay.
 TEST(AtomicFile, StaleTemporariesAreRemovedWhenTheFolderIsNextWritten)
 {
     nj4::test::TempDir dir;
@@ -48,6 +51,13 @@ TEST(AtomicFile, StaleTemporariesAreRemovedWhenTheFolderIsNextWritten)
     plant(".Seed.icc.nj4tmp.abcdef", true);
     plant(".~OS#12345678.tmp.nj4tmp.Zz0123", true);
     plant(".settings.bin.nj4tmp.young1", false);
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    plant(".registry.ini.nj4tmp." + std::to_string(gone) + ".abcdef", false);
+    plant(".alive.ini.nj4tmp.1.abcdef", false);
+    plant(".mine.ini.nj4tmp." + std::to_string(::getpid()) + ".abcdef", false);
     plant("visible.nj4tmp.abcdef", true);
     plant(".short.nj4tmp.abc", true);
     plant("target-of-link", true);
@@ -56,8 +66,10 @@ TEST(AtomicFile, StaleTemporariesAreRemovedWhenTheFolderIsNextWritten)
     std::set<std::string> names;
     for (const auto& e : fs::directory_iterator(dir.path()))
         names.insert(e.path().filename().string());
-    EXPECT_EQ(names, (std::set<std::string>{".settings.bin.nj4tmp.young1", "visible.nj4tmp.abcdef", ".short.nj4tmp.abc",
-                                            "target-of-link", ".link.nj4tmp.qwerty", "new.txt"}));
+    EXPECT_EQ(names, (std::set<std::string>{".settings.bin.nj4tmp.young1", ".alive.ini.nj4tmp.1.abcdef",
+                                            ".mine.ini.nj4tmp." + std::to_string(::getpid()) + ".abcdef",
+                                            "visible.nj4tmp.abcdef", ".short.nj4tmp.abc", "target-of-link",
+                                            ".link.nj4tmp.qwerty", "new.txt"}));
 }
 
 }  // namespace
