@@ -358,7 +358,7 @@ void Tfgetprofile::FlushCached() {
 
 void Tfgetprofile::WebUpdate() {
     const auto page = d_.Registry().readString(kRegistryKey, kProfilePageValueName);
-    platform::openDocument(page && !page->empty() ? *page : ManualAddress("profiles"));
+    platform::openDocument(page && !page->empty() ? *page : ManualAddress(TopicAnchor("Profiles")));
 }
 
 void Tfgetprofile::OpenFile() {

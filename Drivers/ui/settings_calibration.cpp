@@ -12,6 +12,7 @@
 
 #include "Drivers/calibration/chart_commands.h"
 #include "Drivers/calibration/profile_sheets.h"
+#include "Drivers/ui/profilewiz_form.h"
 #include "Drivers/ui/settings_form.h"
 #include "platform/system.h"
 
@@ -47,6 +48,11 @@ cal::CalibrationSession& Tfsettings::Calibration() {
             if (auto* clipboard = QGuiApplication::clipboard()) clipboard->setText(QString::fromLatin1(text));
         };
         s.service = cal::loadProfileService(platform::userFolder());
+        s.wizard = [this](const cal::ProfileRequest& preset) -> std::optional<cal::ProfileRequest> {
+            cal::ProfileRequest request = preset;
+            if (!ShowProfileWizard(request, d_.HostWindow)) return std::nullopt;
+            return request;
+        };
     }
     return *calibration_;
 }

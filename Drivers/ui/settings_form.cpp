@@ -40,6 +40,7 @@
 #include "Drivers/plugin/spool_entry.h"
 #include "Drivers/ui/getprofile_form.h"
 #include "Drivers/ui/help_links.h"
+#include "Drivers/ui/help_popup_form.h"
 #include "Drivers/ui/media_form.h"
 #include "Drivers/ui/paths_edit.h"
 #include "Drivers/ui/picture_image.h"
@@ -209,7 +210,7 @@ Tfsettings::~Tfsettings() = default;
 QPushButton* Tfsettings::MoreInfo(QWidget* parent, const char* topic)
 {
     auto* b = new QPushButton(QStringLiteral("More Info..."), parent);
-    connect(b, &QPushButton::clicked, this, [this, topic] { MoreInfoClick(topic); });
+    connect(b, &QPushButton::clicked, this, [this, b, topic] { MoreInfoClick(b, topic); });
     return b;
 }
 
@@ -977,6 +978,9 @@ void Tfsettings::btnOKClick()
 
 void Tfsettings::btnHelpClick() { ShowSettings(); }
 
-void Tfsettings::MoreInfoClick(const char* topic) { OpenManual(TopicAnchor(topic)); }
+void Tfsettings::MoreInfoClick(QWidget* button, const char* topic)
+{
+    ShowHelpTopic(button, topic, helpTopicFile_, d_.Ui());
+}
 
 }  // namespace nj4

@@ -164,7 +164,7 @@ public:
     void btnResetClick();
     void btnOKClick();
     void btnHelpClick();
-    void MoreInfoClick(const char* topic);
+    void MoreInfoClick(QWidget* button, const char* topic);
     // The calibration prints (Drivers/calibration/chart_commands.h,
     // profile_sheets.h): "Test Page", "Print Profile" and the Advanced menu.
     using CalibrationCommand = std::function<calibration::CommandResult(calibration::CalibrationSession&)>;
