@@ -6,7 +6,6 @@
 #include <typeinfo>
 #include <vector>
 
-#include "Drivers/Gamut/profile/profile_build_id.h"
 #include "Drivers/halftone/screen_source.h"
 #include "Drivers/plugin/counted_text.h"
 #include "Drivers/plugin/failure_report.h"
@@ -159,12 +158,6 @@ std::uint8_t PreparePrintJob(Driver& d, std::int32_t sourceWidth, std::int32_t s
         if (const std::string& why = d.Separation->CacheProblem(); !why.empty())
             ReportFailure(d, why, platform::MessageKind::Warning);
         return 0;
-    } catch (const ProfileSetMismatch& e) {
-        // The one failure here the user must act on: say which files.
-        Guarded(d, [&] {
-            d.Ui().messageBox(platform::MessageKind::Error, e.what(), platform::Buttons(platform::Button::Ok));
-        });
-        return 1;
     } catch (...) {
         ReportCurrentFailure(d);
         return 1;

@@ -3,7 +3,8 @@
 // checks that the next run reads a complete old or new state and that a
 // complete run afterwards leaves no temporary behind. The test suite kills
 // each writer at a few points spread over its events; NJ4_FAULT_KILLS=50
-// (make fault-injection) kills it at 50.
+// (make fault-injection) kills it 50 times: at every stop point, and at
+// random moments of a run for the rest.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -12,7 +13,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <random>
+#include <thread>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -44,7 +48,7 @@ std::string Slurp(const fs::path& p) {
 // Runs novajet4 with the shim; with stopAt > 0 the process stops before its
 // stopAt-th event and is killed there (SIGKILL, by its pid).
 RunResult Novajet4(const std::vector<std::string>& args, const fs::path& scratch, long stopAt = 0,
-             const fs::path& eventCount = {}) {
+             const fs::path& eventCount = {}, std::chrono::microseconds killAfter = {}) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) env.emplace_back(*e);
     env.push_back(std::string("LD_PRELOAD=") + NJ4_STOP_SHIM_PATH);
@@ -68,8 +72,14 @@ RunResult Novajet4(const std::vector<std::string>& args, const fs::path& scratch
     RunResult r;
     if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()) == 0) {
         int st = 0;
+        if (killAfter.count() > 0) {
+            std::this_thread::sleep_for(killAfter);
+            kill(pid, SIGKILL);
+        }
         waitpid(pid, &st, WUNTRACED);
-        if (WIFSTOPPED(st)) {
+        if (WIFSIGNALED(st) && WTERMSIG(st) == SIGKILL && killAfter.count() > 0) {
+            r.status = -2;
+        } else if (WIFSTOPPED(st)) {
             kill(pid, SIGKILL);
             waitpid(pid, &st, 0);
             r.status = -2;
@@ -122,7 +132,9 @@ void KillAtEveryStopPoint(const Writer& w, const fs::path& home, const fs::path&
     ASSERT_EQ(Novajet4(w.write(0), scratch).status, 0) << w.name;
     const fs::path count = scratch / "events.txt";
     w.prepare();
+    const auto started = std::chrono::steady_clock::now();
     ASSERT_EQ(Novajet4(w.write(1), scratch, 0, count).status, 0) << w.name;
+    const auto runTime = std::chrono::steady_clock::now() - started;
     const long events = std::atol(Slurp(count).c_str());
     ASSERT_GT(events, 0) << w.name;
     int killed = 0;
@@ -138,8 +150,24 @@ void KillAtEveryStopPoint(const Writer& w, const fs::path& home, const fs::path&
         EXPECT_EQ(w.read(2), 2) << w.name << " at " << at;
         EXPECT_EQ(Temporaries(home), std::vector<fs::path>{}) << w.name << " at " << at;
     }
+    // Beyond the stop points: kills at random moments of a run, as many as
+    // make up the number of kills asked for.
+    std::mt19937 random(7);
+    const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(runTime);
+    for (long k = long(StopPoints(events, Kills()).size()); k < Kills(); ++k) {
+        ASSERT_EQ(Novajet4(w.write(0), scratch).status, 0) << w.name;
+        w.prepare();
+        const std::chrono::microseconds after(1 + random() % std::max<long>(1, whole.count()));
+        killed += Novajet4(w.write(1), scratch, 0, {}, after).status == -2;
+        const int read = w.read(0);
+        EXPECT_TRUE(read == 0 || read == 1) << w.name << ": after a kill at " << after.count()
+                                            << " us the next run read " << read;
+        ASSERT_EQ(Novajet4(w.write(2), scratch).status, 0) << w.name;
+        EXPECT_EQ(w.read(2), 2) << w.name;
+        EXPECT_EQ(Temporaries(home), std::vector<fs::path>{}) << w.name;
+    }
     EXPECT_GT(killed, 0) << w.name;
-    std::printf("%s: %d kills at %ld events\n", w.name.c_str(), killed, events);
+    std::printf("%s: %d kills, %ld stop points\n", w.name.c_str(), killed, events);
 }
 
 const int kPasses[] = {2, 6, 8};
