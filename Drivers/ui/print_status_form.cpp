@@ -28,6 +28,7 @@
 #include "Drivers/ui/job_animation.h"
 #include "Drivers/ui/job_gauges.h"
 #include "Drivers/ui/rgb_image.h"
+#include "Drivers/ui/window_host.h"
 #include "platform/shell.h"
 #include "platform/ui.h"
 
@@ -40,6 +41,8 @@ using status::StatusModel;
 constexpr const char* kCaption = "Printer Status...";
 constexpr const char* kErrorHint = "Crop area is larger than print meadia.";
 constexpr int kShadowOffset = 3;
+// A requested picture is taken at the first refresh half-way through.
+constexpr int kPicturePercent = 50;
 // The frame shapes the pictures are centred in (the preview is at most
 // 210 x 200 pixels).
 constexpr QRect kPreviewFrame{100, 10, 220, 210};
@@ -395,6 +398,13 @@ void Tprintstatusform::statusRefreshed(const StatusModel& model) {
     gifani_->setRunning(model.animationRunning());
     imageError_->setVisible(model.errorVisible());
     update();
+    if (percent >= kPicturePercent) takeRequestedPicture();
+}
+
+void Tprintstatusform::takeRequestedPicture() {
+    if (pictureTaken_ || CurrentGuiRequest().screenshot.empty()) return;
+    pictureTaken_ = true;
+    TakeRequestedScreenshot(*this);
 }
 
 void Tprintstatusform::previewRowDrawn(const StatusModel& model, int) {
@@ -418,6 +428,7 @@ void Tprintstatusform::showCoverage(const StatusModel& model) {
 }
 
 void Tprintstatusform::statusClosed(const StatusModel&) {
+    takeRequestedPicture();  // a job too short to be pictured half-way
     gifani_->setRunning(false);
     lock_.reset();
     closing_ = true;

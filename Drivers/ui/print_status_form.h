@@ -42,7 +42,7 @@ struct QueueServices {
 
 class Tprintstatusform : public QWidget, public status::StatusView {
 public:
-    static constexpr int kWidth = 440;
+    static constexpr int kWidth = 480;
     static constexpr int kGraphWidth = 404;
     static constexpr int kGraphHeight = 150;
 
@@ -91,12 +91,15 @@ private:
     void placeWindow(bool detailsDown);
     void showCoverage(const status::StatusModel& model);
     void syncButtons();
+    // The picture `novajet4 gui status --screenshot` asked for, once.
+    void takeRequestedPicture();
 
     StatusWindowContext context_;
     QueueServices queue_;
     status::CoverageGraph graph_;
     std::unique_ptr<HostWindowLock> lock_;
     bool closing_ = false;
+    bool pictureTaken_ = false;
 
     JobAnimation* gifani_ = nullptr;
     QLabel* imageError_ = nullptr;

@@ -10,12 +10,15 @@
 #include "Drivers/status/progress_cube.h"
 #include "Drivers/ui/job_animation.h"
 #include "Drivers/ui/rgb_image.h"
+#include "Drivers/ui/window_host.h"
 
 namespace nj4::ui {
 
 namespace {
 
 constexpr const char* kCaption = "Progress";
+// `novajet4 gui progress --screenshot` pictures the cube at this step.
+constexpr int kPictureStep = 40;
 
 class CubeBox : public QWidget {
 public:
@@ -86,6 +89,7 @@ void Tfprogress::position(int percent) { progress_->setValue(std::clamp(percent,
 void Tfprogress::step(int s) {
     ShowProgressStep(s);
     QCoreApplication::processEvents();
+    if (s == kPictureStep) TakeRequestedScreenshot(*this);
 }
 
 void Tfprogress::idle() { QCoreApplication::processEvents(); }

@@ -55,7 +55,8 @@ public:
     // questions are asked in Qt.
     bool Available() override {
         const char* mode = std::getenv(status::kStatusModeVariable);
-        if (mode && std::string_view(mode) == "window") return WindowsAvailable();
+        const bool picturesOnly = !CurrentGuiRequest().screenshot.empty();  // nobody answers a box
+        if (mode && std::string_view(mode) == "window" && !picturesOnly) return WindowsAvailable();
         const std::shared_ptr<platform::UserInteraction> host = platform::currentUi();
         if (!platform::installQtUiIfDisplay()) return false;
         platform::setUi(host);

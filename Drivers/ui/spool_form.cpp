@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "Drivers/ui/job_animation.h"
+#include "Drivers/ui/window_host.h"
 #include "platform/ui.h"
 
 namespace nj4::ui {
@@ -19,7 +20,8 @@ namespace nj4::ui {
 namespace {
 constexpr const char* kCaption = "Spooling Print File";
 constexpr const char* kErrorHint = "Crop area is larger than print meadia.";
-constexpr const char* kQueueDesignText = "Generic / Textonly on lpt1";
+// The queue line before a queue is known (the device named the Linux way).
+constexpr const char* kQueueDesignText = "Generic / Textonly on the printer's device URI";
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
@@ -126,10 +128,20 @@ void Tfspoolfile::spoolChanged(const spool::SpoolProgress& p) {
     dabort_->setVisible(p.abortVisible);
     animation_->setRunning(p.animationRunning && !dpause_->isChecked());
     imageError_->setVisible(p.errorVisible);
+    if (p.abortVisible && p.percent >= 50) takeRequestedPicture();
+}
+
+// `novajet4 gui spool --screenshot`: half-way through the data, or at the
+// end when the transfer never got that far.
+void Tfspoolfile::takeRequestedPicture() {
+    if (pictureTaken_ || CurrentGuiRequest().screenshot.empty()) return;
+    pictureTaken_ = true;
+    TakeRequestedScreenshot(*this);
 }
 
 void Tfspoolfile::spoolFinished(const spool::SpoolProgress& p) {
     spoolChanged(p);
+    takeRequestedPicture();
     abortShown_ = false;
     dabort_->hide();
     animation_->setRunning(false);

@@ -52,6 +52,7 @@ protected:
 
 private:
     void centre();
+    void takeRequestedPicture();
 
     std::string fileName_;
     int queueIndex_;
@@ -60,6 +61,7 @@ private:
     spool::SpoolControls* controls_ = nullptr;  // the running transfer's
     bool transferRunning_ = false;
     bool abortShown_ = false;
+    bool pictureTaken_ = false;
 
     JobAnimation* animation_ = nullptr;
     QLabel* imageError_ = nullptr;

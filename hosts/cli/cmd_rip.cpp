@@ -1,6 +1,6 @@
 // novajet4 rip PICTURE [-o FILE | --queue NAME|INDEX] [--source-dpi X[,Y]]
 //              [--input ink|rgb|lab] [--set FIELD=VALUE]...
-//              [--quiet] [--preview FILE.png] [--coverage]
+//              [--quiet | --gui] [--preview FILE.png] [--coverage]
 // A host job: the picture's rows are streamed through the entry points in
 // the order and with the source-row mapping of the driver's own bitmap job,
 // so the printer bytes equal those of Plugin_Rip_BMP for the same picture.
@@ -39,7 +39,7 @@ using nj4::cli::kExitUsage;
 constexpr const char* kUsage =
     "usage: novajet4 rip PICTURE [-o FILE | --queue NAME|INDEX] [--source-dpi X[,Y]]\n"
     "                    [--input ink|rgb|lab] [--set FIELD=VALUE]...\n"
-    "                    [--quiet] [--preview FILE.png] [--coverage]\n"
+    "                    [--quiet | --gui] [--preview FILE.png] [--coverage]\n"
     "  PICTURE        PNG, TIFF, JPEG or PNM/PAM, 8 bits per channel\n"
     "  -o FILE        write the printer file FILE\n"
     "  --queue Q      print to queue Q (name or index of 'novajet4 queues')\n"
@@ -47,6 +47,7 @@ constexpr const char* kUsage =
     "  --input        rgb (default), lab (three channels L, a, b) or ink (four channels a0, a1, a2, code)\n"
     "  --set          a settings field for this job only (names as in 'novajet4 settings show')\n"
     "  --quiet        no progress line on stderr\n"
+    "  --gui          the job's windows (status, table-build progress) on the display\n"
     "  --preview F    write the job's composite preview (at most 210 x 200) as the PNG file F\n"
     "  --coverage     print the ink coverage per channel on stdout when the job ends\n"
     "Ctrl-C during the job asks whether to abort it; an aborted job leaves no printer file.\n";
@@ -61,6 +62,7 @@ struct RipArgs {
     Input input = Input::Rgb;
     std::vector<std::string> sets;
     bool quiet = false;
+    bool gui = false;
     std::optional<std::string> preview;
     bool coverage = false;
 };
@@ -92,6 +94,8 @@ std::string ParseArgs(const std::vector<std::string>& args, RipArgs& r) {
         const bool hasValue = i + 1 < args.size();
         if (a == "--quiet") {
             r.quiet = true;
+        } else if (a == "--gui") {
+            r.gui = true;
         } else if (a == "--coverage") {
             r.coverage = true;
         } else if (a == "-o" || a == "--queue" || a == "--source-dpi" || a == "--input" || a == "--set" ||
@@ -120,6 +124,7 @@ std::string ParseArgs(const std::vector<std::string>& args, RipArgs& r) {
     }
     if (r.picture.empty()) return "no picture given";
     if (r.outputFile && r.queue) return "-o and --queue exclude each other";
+    if (r.quiet && r.gui) return "--quiet and --gui exclude each other";
     if (r.outputFile && r.outputFile->size() > 255) return "the output file name is longer than 255 characters";
     return "";
 }
@@ -164,6 +169,7 @@ void RowToPlanes(const std::uint8_t* row, int channels, Input input, std::int32_
 // What the driver shows and writes for the job (read when the job opens).
 void RequestJobStatus(const RipArgs& a) {
     if (a.quiet) setenv(nj4::status::kStatusModeVariable, "quiet", 1);
+    if (a.gui) setenv(nj4::status::kStatusModeVariable, "window", 1);
     if (a.preview) setenv(nj4::status::kJobPreviewVariable, a.preview->c_str(), 1);
     if (a.coverage) setenv(nj4::status::kJobCoverageVariable, nj4::status::kStandardOutputName, 1);
 }

@@ -19,13 +19,14 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: novajet4 spool FILE [--queue NAME|INDEX]\n"
+    "usage: novajet4 spool FILE [--queue NAME|INDEX] [--gui]\n"
     "\n"
     "Sends FILE, a job the driver printed to a file, unchanged to a print queue\n"
     "as one raw job, with a progress line on stderr (Ctrl-C asks whether to abort).\n"
     "  --queue NAME|INDEX  the queue by name or by its index in 'novajet4 queues'\n"
     "                      (-1 the default queue); without it, the queue of the\n"
-    "                      driver settings (PrinterIndex).\n";
+    "                      driver settings (PrinterIndex).\n"
+    "  --gui               the spool window on the display instead of the line\n";
 
 constexpr std::int32_t kPrinterIndexSelector = 15;  // Set_Plugin_Datatype: PrinterIndex
 
@@ -78,7 +79,9 @@ int RunSpool(const std::vector<std::string>& args) {
             std::printf("%s", kUsage);
             return nj4::cli::kExitOk;
         }
-        if (a == "--queue") {
+        if (a == "--gui") {
+            ::setenv("OSTRANDRIP_STATUS", "window", 1);  // the spool window on the display
+        } else if (a == "--queue") {
             if (i + 1 >= args.size()) return Usage("--queue needs a queue name or index");
             queue = args[++i];
         } else if (a.size() > 1 && a[0] == '-') {
