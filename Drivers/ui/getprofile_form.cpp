@@ -330,7 +330,7 @@ void Tfgetprofile::Compile() {
     }
     // The compiler shows its own progress; the manager closes without a
     // profile and is opened again once the tables are written.
-    platform::startProgram(program.string(), {"profile", "compile", current_.string()});
+    platform::startProgram(program.string(), {"profile", "compile", "--window", current_.string()});
     done(kModalNoProfile);
 }
 

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include "compile_window.h"
 #include "forward_model.h"
 #include "measurements.h"
 #include "model_check.h"
@@ -11,7 +12,9 @@
 #include "separation_check.h"
 
 #include "Drivers/Gamut/profile/profile_build_id.h"
+#include "Drivers/ui/window_host.h"
 #include "platform/ini.h"
+#include "platform/ui.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -32,7 +35,7 @@ namespace {
 namespace pb = nj4::profilebuild;
 
 const char* kUsage =
-    "usage: novajet4 profile compile PROFILE.icc\n"
+    "usage: novajet4 profile compile PROFILE.icc [--window]\n"
     "       novajet4 profile build MEASUREMENTS -o PROFILE.icc [--ink-limit PERCENT] [--ink-set NAME]\n"
     "                              [--description TEXT] [--resolution DPI] [--threads N] [--chart DESC]\n"
     "       novajet4 profile check PROFILE-OR-MODEL MEASUREMENTS [--list] [--hold-out N]\n"
@@ -42,7 +45,8 @@ const char* kUsage =
     "       novajet4 profile find ...\n"
     "\n"
     "compile builds PROFILE again from the measurement file its build record names (written by build),\n"
-    "        with the same options: ink table, printer model and gamut boundary are rewritten\n"
+    "        with the same options: ink table, printer model and gamut boundary are rewritten;\n"
+    "        --window shows the progress in a window and the result in a message box\n"
     "build   fits a printer model to the measurements (CGATS / .ti3, CMYK in percent) and writes\n"
     "        PROFILE.icc, its ink table PROFILE.LUT and the model PROFILE.fwd; with --chart DESC the\n"
     "        measurements of a chart printed by 'novajet4 chart ... --cgats DESC' need no ink values:\n"
@@ -139,15 +143,32 @@ int runBuild(const std::vector<std::string>& args) {
 // measurements its build record names, with the same options and build
 // identifier; the same measurements give the same files.
 int runCompile(const std::vector<std::string>& args) {
-    if (args.size() != 2) return usage("profile compile needs one profile file");
+    std::vector<std::string> files;
+    bool window = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--window") window = true;
+        else if (!args[i].empty() && args[i][0] == '-') return usage("unknown option " + args[i]);
+        else files.push_back(args[i]);
+    }
+    if (files.size() != 1) return usage("profile compile needs one profile file");
     pb::BuildOptions options;
     try {
-        options = pb::rebuildOptions(args[1]);
+        options = pb::rebuildOptions(files[0]);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "novajet4 profile compile: %s\n", e.what());
+        bool shown = false;
+        if (window && nj4::ui::WindowsAvailable()) {
+            shown = true;
+            nj4::platform::ui().messageBox(nj4::platform::MessageKind::Error, e.what(), nj4::platform::Button::Ok);
+        }
+        if (!shown) std::fprintf(stderr, "novajet4 profile compile: %s\n", e.what());
         return kExitUsage;
     }
     options.threads = threadCount(std::nullopt);
+    if (window) {
+        bool shown = false;
+        const int status = nj4::cli::CompileInWindow(options, shown);
+        if (shown) return status;
+    }
     return buildAndReport(options, "compile");
 }
 

@@ -3,34 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "Drivers/status/raster_draw.h"
+
 namespace nj4 {
 
-namespace {
-
-void plot(status::RgbPicture& p, int x, int y, status::Rgb colour) {
-    if (x >= 0 && y >= 0 && x < p.width() && y < p.height()) p.set(x, y, colour);
-}
-
-}  // namespace
-
 void DrawLine(status::RgbPicture& p, PixelPoint a, PixelPoint b, status::Rgb colour) {
-    // Bresenham's walk over the longer axis.
-    const int dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
-    const int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
-    int err = dx + dy;
-    for (;;) {
-        plot(p, a.x, a.y, colour);
-        if (a.x == b.x && a.y == b.y) return;
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            a.x += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            a.y += sy;
-        }
-    }
+    status::drawLine(p, a.x, a.y, b.x, b.y, colour);
 }
 
 void DrawFrame(status::RgbPicture& p, status::Rgb colour) {
@@ -69,7 +47,7 @@ void FillPolygon(status::RgbPicture& p, const std::vector<PixelPoint>& polygon, 
 }
 
 void DrawPolygon(status::RgbPicture& p, const std::vector<PixelPoint>& polygon, status::Rgb colour) {
-    for (std::size_t i = 0; i < polygon.size(); ++i) DrawLine(p, polygon[i], polygon[(i + 1) % polygon.size()], colour);
+    status::outlinePolygon(p, polygon, colour);
 }
 
 }  // namespace nj4

@@ -1,16 +1,16 @@
-// Pixel drawing on 24-bit pictures: lines, frames, grids and filled
-// polygons, without antialiasing.
+// Pixel drawing on 24-bit pictures beside the status pictures' lines and
+// outlines (Drivers/status/raster_draw.h): frames, grids and polygons that
+// need not be convex, without antialiasing.
 #pragma once
 
 #include <vector>
 
+#include "Drivers/status/progress_cube.h"
 #include "Drivers/status/rgb_picture.h"
 
 namespace nj4 {
 
-struct PixelPoint {
-    int x = 0, y = 0;
-};
+using PixelPoint = status::Point;
 
 // A line from a to b, both ends included; pixels outside are skipped.
 void DrawLine(status::RgbPicture& p, PixelPoint a, PixelPoint b, status::Rgb colour);
