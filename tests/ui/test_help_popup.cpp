@@ -12,7 +12,11 @@
 
 #include "Drivers/ui/help_links.h"
 #include "Drivers/ui/help_popup_form.h"
+#include "Drivers/plugin/registry_keys.h"
 #include "Drivers/ui/help_topics.h"
+#include "Drivers/ui/settings_form.h"
+#include "platform/registry.h"
+#include "settings_fixture.h"
 #include "qt_window_test.h"
 #include "temp_home.h"
 
@@ -91,6 +95,35 @@ TEST(HelpPopup, ShowsTheTopicBesideTheAnchorAndClosesWithEscape) {
     EXPECT_FALSE(ShowHelpTopic(anchor, "Absent", file, *w.ui));
     ASSERT_EQ(w.ui->questions().size(), 1u);
     EXPECT_EQ(w.ui->questions()[0].text, "Absent not found!");
+}
+
+}  // namespace
+}  // namespace nj4::test
+
+namespace nj4::test {
+namespace {
+
+class SettingsHelp : public SettingsTest {};
+
+TEST_F(SettingsHelp, MoreInfoShowsTheTopicOfTheDataFoldersFile) {
+    TempDir data{"nj4-data-"};
+    fs::copy_file(NJ4_HELP_TOPIC_FILE, data / "Novajet_4.ini");
+    store.writeString(kRegistryKey, "DataDir", data.path().string());
+    Tfsettings form(d);
+    form.ShowSettings();
+    form.show();
+    QPushButton* moreInfo = nullptr;
+    for (auto* b : form.findChildren<QPushButton*>())
+        if (b->text() == "More Info..." && b->isVisible() && !moreInfo) moreInfo = b;  // the header's
+    ASSERT_TRUE(moreInfo);
+    moreInfo->click();
+    TfhelpPopup* popup = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<TfhelpPopup*>(w)) popup = p;
+    ASSERT_TRUE(popup) << "the popup, not the manual";
+    EXPECT_TRUE(popup->windowTitle().endsWith("  [Printer Info]")) << popup->windowTitle().toStdString();
+    EXPECT_FALSE(popup->memoText->toPlainText().isEmpty());
+    popup->close();
 }
 
 }  // namespace
