@@ -17,8 +17,8 @@ double EvalPolynomial3(const Polynomial3& c, double x, double y, double z)
 
 Lab EvalPolynomialBank(const PolynomialBank& bank, int slot, double x, double y, double z)
 {
-    if (slot < 0 || slot >= int(bank.slots.size()) || !bank.slots[slot]) return {};
-    const PolynomialBank::Slot& s = *bank.slots[slot];
+    if (slot < 0 || slot >= int(bank.entries.size()) || !bank.entries[slot]) return {};
+    const PolynomialBank::Slot& s = *bank.entries[slot];
     return {EvalPolynomial3(s.L, x, y, z), EvalPolynomial3(s.a, x, y, z), EvalPolynomial3(s.b, x, y, z)};
 }
 

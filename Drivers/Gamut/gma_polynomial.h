@@ -18,7 +18,7 @@ struct PolynomialBank {
     struct Slot {
         Polynomial3 L{}, a{}, b{};
     };
-    std::array<std::unique_ptr<Slot>, 256> slots;  // empty = unloaded
+    std::array<std::unique_ptr<Slot>, 256> entries;  // empty = unloaded (not "slots": a Qt keyword)
 };
 
 // Lab of a slot for ink amounts x, y, z in 0..1; (0, 0, 0) when unloaded or

@@ -28,7 +28,7 @@ PolynomialBank linearBank() {
     slot->L[0] = 60;
     slot->a[16] = -40, slot->a[4] = 40, slot->a[1] = 10;
     slot->b[16] = -30, slot->b[4] = -20, slot->b[1] = 40;
-    bank.slots[kHueShiftPolynomialSlot] = std::move(slot);
+    bank.entries[kHueShiftPolynomialSlot] = std::move(slot);
     return bank;
 }
 
