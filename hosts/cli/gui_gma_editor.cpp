@@ -12,8 +12,7 @@
 
 namespace {
 
-int openGmaEditor(const nj4::cli::GuiArgs& args)
-{
+int openGmaEditor(const nj4::cli::GuiArgs& args) {
     std::filesystem::path profile;
     int hue = 0;
     for (std::size_t i = 0; i < args.rest.size(); ++i) {

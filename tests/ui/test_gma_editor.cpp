@@ -27,8 +27,7 @@ using platform::Button;
 
 // A profile file holding only a gamut boundary: a sphere of radius 30 about
 // J 50 with its black at J 20.
-std::filesystem::path WriteProfile(const std::filesystem::path& folder)
-{
+std::filesystem::path WriteProfile(const std::filesystem::path& folder) {
     const auto file = folder / "Test.icc";
     GamutGrid grid;
     ResetGamut(grid, 30);
@@ -44,8 +43,7 @@ struct Editor {
     std::filesystem::path profile = WriteProfile(w.home.path());
 };
 
-TEST(GmaEditor, LoadsAProfileFollowsTheHueAndSelectsParameters)
-{
+TEST(GmaEditor, LoadsAProfileFollowsTheHueAndSelectsParameters) {
     Editor e;
     EXPECT_EQ(e.form.windowTitle(), "Gamut Mapping Editor V1.0");
     EXPECT_EQ(e.form.size(), QSize(868, 738));
@@ -70,8 +68,7 @@ TEST(GmaEditor, LoadsAProfileFollowsTheHueAndSelectsParameters)
     EXPECT_TRUE(e.form.radioParam[kParamTarget]->isChecked());
 }
 
-TEST(GmaEditor, DraggingAnAnchorSetsItsValueClampedAndCtrlSetsEveryAnchor)
-{
+TEST(GmaEditor, DraggingAnAnchorSetsItsValueClampedAndCtrlSetsEveryAnchor) {
     struct Case {
         int toY;
         bool ctrl;
@@ -95,8 +92,7 @@ TEST(GmaEditor, DraggingAnAnchorSetsItsValueClampedAndCtrlSetsEveryAnchor)
     for (const auto& a : e.core.gma.working.anchors) EXPECT_EQ(a.params[kParamHueShift], 0);
 }
 
-TEST(GmaEditor, MemoriesStoreWithTheRightButtonAndLoadWithAny)
-{
+TEST(GmaEditor, MemoriesStoreWithTheRightButtonAndLoadWithAny) {
     Editor e;
     e.form.sliderGamma->setValue(20);
     EXPECT_DOUBLE_EQ(e.core.gma.working.gamma, 0.20);
@@ -116,8 +112,7 @@ TEST(GmaEditor, MemoriesStoreWithTheRightButtonAndLoadWithAny)
     EXPECT_EQ(e.w.ui->beeps(), 6);
 }
 
-TEST(GmaEditor, WritingAndReadingASectionRoundTripThroughTheProfile)
-{
+TEST(GmaEditor, WritingAndReadingASectionRoundTripThroughTheProfile) {
     Editor e;
     e.form.LoadProfileFile(e.profile);
     e.form.comboSection->setCurrentText("GMA_4");
@@ -147,8 +142,7 @@ TEST(GmaEditor, WritingAndReadingASectionRoundTripThroughTheProfile)
     EXPECT_DOUBLE_EQ(e.core.gma.working.anchors[7].params[kParamChromaRange], -0.25);
 }
 
-TEST(GmaEditor, PresetsWriteTheirSectionsAndTheOtherButtonReadsThem)
-{
+TEST(GmaEditor, PresetsWriteTheirSectionsAndTheOtherButtonReadsThem) {
     Editor e;
     e.form.LoadProfileFile(e.profile);
     struct Case {
@@ -174,8 +168,7 @@ TEST(GmaEditor, PresetsWriteTheirSectionsAndTheOtherButtonReadsThem)
     EXPECT_EQ(e.core.gma.working.method, kMethodKneeClip);
 }
 
-TEST(GmaEditor, SmoothingStopsAtTheLimitWithItsMessage)
-{
+TEST(GmaEditor, SmoothingStopsAtTheLimitWithItsMessage) {
     Editor e;
     e.form.LoadProfileFile(e.profile);
     std::chrono::steady_clock::time_point now{};

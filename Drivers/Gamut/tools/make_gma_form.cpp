@@ -41,17 +41,17 @@ constexpr double kBoundaryPoleScale = 300;
 constexpr const char* kParamRadioTexts[7] = {"HUE SHIFT (F1)", "LTAR SPRD (F2)", "TARGET (F3)", "L SKEW (F4)",
                                              "L RANGE (F5)",   "C RANGE (F6)",   "POLAR BLND"};
 constexpr const char* kParamMenuTexts[6] = {"Hue Shift", "Spread", "Target", "L Skew", "L Range", "C Range"};
-constexpr const char* kIntentItems[6] = {"0 Default", "1 Accurate", "2 Saturation", "3 Photo", "4 Pleasant",
-                                         "5 Logo"};
+constexpr const char* kIntentItems[6] = {"0 Default", "1 Accurate", "2 Saturation", "3 Photo", "4 Pleasant", "5 Logo"};
 constexpr int kSectionCount = 10;
 
-QColor AnchorColour(const GmaHueAnchor& a)
-{
+QColor AnchorColour(const GmaHueAnchor& a) {
     const Rgb c = ColorToRGB(std::uint32_t(a.color));
     return QColor(c.r, c.g, c.b);
 }
 
-QColor ToQColor(const Rgb& c) { return QColor(std::clamp(c.r, 0, 255), std::clamp(c.g, 0, 255), std::clamp(c.b, 0, 255)); }
+QColor ToQColor(const Rgb& c) {
+    return QColor(std::clamp(c.r, 0, 255), std::clamp(c.g, 0, 255), std::clamp(c.b, 0, 255));
+}
 
 // The hue-plane panel's coordinates: x = 2 C, y = 200 - 2 J.
 QPointF PlanePoint(double C, double J) { return {2 * C, kPlanePanelHeight - 2 * J}; }
@@ -60,8 +60,7 @@ double ChromaOf(const Jab& p) { return std::hypot(p.ac, p.bc); }
 
 Jab AtHue(double J, double C, double hue) { return {J, C * std::cos(hue), C * std::sin(hue)}; }
 
-std::optional<double> AskNumber(const std::string& caption, const std::string& prompt, const std::string& initial)
-{
+std::optional<double> AskNumber(const std::string& caption, const std::string& prompt, const std::string& initial) {
     const auto text = platform::ui().inputBox(caption, prompt, initial);
     if (!text) return std::nullopt;
     try {
@@ -76,8 +75,7 @@ std::optional<double> AskNumber(const std::string& caption, const std::string& p
     }
 }
 
-QPushButton* Button(QWidget* parent, const char* text, int x, int y, int w = 44, int h = 24)
-{
+QPushButton* Button(QWidget* parent, const char* text, int x, int y, int w = 44, int h = 24) {
     auto* b = new QPushButton(QString::fromUtf8(text), parent);
     b->setGeometry(x, y, w, h);
     return b;
@@ -85,8 +83,7 @@ QPushButton* Button(QWidget* parent, const char* text, int x, int y, int w = 44,
 
 }  // namespace
 
-Tfmakegma::Tfmakegma(ColourCore& core, QWidget* parent) : QDialog(parent), core_(core)
-{
+Tfmakegma::Tfmakegma(ColourCore& core, QWidget* parent) : QDialog(parent), core_(core) {
     smoothingClock = [] { return std::chrono::steady_clock::now(); };
     setWindowTitle(kGmaEditorCaption);
     setFixedSize(kGmaEditorWidth, kGmaEditorHeight);
@@ -96,8 +93,7 @@ Tfmakegma::Tfmakegma(ColourCore& core, QWidget* parent) : QDialog(parent), core_
     RepaintAll();
 }
 
-void Tfmakegma::BuildControls()
-{
+void Tfmakegma::BuildControls() {
     auto* menu = new QMenuBar(this);
     menu->setGeometry(0, 0, kGmaEditorWidth, kMenuHeight);
     QMenu* file = menu->addMenu("&File");
@@ -217,11 +213,11 @@ void Tfmakegma::BuildControls()
     btnRecall = Button(this, "Recall", cx + 36, cy);
     btnMemory[0] = Button(this, "1", cx, cy += 28);
     btnMemory[1] = Button(this, "2", cx + 36, cy);
-    btnCrt = Button(this, "CRT", cx, cy += 28);
-    btnSetView = Button(this, "Set View", cx + 36, cy);
     for (QPushButton* b : {btnLt, btnLs, btnFocal, btnH, btnH1, btnHue, btnClr, btnReset, btnStore, btnRecall,
-                           btnMemory[0], btnMemory[1], btnCrt, btnSetView})
+                           btnMemory[0], btnMemory[1]})
         b->resize(34, 24);
+    btnCrt = Button(this, "CRT", cx, cy += 28, 70);
+    btnSetView = Button(this, "Set View", cx, cy += 28, 70);
     connect(btnLt, &QPushButton::clicked, this, [this] { LtClick(); });
     connect(btnLs, &QPushButton::clicked, this, [this] { LsClick(); });
     connect(btnFocal, &QPushButton::clicked, this, [this] { FocalClick(); });
@@ -286,8 +282,7 @@ void Tfmakegma::BuildControls()
     btnRecalcPolar = Button(gbdBox, "Recalc Polar", 376, 20, 96, 24);
     btnSaveGbd = Button(gbdBox, "Save GBD", 478, 20, 76, 24);
     connect(btnSmoothHa, &QPushButton::clicked, this, [this] { SmoothClick(SmoothingDirection::HueBands); });
-    connect(btnSmoothLa, &QPushButton::clicked, this,
-            [this] { SmoothClick(SmoothingDirection::ElevationColumns); });
+    connect(btnSmoothLa, &QPushButton::clicked, this, [this] { SmoothClick(SmoothingDirection::ElevationColumns); });
     connect(btnSmoothInk, &QPushButton::clicked, this, [this] { SmoothInkClick(); });
     connect(btnMinAngle, &QPushButton::clicked, this, [this] { SetMinAngleClick(); });
     connect(btnRecalcPolar, &QPushButton::clicked, this, [this] { RecalcPolarClick(); });
@@ -309,8 +304,7 @@ void Tfmakegma::BuildControls()
     PaintInkBars({});
 }
 
-void Tfmakegma::LoadControls()
-{
+void Tfmakegma::LoadControls() {
     const GmaSettings& g = core_.gma.working;
     loading_ = true;
     editDescription->setText(QString::fromStdString(g.description.str()));
@@ -325,8 +319,7 @@ void Tfmakegma::LoadControls()
     loading_ = false;
 }
 
-void Tfmakegma::SliderChange()
-{
+void Tfmakegma::SliderChange() {
     if (loading_) return;
     GmaSettings& g = core_.gma.working;
     g.clipping = sliderClipping->value() / 100.0;
@@ -342,8 +335,7 @@ void Tfmakegma::SetHue(int degrees) { scrollHue->setValue(std::clamp(degrees, 0,
 int Tfmakegma::Hue() const { return scrollHue->value(); }
 double Tfmakegma::CurrentHueRadians() const { return Hue() * kRadiansPerDegree; }
 
-void Tfmakegma::SelectParameter(int parameter)
-{
+void Tfmakegma::SelectParameter(int parameter) {
     parameter_ = std::clamp(parameter, 0, kParamPolarBlend);
     radioParam[parameter_]->setChecked(true);
     PaintHuePanel();
@@ -351,16 +343,14 @@ void Tfmakegma::SelectParameter(int parameter)
 
 // --- views ---------------------------------------------------------------
 
-void Tfmakegma::RepaintAll()
-{
+void Tfmakegma::RepaintAll() {
     AdjustSourceGamut(core_.gma, core_.gamut);
     PaintHuePanel();
     PaintPlanePanel();
     PaintHueBars();
 }
 
-void Tfmakegma::PaintHuePanel()
-{
+void Tfmakegma::PaintHuePanel() {
     QPixmap pm(kHuePanelWidth, kHuePanelHeight);
     pm.fill(Qt::white);
     QPainter p(&pm);
@@ -407,8 +397,7 @@ void Tfmakegma::PaintHuePanel()
     huePanel->setPixmap(pm);
 }
 
-void Tfmakegma::PaintPlanePanel()
-{
+void Tfmakegma::PaintPlanePanel() {
     QPixmap pm(kPlanePanelWidth, kPlanePanelHeight);
     pm.fill(Qt::white);
     QPainter p(&pm);
@@ -475,7 +464,8 @@ void Tfmakegma::PaintPlanePanel()
     // A clicked colour's path into the printer gamut.
     if (hasClick_) {
         p.setPen(QPen(Qt::red, 1));
-        const QPointF from = PlanePoint(ChromaOf(click_), click_.J), to = PlanePoint(ChromaOf(clickMapped_), clickMapped_.J);
+        const QPointF from = PlanePoint(ChromaOf(click_), click_.J),
+                      to = PlanePoint(ChromaOf(clickMapped_), clickMapped_.J);
         p.drawLine(from, to);
         p.drawEllipse(to, 3, 3);
     }
@@ -485,16 +475,15 @@ void Tfmakegma::PaintPlanePanel()
     planePanel->setPixmap(pm);
 }
 
-void Tfmakegma::PaintHueBars()
-{
+void Tfmakegma::PaintHueBars() {
     const int n = spinBars->value();
     const double hue = CurrentHueRadians();
     QPixmap top(kPlanePanelWidth, 20), mapped(kPlanePanelWidth, 20);
     QPainter pt(&top), pm(&mapped);
     for (int a = 0; a < n; ++a) {
         const double elevation = (a + 0.5) * kPi / n - kPi / 2;
-        const double r = BoundaryRadius(core_.gamut.printer, hue, elevation, kBoundaryPoleScale, 0,
-                                        core_.gamut.printer.blackJ);
+        const double r =
+            BoundaryRadius(core_.gamut.printer, hue, elevation, kBoundaryPoleScale, 0, core_.gamut.printer.blackJ);
         Jab c = FromPolar({hue, elevation, r});
         const QRectF bar(double(a) * kPlanePanelWidth / n, 0, double(kPlanePanelWidth) / n + 1, 20);
         pt.fillRect(bar, ToQColor(JAB_To_RGB(core_.colour, c)));
@@ -507,8 +496,7 @@ void Tfmakegma::PaintHueBars()
     barsMapped->setPixmap(mapped);
 }
 
-void Tfmakegma::PaintInkBars(const std::array<int, 6>& bars)
-{
+void Tfmakegma::PaintInkBars(const std::array<int, 6>& bars) {
     QPixmap pm(inkBars->width(), inkBars->height());
     pm.fill(palette().color(QPalette::Window));
     QPainter p(&pm);
@@ -527,8 +515,7 @@ void Tfmakegma::PaintInkBars(const std::array<int, 6>& bars)
 
 // --- mouse ---------------------------------------------------------------
 
-bool Tfmakegma::eventFilter(QObject* watched, QEvent* event)
-{
+bool Tfmakegma::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
         return QDialog::eventFilter(watched, event);
@@ -555,9 +542,9 @@ bool Tfmakegma::eventFilter(QObject* watched, QEvent* event)
         const int n = spinBars->value();
         const int a = std::clamp(pos.x() * n / kPlanePanelWidth, 0, n - 1);
         const double hue = CurrentHueRadians(), elevation = (a + 0.5) * kPi / n - kPi / 2;
-        const Jab c = FromPolar({hue, elevation,
-                                 BoundaryRadius(core_.gamut.printer, hue, elevation, kBoundaryPoleScale, 0,
-                                                core_.gamut.printer.blackJ)});
+        const Jab c = FromPolar(
+            {hue, elevation,
+             BoundaryRadius(core_.gamut.printer, hue, elevation, kBoundaryPoleScale, 0, core_.gamut.printer.blackJ)});
         const Rgb rgb = JAB_To_RGB(core_.colour, c);
         PickColor(rgb.r, rgb.g, rgb.b);
         return true;
@@ -577,8 +564,7 @@ bool Tfmakegma::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void Tfmakegma::HuePanelPress(int x, int y, bool ctrl)
-{
+void Tfmakegma::HuePanelPress(int x, int y, bool ctrl) {
     const GmaSettings& g = core_.gma.working;
     dragAnchor_ = -1;
     for (int n = 0; n < kGmaAnchorCount; ++n) {
@@ -589,8 +575,7 @@ void Tfmakegma::HuePanelPress(int x, int y, bool ctrl)
     if (dragAnchor_ >= 0) HuePanelMove(x, y, ctrl);
 }
 
-void Tfmakegma::HuePanelMove(int x, int y, bool ctrl)
-{
+void Tfmakegma::HuePanelMove(int x, int y, bool ctrl) {
     if (dragAnchor_ < 0) {
         huePanel->setCursor(Qt::ArrowCursor);
         const GmaSettings& g = core_.gma.working;
@@ -611,15 +596,13 @@ void Tfmakegma::HuePanelMove(int x, int y, bool ctrl)
     PaintHuePanel();
 }
 
-void Tfmakegma::HuePanelRelease()
-{
+void Tfmakegma::HuePanelRelease() {
     if (dragAnchor_ < 0) return;
     dragAnchor_ = -1;
     RepaintAll();
 }
 
-void Tfmakegma::PlanePanelClick(int x, int y)
-{
+void Tfmakegma::PlanePanelClick(int x, int y) {
     const double C = x / 2.0, J = (kPlanePanelHeight - y) / 2.0;
     click_ = AtHue(J, C, CurrentHueRadians());
     clickMapped_ = click_;
@@ -628,8 +611,7 @@ void Tfmakegma::PlanePanelClick(int x, int y)
     PaintPlanePanel();
 }
 
-void Tfmakegma::PickColor(int R, int G, int B)
-{
+void Tfmakegma::PickColor(int R, int G, int B) {
     picked_ = {R, G, B};
     swatchInspect->setStyleSheet(QString("background-color: rgb(%1,%2,%3)").arg(R).arg(G).arg(B));
     const Jab jab = RGB_To_JAB(core_.colour, R, G, B);
@@ -646,8 +628,7 @@ void Tfmakegma::PickColor(int R, int G, int B)
 
 // --- commands --------------------------------------------------------------
 
-void Tfmakegma::OpenProfileClick()
-{
+void Tfmakegma::OpenProfileClick() {
     platform::FileDialogRequest request;
     request.title = "Open Profile";
     request.filter = "Profiles (*.ICC *.icc);;Profile text (*.INI *.ini)";
@@ -657,8 +638,7 @@ void Tfmakegma::OpenProfileClick()
     LoadProfileFile(*file);
 }
 
-void Tfmakegma::LoadProfileFile(const std::filesystem::path& profile)
-{
+void Tfmakegma::LoadProfileFile(const std::filesystem::path& profile) {
     try {
         // The whites, black offset and gamut as a job's profile load has them;
         // the working record being edited stays.
@@ -673,8 +653,7 @@ void Tfmakegma::LoadProfileFile(const std::filesystem::path& profile)
     RepaintAll();
 }
 
-bool Tfmakegma::WriteSection(bool ask)
-{
+bool Tfmakegma::WriteSection(bool ask) {
     if (ask && platform::ui().messageBox(platform::MessageKind::Confirmation, "Write GMA to Profile?",
                                          platform::Button::Yes | platform::Button::No) != platform::Button::Yes)
         return false;
@@ -682,9 +661,8 @@ bool Tfmakegma::WriteSection(bool ask)
     g.description.set(editDescription->text().left(kDescriptionLength).toStdString());
     g.intent = comboIntent->currentIndex();
     try {
-        SaveGmaSection(g, comboSection->currentText().toStdString(), profileFile_.empty()
-                                                                        ? std::filesystem::path(kNoProfileCaption)
-                                                                        : profileFile_);
+        SaveGmaSection(g, comboSection->currentText().toStdString(),
+                       profileFile_.empty() ? std::filesystem::path(kNoProfileCaption) : profileFile_);
     } catch (const std::exception& e) {
         platform::ui().messageBox(platform::MessageKind::Error, e.what(), platform::Button::Ok);
         return false;
@@ -695,8 +673,7 @@ bool Tfmakegma::WriteSection(bool ask)
 
 void Tfmakegma::WriteToProfileClick() { WriteSection(true); }
 
-void Tfmakegma::ReadFromProfileClick()
-{
+void Tfmakegma::ReadFromProfileClick() {
     try {
         LoadGmaSection(core_.gma.working, comboSection->currentText().toStdString(),
                        profileFile_.empty() ? std::filesystem::path(kNoProfileCaption) : profileFile_, &core_.gma);
@@ -707,37 +684,32 @@ void Tfmakegma::ReadFromProfileClick()
     RepaintAll();
 }
 
-void Tfmakegma::CopyToClipboardClick()
-{
+void Tfmakegma::CopyToClipboardClick() {
     GmaSettings g = core_.gma.working;
     g.description.set(editDescription->text().toStdString());
     g.intent = comboIntent->currentIndex();
     QApplication::clipboard()->setText(QString::fromStdString(gmaClipboardText(g)));
 }
 
-void Tfmakegma::ResetClick()
-{
+void Tfmakegma::ResetClick() {
     InitGmaSettings(core_.gma.working);
     LoadControls();
     RepaintAll();
 }
 
-void Tfmakegma::StoreClick()
-{
+void Tfmakegma::StoreClick() {
     memories_.store(core_.gma.working);
     platform::ui().beep();
 }
 
-void Tfmakegma::RecallClick()
-{
+void Tfmakegma::RecallClick() {
     memories_.recall(core_.gma.working);
     LoadControls();
     RepaintAll();
     platform::ui().beep();
 }
 
-void Tfmakegma::MemoryClick(int memory, bool rightButton)
-{
+void Tfmakegma::MemoryClick(int memory, bool rightButton) {
     if (rightButton) memories_.storeIn(memory, core_.gma.working);
     memories_.loadFrom(memory, core_.gma.working);
     LoadControls();
@@ -745,28 +717,24 @@ void Tfmakegma::MemoryClick(int memory, bool rightButton)
     platform::ui().beep();
 }
 
-void Tfmakegma::ClrClick()
-{
+void Tfmakegma::ClrClick() {
     setParameterAtAllAnchors(core_.gma.working, parameter_, 0);
     RepaintAll();
 }
 
-void Tfmakegma::LtClick()
-{
+void Tfmakegma::LtClick() {
     SetTargetsToCusp(core_.gma.working, core_.gamut.printer);
     RepaintAll();
 }
 
-void Tfmakegma::LsClick()
-{
+void Tfmakegma::LsClick() {
     const auto k = AskNumber("Set KPOINT", "Enter the amount of CUSP Chroma 0-1.0", "0.66");
     if (!k) return;
     SetSpreadFromCuspChroma(core_.gma.working, core_.gamut.printer, *k);
     RepaintAll();
 }
 
-void Tfmakegma::FocalClick()
-{
+void Tfmakegma::FocalClick() {
     const auto share = AskNumber("Set KPOINT", "Enter the amount 0..1.0 % of Cusp L*", "0.80");
     if (!share) return;
     const auto above = AskNumber("Set KPOINT", "Enter the amount 0..100 +above BP L*", "8");
@@ -775,21 +743,18 @@ void Tfmakegma::FocalClick()
     RepaintAll();
 }
 
-void Tfmakegma::HClick()
-{
+void Tfmakegma::HClick() {
     SetHueShiftsToPrinterPeaks(core_.gma.working, core_.gamut.printer);
     RepaintAll();
 }
 
-void Tfmakegma::H1Click()
-{
+void Tfmakegma::H1Click() {
     showChromaMaxima_ = true;
     PaintHuePanel();
     showChromaMaxima_ = false;
 }
 
-void Tfmakegma::HueClick()
-{
+void Tfmakegma::HueClick() {
     const auto text = platform::ui().inputBox("Set HueShift", "Enter the amount of Hue Shift 0-1.0", "1.0");
     if (!text) return;
     double amount = 0;
@@ -802,8 +767,7 @@ void Tfmakegma::HueClick()
     if (setHueShiftsFromPolynomial(core_.gma.working, PolynomialBank{}, core_.colour, amount)) RepaintAll();
 }
 
-void Tfmakegma::PresetClick(GmaPresetKind kind, bool leftButton)
-{
+void Tfmakegma::PresetClick(GmaPresetKind kind, bool leftButton) {
     constexpr const char* kSections[4] = {"GMA_1", "GMA_2", "GMA_3", "GMA_0"};
     if (!leftButton) {
         comboSection->setCurrentText(kSections[int(kind)]);
@@ -822,8 +786,7 @@ void Tfmakegma::PresetClick(GmaPresetKind kind, bool leftButton)
     WriteSection(true);
 }
 
-void Tfmakegma::InspectClick()
-{
+void Tfmakegma::InspectClick() {
     const InspectorResult r = InspectColor(core_, profile_, picked_.r, picked_.g, picked_.b);
     QStringList lines;
     for (const std::string& l : r.lines) lines << QString::fromStdString(l);
@@ -832,8 +795,7 @@ void Tfmakegma::InspectClick()
     QApplication::clipboard()->setText(memoInspect->toPlainText());
 }
 
-void Tfmakegma::LoadInkTableClick()
-{
+void Tfmakegma::LoadInkTableClick() {
     if (profileFile_.empty()) return;
     try {
         const GmaSettings working = core_.gma.working;
@@ -845,8 +807,7 @@ void Tfmakegma::LoadInkTableClick()
     RepaintAll();
 }
 
-void Tfmakegma::SmoothClick(SmoothingDirection direction)
-{
+void Tfmakegma::SmoothClick(SmoothingDirection direction) {
     platform::ui().setBusyCursor(true);
     const SmoothingRun run = smoothPrinterGamut(core_.gamut.printer, direction, minAngle_, smoothingClock,
                                                 [] { platform::ui().processMessages(); });
@@ -857,14 +818,12 @@ void Tfmakegma::SmoothClick(SmoothingDirection direction)
     if (run.changed) platform::ui().beep();
 }
 
-void Tfmakegma::SmoothInkClick()
-{
+void Tfmakegma::SmoothInkClick() {
     SmoothClick(SmoothingDirection::ElevationColumns);
     SmoothClick(SmoothingDirection::HueBands);
 }
 
-void Tfmakegma::SaveGbdClick()
-{
+void Tfmakegma::SaveGbdClick() {
     try {
         SaveGamutToIni(profileFile_.empty() ? std::filesystem::path(kNoProfileCaption) : profileFile_,
                        core_.gamut.printer);
@@ -873,9 +832,9 @@ void Tfmakegma::SaveGbdClick()
     }
 }
 
-void Tfmakegma::SetMinAngleClick()
-{
-    const auto text = platform::ui().inputBox("Set Min Angle", "Enter Minimum Angle Tolerance ", std::to_string(minAngle_));
+void Tfmakegma::SetMinAngleClick() {
+    const auto text =
+        platform::ui().inputBox("Set Min Angle", "Enter Minimum Angle Tolerance ", std::to_string(minAngle_));
     if (!text) return;
     try {
         std::size_t used = 0;
@@ -888,8 +847,7 @@ void Tfmakegma::SetMinAngleClick()
     }
 }
 
-void Tfmakegma::RecalcPolarClick()
-{
+void Tfmakegma::RecalcPolarClick() {
     GamutGrid& grid = core_.gamut.printer;
     for (int h = 0; h < kGamutSteps; ++h)
         for (int e = 0; e < kGamutSteps; ++e) {
@@ -903,29 +861,25 @@ void Tfmakegma::RecalcPolarClick()
     RepaintAll();
 }
 
-void Tfmakegma::CrtClick()
-{
+void Tfmakegma::CrtClick() {
     platform::ui().setBusyCursor(true);
     BuildSourceGamut(core_.colour, core_.gamut);
     platform::ui().setBusyCursor(false);
     RepaintAll();
 }
 
-void Tfmakegma::SetViewClick()
-{
+void Tfmakegma::SetViewClick() {
     ResetViewingConditions(core_.colour);
     RepaintAll();
 }
 
-void Tfmakegma::TestBlackClick()
-{
+void Tfmakegma::TestBlackClick() {
     core_.colour.display.labWhite = core_.colour.printWhite;
     ResetViewingConditions(core_.colour);
     RepaintAll();
 }
 
-int EditGamutMappings(const std::filesystem::path& profile, int hue, std::int64_t hostWindow)
-{
+int EditGamutMappings(const std::filesystem::path& profile, int hue, std::int64_t hostWindow) {
     if (!ui::WindowsAvailable()) return QDialog::Rejected;
     ColourCore core;
     Tfmakegma form(core);

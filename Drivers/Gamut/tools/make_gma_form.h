@@ -146,7 +146,7 @@ protected:
 
 private:
     void BuildControls();
-    void LoadControls();   // working record -> form, no repaint in between
+    void LoadControls();  // working record -> form, no repaint in between
     void SliderChange();
     void RepaintAll();
     void PaintHuePanel();
