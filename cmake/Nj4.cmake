@@ -1,11 +1,13 @@
 # Helpers shared by every folder of the tree.
 
-# Adds each listed folder that has a CMakeLists.txt of its own.
+# Adds each listed folder; a listed folder without a CMakeLists.txt stops
+# the configuration, so nothing the tree lists is quietly left out.
 function(nj4_add_subdirectories)
   foreach(dir IN LISTS ARGN)
-    if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt")
-      add_subdirectory(${dir})
+    if(NOT EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt")
+      message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}/${dir} has no CMakeLists.txt")
     endif()
+    add_subdirectory(${dir})
   endforeach()
 endfunction()
 

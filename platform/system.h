@@ -38,7 +38,7 @@ bool createFolders(const std::filesystem::path& folder);
 std::filesystem::path hostProgramFolder();
 void setHostProgramFolder(std::filesystem::path folder);
 
-// errno of the last failed system call (as the original's last-error code).
+// errno of the last failed system call, per thread.
 int lastSystemError();
 void setLastSystemError(int code);
 // The system's message text for an error code; "Error in FormatMessage: N"

@@ -46,8 +46,8 @@ public:
     virtual void ReleaseBuffers() = 0;
 };
 
-// Until the table-driven separation is wired in: rows stay "no ink" (255),
-// there are no tables, no preview and no spot colours.
+// A separation without tables (tests and jobs that need none): rows stay
+// "no ink" (255); there is no preview and there are no spot colours.
 class BlankSeparation : public JobSeparation {
 public:
     void AllocateBuffers(Driver&, std::int32_t sourceWidth, std::int32_t separationInks) override;

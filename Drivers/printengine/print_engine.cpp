@@ -31,7 +31,6 @@ TPrintEngine::TPrintEngine(HalftoneState& halftone, SinkOpener opener)
 
 TPrintEngine::~TPrintEngine() { FreeChannelRows(); }
 
-void TPrintEngine::AbstractSlot() { AbstractCall("slot 1"); }
 void TPrintEngine::SetInkSet(std::int32_t) { AbstractCall("SetInkSet"); }
 void TPrintEngine::SetupChannels() { AbstractCall("SetupChannels"); }
 void TPrintEngine::StartJob() { AbstractCall("StartJob"); }

@@ -4,9 +4,8 @@
 // SetHalftoneMode).
 //
 // Class hierarchy: TPrintEngine -> TPrintEngine_Generic (halftoning pass) ->
-// TPrintEngine_Multi (NovaJet 4 command stream). The virtual operations are
-// declared in the original slot order; slots that the base leaves abstract
-// throw AbstractCallError when called.
+// TPrintEngine_Multi (NovaJet 4 command stream). Operations that the base
+// leaves to its subclasses throw AbstractCallError when called on it.
 #pragma once
 
 #include <array>
@@ -48,8 +47,7 @@ public:
     TPrintEngine(const TPrintEngine&) = delete;
     TPrintEngine& operator=(const TPrintEngine&) = delete;
 
-    // ---- virtual operations, in slot order ----
-    virtual void AbstractSlot();  // nothing implements or calls it
+    // ---- virtual operations ----
     virtual void SetInkSet(std::int32_t inkSet);
     virtual void AllocChannelRows(std::int32_t channelCount, std::int32_t dotMode, bool withErrorRows,
                                   std::int32_t width);
@@ -57,7 +55,6 @@ public:
     virtual void StartJob();
     virtual void PrintChannelRows(ChannelRows& rows);
     virtual void EndJob();
-    virtual void Hook() {}  // nothing calls it
     virtual void StartPage() {}
     virtual void EndPage() {}
     virtual void StartCut() {}

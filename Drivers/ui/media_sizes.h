@@ -10,7 +10,7 @@ namespace nj4 {
 
 struct StandardSize {
     const char* name;
-    const char* width;   // as written in the list, in `unit`
+    const char* width;   // the list's text, in `unit`
     const char* height;
     char unit;           // 'i' inches, 'm' millimetres; 0 for "Custom"
 };

@@ -23,10 +23,7 @@
 #include <optional>
 #include <string>
 
-#if __has_include("profile_info.h")
 #include "profile_info.h"
-#define NJ4_HAVE_PROFILE_INFO 1
-#endif
 
 namespace nj4::cli {
 
@@ -342,13 +339,8 @@ int runProfile(const std::vector<std::string>& args) {
     if (sub == "compile") return runCompile(args);
     if (sub == "check") return runCheck(args);
     if (sub == "info" || sub == "find") {
-#ifdef NJ4_HAVE_PROFILE_INFO
         std::vector<std::string> rest(args.begin() + 1, args.end());
         return sub == "info" ? runProfileInfo(rest) : runProfileFind(rest);
-#else
-        std::fprintf(stderr, "novajet4 profile %s: not available yet\n", sub.c_str());
-        return kExitUsage;
-#endif
     }
     return usage("unknown subcommand " + sub);
 }

@@ -11,31 +11,16 @@
 #include "Drivers/Gamut/profile/profile_search.h"
 #include "Drivers/Gamut/profile/profile_info_lines.h"
 #include "command.h"
-#include "hosts/loader/host_settings.h"
-#include "Drivers/plugin/registry_keys.h"
+#include "host_folders.h"
+#include "hosts/loader/host_session.h"
 #include "novajet4/ink_sets.h"
+#include "novajet4/system_paths.h"
 #include "platform/registry.h"
 #include "platform/system.h"
 
 namespace nj4::cli {
 
 namespace {
-
-constexpr std::size_t kRecordSize = 2248;
-constexpr std::size_t kProfileNameOffset = 34;
-constexpr std::size_t kUcrOffset = 296;
-constexpr std::size_t kGmaOffset = 336;
-constexpr std::size_t kXResolutionOffset = 1960;
-constexpr std::size_t kInkSetOffset = 1968;
-
-
-std::int32_t int32At(const std::vector<std::uint8_t>& b, std::size_t offset)
-{
-    std::uint32_t v = 0;
-    for (int n = 0; n < 4; ++n)
-        v |= std::uint32_t(b[offset + n]) << (8 * n);
-    return static_cast<std::int32_t>(v);
-}
 
 int fail(const char* command, const std::string& message, int status)
 {
@@ -74,50 +59,29 @@ const char* kFindUsage =
 
 }  // namespace
 
+// The settings as a job would see them: the driver's record through
+// Get_Plugin_Data, with the host's own settings (when stored) handed over
+// first.
 StoredSettings readStoredSettings()
 {
+    HostSession session(PluginLibrary(), DataFolder());
+    session.applyHostSettings();
+    const PluginData d = session.data();
     StoredSettings s;
-    std::optional<std::vector<std::uint8_t>> blob;
-    // The host's own settings win over the driver's record, as they do for a job.
-    try {
-        if (const auto host = LoadHostSettings(HostSettingsFile())) {
-            const auto* bytes = reinterpret_cast<const std::uint8_t*>(&*host);
-            blob.emplace(bytes, bytes + sizeof(PluginData));
-        }
-    } catch (const std::exception&) {
-    }
-    try {
-        if (!blob)
-            blob = platform::RegistryStore::user().readBinary(kRegistryKey, kRecordValueName);
-    } catch (const std::exception&) {
-    }
-    if (!blob || blob->size() != kRecordSize)
-        return s;
-    const auto& b = *blob;
     s.saved = true;
-    const std::size_t length = std::min<std::size_t>(b[kProfileNameOffset], 255);
-    s.profileName.assign(reinterpret_cast<const char*>(b.data() + kProfileNameOffset + 1), length);
-    std::memcpy(&s.ucr, b.data() + kUcrOffset, sizeof s.ucr);
-    std::memcpy(&s.gma, b.data() + kGmaOffset, sizeof s.gma);
+    s.profileName.assign(reinterpret_cast<const char*>(d.ProfileName + 1), d.ProfileName[0]);
+    static_assert(sizeof s.ucr == sizeof d.UcrSettings && sizeof s.gma == sizeof d.GmaSettings);
+    std::memcpy(&s.ucr, &d.UcrSettings, sizeof s.ucr);
+    std::memcpy(&s.gma, &d.GmaSettings, sizeof s.gma);
     s.haveGma = true;
-    s.xResolution = int32At(b, kXResolutionOffset);
-    s.inkSet = int32At(b, kInkSetOffset);
+    s.xResolution = d.XResolution;
+    s.inkSet = d.InkSet;
     return s;
 }
 
 std::filesystem::path profilesFolder()
 {
-    std::error_code ec;
-    try {
-        if (const auto stored = platform::RegistryStore::user().readString(kRegistryKey, "ProfileDir");
-            stored && !stored->empty() && std::filesystem::is_directory(*stored, ec))
-            return *stored;
-    } catch (const std::exception&) {
-    }
-    const auto host = platform::hostProgramFolder();
-    if (std::filesystem::is_directory(host / "Profiles", ec))
-        return host / "Profiles";
-    return host;
+    return GetPath("ProfileDir", platform::RegistryStore::user(), PlatformPathDefaults());
 }
 
 int runProfileInfo(const std::vector<std::string>& args)

@@ -28,8 +28,8 @@ const SystemPathInfo* FindSystemPath(const std::string& valueName);  // case-ins
 struct PathDefaults {
     std::filesystem::path hostFolder;  // the host program folder
     std::filesystem::path tempFolder;  // the system temporary folder
-    // This platform's stand-ins for the fixed folders of the cut files
-    // ("C:\KARNO\SPOOL\CURRENT") and of the spooler ("c:\windows\spool").
+    // The fixed folders of the cut files and of the spooler on this
+    // platform.
     std::filesystem::path cutFolder = "/var/spool/ostrandrip/current";
     std::filesystem::path spoolFolder = "/var/spool/cups";
 };
@@ -40,7 +40,7 @@ PathDefaults PlatformPathDefaults();
 std::string WithSeparator(std::string path);
 
 // The first existing candidate of the value; the host folder last. The cut
-// folder candidate is returned as written (GetPath adds the separator).
+// folder candidate is returned as it stands (GetPath adds the separator).
 std::string DefaultPath(const std::string& valueName, const PathDefaults& defaults);
 // The stored value when it names an existing folder, else DefaultPath.
 std::string GetPath(const std::string& valueName, const platform::RegistryStore& store, const PathDefaults& defaults);

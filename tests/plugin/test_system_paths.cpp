@@ -41,7 +41,7 @@ TEST_F(SystemPathsTest, DefaultsFallBackToTheHostFolder) {
     };
     for (const auto& [name, expected] : cases) EXPECT_EQ(DefaultPath(name, defaults), expected) << name;
     fs::create_directories(host / "karno");
-    EXPECT_EQ(DefaultPath("CutDir", defaults), (host / "karno").string());  // as written
+    EXPECT_EQ(DefaultPath("CutDir", defaults), (host / "karno").string());  // without a separator
     EXPECT_EQ(GetPath("CutDir", store, defaults), (host / "karno").string() + "/");
 }
 

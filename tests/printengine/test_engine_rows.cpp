@@ -35,7 +35,6 @@ TEST(EngineClasses, DefaultsPerClass) {
     // Abstract slots of the base raise the abstract-call error; the empty ones do nothing.
     EXPECT_THROW(base.SetInkSet(0), AbstractCallError);
     EXPECT_THROW(base.StartJob(), AbstractCallError);
-    EXPECT_THROW(base.AbstractSlot(), AbstractCallError);
     EXPECT_NO_THROW(base.StartPage());
     EXPECT_NO_THROW(base.PlotVector(6, 1, 1));
     EXPECT_NO_THROW(generic.StartJob());
