@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Drivers/Gamut/gamut_transform.h"
+#include "Drivers/Gamut/palette_preview.h"
 #include "Drivers/Gamut/profile/profile_state.h"
 #include "Drivers/halftone/halftone_state.h"
 #include "Drivers/plugin/driver_dialogs.h"
@@ -46,6 +47,7 @@ struct Driver {
     std::unique_ptr<ColourCore> Colour;
     ProfileState Profile;  // Profile.ucr is the working black-generation group
     std::unique_ptr<HalftoneState> Halftone;
+    PreviewState Preview;  // the GMA preview picture and its palette
 
     // Job state.
     PrintEngineClass EngineClass;  // TPrintEngine_Multi

@@ -10,6 +10,7 @@
 #include "Drivers/plugin/failure_report.h"
 #include "Drivers/plugin/job.h"
 #include "Drivers/plugin/job_record.h"
+#include "Drivers/plugin/preview_calls.h"
 #include "Drivers/plugin/profile_calls.h"
 #include "Drivers/plugin/settings_entry.h"
 #include "Drivers/plugin/settings_record.h"
@@ -75,12 +76,14 @@ NJ4_EXPORT void Plugin_Load_Profile(void) { GuardVoid([] { nj4::PluginLoadProfil
 
 NJ4_EXPORT void Plugin_Free_Profile(void) { GuardVoid([] { nj4::PluginFreeProfile(D()); }); }
 
-NJ4_EXPORT void Set_Plugin_Preview(HBITMAP_NJ4 /*bitmap*/) {
-    // The GMA preview picture belongs to the preview window, which is not
-    // part of this library yet; the caller keeps its handle either way.
+NJ4_EXPORT void Set_Plugin_Preview(HBITMAP_NJ4 bitmap) {
+    // The caller keeps its handle: the picture is copied.
+    GuardVoid([&] {
+        if (bitmap) nj4::SetPluginPreview(D(), nj4::PictureFromBitmap(*bitmap));
+    });
 }
 
-NJ4_EXPORT void Finalize_Plugin(void) { GuardVoid([] { nj4::PluginFreeProfile(D()); }); }
+NJ4_EXPORT void Finalize_Plugin(void) { GuardVoid([] { nj4::FinalizePlugin(D()); }); }
 
 NJ4_EXPORT void Set_Plugin_Data(const void* data, int32_t size) {
     GuardVoid([&] { nj4::SetPluginData(D().Data, data, size); });
@@ -106,10 +109,8 @@ NJ4_EXPORT void Get_Plugin_Datatype(int32_t selector, uint8_t* text) {
     GuardVoid([&] { nj4::WriteCounted(text, nj4::GetDatatype(D(), selector)); });
 }
 
-NJ4_EXPORT int32_t Get_GMA_Data(int32_t /*kind*/, int32_t /*param*/, int32_t /*width*/, int32_t /*height*/) {
-    // Kinds 1 and 2 hand out preview pictures of the GMA preview, which this
-    // library does not hold yet; every kind answers 0.
-    return 0;
+NJ4_EXPORT HBITMAP_NJ4 Get_GMA_Data(int32_t kind, int32_t /*param*/, int32_t width, int32_t height) {
+    return Guard<HBITMAP_NJ4>(nullptr, [&] { return nj4::GetGmaData(D(), kind, width, height); });
 }
 
 NJ4_EXPORT void Get_GMA_Desc(int32_t /*ignored*/, uint8_t* text) {

@@ -161,6 +161,7 @@ std::uint8_t SetDatatype(Driver& d, std::int32_t selector, const std::string& te
         std::int32_t intent;
         if (!ParseInt32(text, intent)) return 0;
         LoadGmaForIntent(*d.Colour, r.Gma, intent);
+        RemapPreviewPalette(d.Preview, *d.Colour);
         return 1;
     }
     case kSelHostWindow: {

@@ -153,7 +153,10 @@ int32_t Get_Plugin_Data(void* data);
 uint8_t Choose_Plugin_Data(int32_t selector);
 uint8_t Set_Plugin_Datatype(int32_t selector, const uint8_t* text);
 void Get_Plugin_Datatype(int32_t selector, uint8_t* text);
-int32_t Get_GMA_Data(int32_t kind, int32_t param, int32_t width, int32_t height);
+/* Kind 1: the loaded profile's gamut plot; kind 2: the GMA preview under the
+ * record's GmaSettings (0 x 0: its own size). Null otherwise; the caller frees
+ * the bitmap with nj4_bitmap_free. A handle, so pointer-sized. */
+HBITMAP_NJ4 Get_GMA_Data(int32_t kind, int32_t param, int32_t width, int32_t height);
 void Get_GMA_Desc(int32_t ignored, uint8_t* text);
 void Get_Plugin_Settings(PluginSettings* settings);
 uint8_t Plugin_Rip_BMP(HBITMAP_NJ4 bitmap, int32_t inputType, const int32_t* dpi, uint8_t applyGma,
@@ -191,7 +194,7 @@ typedef int32_t (*Get_Plugin_Data_fn)(void*);
 typedef uint8_t (*Choose_Plugin_Data_fn)(int32_t);
 typedef uint8_t (*Set_Plugin_Datatype_fn)(int32_t, const uint8_t*);
 typedef void (*Get_Plugin_Datatype_fn)(int32_t, uint8_t*);
-typedef int32_t (*Get_GMA_Data_fn)(int32_t, int32_t, int32_t, int32_t);
+typedef HBITMAP_NJ4 (*Get_GMA_Data_fn)(int32_t, int32_t, int32_t, int32_t);
 typedef void (*Get_GMA_Desc_fn)(int32_t, uint8_t*);
 typedef void (*Get_Plugin_Settings_fn)(PluginSettings*);
 typedef uint8_t (*Plugin_Rip_BMP_fn)(HBITMAP_NJ4, int32_t, const int32_t*, uint8_t, const uint8_t*, const uint8_t*);

@@ -140,7 +140,7 @@ TEST_F(PluginHostTest, AnswersOfTheSettingsEntryPoints) {
     plugin->Get_GMA_Desc(0, text);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(text + 1), text[0]), "Not implimented yet");
     EXPECT_EQ(text[0], 19);
-    EXPECT_EQ(plugin->Get_GMA_Data(3, 0, 0, 0), 0);
+    EXPECT_EQ(plugin->Get_GMA_Data(3, 0, 0, 0), nullptr);
     EXPECT_EQ(plugin->Force_InkColor(1, 2, 3), 0);
     EXPECT_EQ(plugin->Plugin_CustomEvent(1, 2), 0);
     EXPECT_EQ(plugin->Get_Plugin_Data(nullptr), 2248);
