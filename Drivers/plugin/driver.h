@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Drivers/Gamut/gamut_transform.h"
+#include "Drivers/Gamut/monitor_settings.h"
 #include "Drivers/Gamut/palette_preview.h"
 #include "Drivers/Gamut/profile/profile_state.h"
 #include "Drivers/halftone/halftone_state.h"
@@ -47,7 +48,8 @@ struct Driver {
     std::unique_ptr<ColourCore> Colour;
     ProfileState Profile;  // Profile.ucr is the working black-generation group
     std::unique_ptr<HalftoneState> Halftone;
-    PreviewState Preview;  // the GMA preview picture and its palette
+    PreviewState Preview;      // the GMA preview picture and its palette
+    MonitorSettings Monitor;   // the user's display, from Monitors.ini
 
     // Job state.
     PrintEngineClass EngineClass;  // TPrintEngine_Multi

@@ -5,6 +5,7 @@
 #include "Drivers/Gamut/palette_preview.h"
 #include "Drivers/plugin/driver.h"
 #include "Drivers/plugin/profile_calls.h"
+#include "platform/ui.h"
 
 namespace nj4 {
 
@@ -42,6 +43,7 @@ HBITMAP_NJ4 BitmapFromPicture(const ColourPicture& picture) {
 void SetPluginPreview(Driver& d, const ColourPicture& picture) {
     ClearPreview(d.Preview);
     SetPreviewImage(d.Preview, d.Colour->colour, picture, kPreviewFitSize, kPreviewFitSize);
+    ApplyMonitorSettings(d.Monitor, d.Colour->colour, d.Preview.PaletteSize);
     RemapPreviewPalette(d.Preview, *d.Colour);
 }
 
@@ -54,6 +56,12 @@ HBITMAP_NJ4 GetGmaData(Driver& d, std::int32_t kind, std::int32_t width, std::in
         return picture ? BitmapFromPicture(*picture) : nullptr;
     }
     return nullptr;
+}
+
+void LoadMonitorAtStart(Driver& d) {
+    const std::string problem = LoadMonitorSettings(MonitorsFilePath(), d.Monitor);
+    if (!problem.empty()) d.Ui().messageBox(platform::MessageKind::Warning, problem, platform::Button::Ok);
+    ApplyMonitorSettings(d.Monitor, d.Colour->colour, d.Preview.PaletteSize);
 }
 
 void FinalizePlugin(Driver& d) {

@@ -23,13 +23,17 @@ ColourPicture PictureFromBitmap(const nj4_bitmap& bitmap);
 HBITMAP_NJ4 BitmapFromPicture(const ColourPicture& picture);
 
 // Releases the previous preview and makes the picture, fitted into
-// 320 x 320, the preview; then remaps it with the working record.
+// 320 x 320, the preview; then applies the monitor settings and remaps it
+// with the working record.
 void SetPluginPreview(Driver& d, const ColourPicture& picture);
 // Kind 2: the preview under the record's GmaSettings at width x height (0:
 // its own size); kind 1: the gamut plot of the loaded profile. Null when
 // there is nothing to show and for every other kind; the caller owns the
 // bitmap.
 HBITMAP_NJ4 GetGmaData(Driver& d, std::int32_t kind, std::int32_t width, std::int32_t height);
+// The monitor settings of Monitors.ini beside the host program, applied;
+// a damaged file is reported and leaves the defaults.
+void LoadMonitorAtStart(Driver& d);
 // Finalize_Plugin: the profile and the preview are released.
 void FinalizePlugin(Driver& d);
 

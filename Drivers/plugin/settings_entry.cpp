@@ -13,11 +13,13 @@
 #include "Drivers/Gamut/profile/profile_paths.h"
 #include "Drivers/plugin/driver_dialogs.h"
 #include "Drivers/plugin/profile_choice.h"
+#include "Drivers/plugin/preview_calls.h"
 #include "Drivers/plugin/profile_calls.h"
 #include "Drivers/plugin/settings_record.h"
 #include "platform/ini.h"
 #include "platform/registry.h"
 #include "platform/system.h"
+#include "platform/ui.h"
 
 namespace nj4 {
 
@@ -130,6 +132,11 @@ std::string FormatSingle(float value) {
 }
 
 void InitializePlugin(Driver& d) {
+    try {
+        LoadMonitorAtStart(d);
+    } catch (const std::exception& e) {
+        d.Ui().messageBox(platform::MessageKind::Error, e.what(), platform::Button::Ok);
+    }
     try {
         platform::writePrivateProfileString(kLogSection, kLogKey, ProfileLoaderId(), kLogFile);
     } catch (...) {

@@ -2,11 +2,15 @@
 // remapping after an intent change, release at Finalize_Plugin.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "Drivers/plugin/driver.h"
 #include "Drivers/plugin/preview_calls.h"
 #include "Drivers/plugin/settings_entry.h"
+#include "platform/system.h"
+#include "platform/ui.h"
 #include "temp_home.h"
 
 namespace nj4 {
@@ -82,6 +86,29 @@ TEST_F(PreviewCallsTest, ChoosingAnIntentRemapsThePreview) {
     bool remapped = false;
     for (const auto& e : d.Preview.palette) remapped = remapped || e.display[0] != 7;
     EXPECT_TRUE(remapped);
+}
+
+TEST_F(PreviewCallsTest, InitializeReadsMonitorsIniBesideTheHostAndReportsADamagedOne) {
+    auto ui = std::make_shared<platform::ScriptedUi>();
+    d.UiOverride = ui;
+    platform::setHostProgramFolder(home.path());
+    struct Case {
+        const char* text;
+        int paletteSize;
+        bool warned;
+    } cases[] = {{"[MON_0]\nPALETTELEVEL=700\nRG=1.8\n", 700, false},
+                 {"[MON_0]\nPALETTELEVEL=700\nRG=fast\n", 1500, true},
+                 {nullptr, 1500, false}};
+    for (const Case& c : cases) {
+        std::filesystem::remove(home.path() / "Monitors.ini");
+        if (c.text) std::ofstream(home.path() / "Monitors.ini") << c.text;
+        ui->clear();
+        InitializePlugin(d);
+        EXPECT_EQ(d.Preview.PaletteSize, c.paletteSize);
+        ASSERT_EQ(ui->questions().size(), c.warned ? 1u : 0u);
+        if (c.warned) EXPECT_NE(ui->questions()[0].text.find("RG"), std::string::npos);
+    }
+    platform::setHostProgramFolder({});
 }
 
 }  // namespace
