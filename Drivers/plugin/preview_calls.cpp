@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "Drivers/Gamut/gamut_plot.h"
 #include "Drivers/Gamut/palette_preview.h"
 #include "Drivers/plugin/driver.h"
 #include "Drivers/plugin/profile_calls.h"
@@ -54,6 +55,10 @@ HBITMAP_NJ4 GetGmaData(Driver& d, std::int32_t kind, std::int32_t width, std::in
         RemapPreviewPalette(d.Preview, *d.Colour);  // adjusts the source gamut first
         const auto picture = RenderPreview(d.Preview, width, height);
         return picture ? BitmapFromPicture(*picture) : nullptr;
+    }
+    if (kind == kGmaDataGamutPlot) {
+        if (!d.Profile.ProfileLoaded || width <= 0 || height <= 0) return nullptr;
+        return BitmapFromPicture(GamutPlot(d.Colour->colour, d.Colour->gamut, width, height));
     }
     return nullptr;
 }

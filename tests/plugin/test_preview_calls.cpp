@@ -74,6 +74,14 @@ TEST_F(PreviewCallsTest, ThePreviewIsFittedAndHandedBackUnderTheRecordsMapping) 
     const std::uint8_t* px = nj4_bitmap_row(grey.get(), 100) + 3 * 300;
     EXPECT_EQ(d.Preview.palette[std::size_t(d.Preview.indices[100 * 320 + 300])].display[0], px[2]);
 
+    // The gamut plot needs a loaded profile.
+    d.Profile.ProfileLoaded = true;
+    Bitmap plot(GetGmaData(d, kGmaDataGamutPlot, 120, 90));
+    ASSERT_TRUE(plot);
+    EXPECT_EQ(nj4_bitmap_width(plot.get()), 120);
+    EXPECT_EQ(nj4_bitmap_height(plot.get()), 90);
+    d.Profile.ProfileLoaded = false;
+
     FinalizePlugin(d);
     EXPECT_FALSE(d.Preview.hasPicture());
     EXPECT_EQ(GetGmaData(d, kGmaDataPreview, 0, 0), nullptr);
