@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "Drivers/Gamut/profile_keys.h"
+#include "Drivers/plugin/failure_report.h"
 #include "Drivers/Gamut/profile/profile_paths.h"
 #include "Drivers/plugin/driver_dialogs.h"
 #include "Drivers/plugin/profile_choice.h"
@@ -132,6 +133,7 @@ std::string FormatSingle(float value) {
 }
 
 void InitializePlugin(Driver& d) {
+    // Each step runs whatever the one before did; a failure is a warning.
     try {
         LoadMonitorAtStart(d);
     } catch (const std::exception& e) {
@@ -140,17 +142,20 @@ void InitializePlugin(Driver& d) {
     try {
         platform::writePrivateProfileString(kLogSection, kLogKey, ProfileLoaderId(), kLogFile);
     } catch (...) {
+        ReportCurrentFailure(d, platform::MessageKind::Warning);
     }
     bool loaded = false;
     try {
         loaded = LoadSettings(d.Data, d.Registry());
     } catch (...) {
+        ReportCurrentFailure(d, platform::MessageKind::Warning);
     }
     if (loaded) return;
     try {
         ResetSettings(d.Data, d.Profile.ucr, *d.Colour);
         SaveSettings(d.Data, d.Registry());
     } catch (...) {
+        ReportCurrentFailure(d, platform::MessageKind::Warning);
     }
 }
 
