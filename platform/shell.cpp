@@ -86,6 +86,21 @@ int startProgram(const std::string& program, const std::vector<std::string>& arg
     return pid;
 }
 
+int startWatchedProgram(const std::string& program, const std::vector<std::string>& args)
+{
+    return spawn(program, args, nullptr);
+}
+
+bool programFinished(int pid)
+{
+    if (pid <= 0) return true;
+    int status = 0;
+    pid_t r;
+    while ((r = ::waitpid(pid, &status, WNOHANG)) < 0 && errno == EINTR) {
+    }
+    return r != 0;
+}
+
 int runProgram(const std::string& program, const std::vector<std::string>& args, std::string* output)
 {
     if (!output) {
