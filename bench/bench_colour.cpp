@@ -18,8 +18,7 @@ constexpr int kGridSteps = 65;
 // A driver-like colour core: source gamut of the display, a printer gamut
 // 80 % of it (black J 15) loaded from its GBD section, GMA section defaults
 // with the LC map on, and an ink table with varied entries.
-ColourCore& Core(int method)
-{
+ColourCore& Core(int method) {
     static ColourCore cores[2];
     static bool ready[2] = {false, false};
     ColourCore& c = cores[method];
@@ -50,8 +49,7 @@ int GridValue(int i) { return i * 255 / (kGridSteps - 1); }
 
 struct GridWalk {
     int i = 0, j = 0, k = 0;
-    void next()
-    {
+    void next() {
         if (++k == kGridSteps) {
             k = 0;
             if (++j == kGridSteps) {
@@ -62,8 +60,7 @@ struct GridWalk {
     }
 };
 
-void BM_RGB_To_JAB(benchmark::State& state)
-{
+void BM_RGB_To_JAB(benchmark::State& state) {
     const ColourCore& c = Core(0);
     GridWalk g;
     for (auto _ : state) {
@@ -74,8 +71,7 @@ void BM_RGB_To_JAB(benchmark::State& state)
 }
 BENCHMARK(BM_RGB_To_JAB);
 
-void BM_LAB_To_JAB(benchmark::State& state)
-{
+void BM_LAB_To_JAB(benchmark::State& state) {
     const ColourCore& c = Core(0);
     GridWalk g;
     for (auto _ : state) {
@@ -87,8 +83,7 @@ void BM_LAB_To_JAB(benchmark::State& state)
 }
 BENCHMARK(BM_LAB_To_JAB);
 
-void BM_JAB_To_RGB(benchmark::State& state)
-{
+void BM_JAB_To_RGB(benchmark::State& state) {
     ColourCore& c = Core(0);
     GridWalk g;
     for (auto _ : state) {
@@ -101,8 +96,7 @@ void BM_JAB_To_RGB(benchmark::State& state)
 BENCHMARK(BM_JAB_To_RGB);
 
 // Display colours mapped into the printer gamut; argument = method.
-void BM_ApplyGma(benchmark::State& state)
-{
+void BM_ApplyGma(benchmark::State& state) {
     const ColourCore& c = Core(int(state.range(0)));
     std::vector<Jab> colours;
     for (int i = 0; i < kGridSteps; i += 4)
@@ -121,8 +115,7 @@ void BM_ApplyGma(benchmark::State& state)
 BENCHMARK(BM_ApplyGma)->Arg(0)->Arg(1);
 
 // One walk along the printer boundary (the inner loop of the compression).
-void BM_BoundaryDistanceAlongRay(benchmark::State& state)
-{
+void BM_BoundaryDistanceAlongRay(benchmark::State& state) {
     const ColourCore& c = Core(0);
     std::vector<Polar> rays;
     for (int i = 0; i < kGridSteps; i += 4)
@@ -140,8 +133,7 @@ void BM_BoundaryDistanceAlongRay(benchmark::State& state)
 }
 BENCHMARK(BM_BoundaryDistanceAlongRay);
 
-void BM_LookupInks(benchmark::State& state)
-{
+void BM_LookupInks(benchmark::State& state) {
     const ColourCore& c = Core(0);
     GridWalk g;
     for (auto _ : state) {
@@ -155,8 +147,7 @@ BENCHMARK(BM_LookupInks);
 
 // RGB_To_JAB -> ApplyGma -> JAB_To_CXYZ -> LookupInks over the table grid;
 // argument = method.
-void BM_ColourChain(benchmark::State& state)
-{
+void BM_ColourChain(benchmark::State& state) {
     const ColourCore& c = Core(int(state.range(0)));
     GridWalk g;
     for (auto _ : state) {

@@ -26,7 +26,8 @@ const pb::MeasurementSet* measurements() {
 }
 
 const pb::ForwardModel* model() {
-    static const pb::ForwardModel* m = measurements() ? new pb::ForwardModel(pb::ForwardModel::fit(measurements()->patches)) : nullptr;
+    static const pb::ForwardModel* m =
+        measurements() ? new pb::ForwardModel(pb::ForwardModel::fit(measurements()->patches)) : nullptr;
     return m;
 }
 

@@ -31,18 +31,15 @@ using namespace nj4;
 
 constexpr int kRowPixels = 18000;
 
-std::filesystem::path benchFolder()
-{
+std::filesystem::path benchFolder() {
     // Removed when the program ends.
     static const struct Folder {
         std::filesystem::path path;
-        Folder()
-        {
+        Folder() {
             char pattern[] = "/tmp/nj4-bench-sep-XXXXXX";
             path = ::mkdtemp(pattern);
         }
-        ~Folder()
-        {
+        ~Folder() {
             std::error_code ec;
             std::filesystem::remove_all(path, ec);
         }
@@ -52,8 +49,7 @@ std::filesystem::path benchFolder()
 
 // A profile with an ink table (a smooth function of the cube coordinates)
 // and a spherical printer gamut.
-std::filesystem::path benchProfile()
-{
+std::filesystem::path benchProfile() {
     static const std::filesystem::path profile = [] {
         const auto dir = benchFolder();
         const auto path = dir / "bench.icc";
@@ -89,8 +85,7 @@ struct BuildSetup {
     TableBuildProgress quiet;
     TableJob job;
 
-    explicit BuildSetup(bool cache)
-    {
+    explicit BuildSetup(bool cache) {
         BuildSourceGamut(core->colour, core->gamut);
         job.profileName = benchProfile().string();
         job.cacheFolder = benchFolder() / "cache";
@@ -103,25 +98,26 @@ struct BuildSetup {
     TableBuildResult run() { return PrepareSeparationTables(s, profile, *core, job, gma, kInputRgb, 6); }
 };
 
-void BM_BuildTables(benchmark::State& state)
-{
+void BM_BuildTables(benchmark::State& state) {
     BuildSetup setup(false);
     setup.job.threads = static_cast<int>(state.range(0));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(setup.run());
+    for (auto _ : state) benchmark::DoNotOptimize(setup.run());
     state.counters["threads"] = static_cast<double>(setup.job.threads);
 }
-BENCHMARK(BM_BuildTables)->Arg(1)->Arg(2)->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
-    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_BuildTables)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
-void BM_LoadTablesFromCache(benchmark::State& state)
-{
+void BM_LoadTablesFromCache(benchmark::State& state) {
     BuildSetup setup(true);
     setup.run();  // writes the cache file
     for (auto _ : state) {
         const TableBuildResult r = setup.run();
-        if (!r.fromCache)
-            state.SkipWithError("the tables were not read from the cache");
+        if (!r.fromCache) state.SkipWithError("the tables were not read from the cache");
     }
 }
 BENCHMARK(BM_LoadTablesFromCache)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -130,15 +126,13 @@ struct RowSetup {
     SeparationState s;
     std::vector<std::uint8_t> p1, p2, p3;
 
-    explicit RowSetup(int inks)
-    {
+    explicit RowSetup(int inks) {
         PrepareSeparationRows(s, kRowPixels, 100, inks);
         s.InputType = kInputRgb;
         std::mt19937 rng(7);
         for (int n = 0; n < inks; ++n) {
             s.SeparationTable[n].resize(kTableBytes);
-            for (auto& b : s.SeparationTable[n])
-                b = static_cast<std::uint8_t>(rng());
+            for (auto& b : s.SeparationTable[n]) b = static_cast<std::uint8_t>(rng());
         }
         // A picture-like row: a slow gradient with noise.
         for (int x = 0; x < kRowPixels; ++x) {
@@ -149,8 +143,7 @@ struct RowSetup {
     }
 };
 
-void BM_SeparateRow(benchmark::State& state)
-{
+void BM_SeparateRow(benchmark::State& state) {
     RowSetup r(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         SeparateRow(r.s, r.p1.data(), r.p2.data(), r.p3.data(), nullptr, kRowPixels);
@@ -161,15 +154,13 @@ void BM_SeparateRow(benchmark::State& state)
 }
 BENCHMARK(BM_SeparateRow)->Arg(4)->Arg(6);
 
-void BM_PlainLookup(benchmark::State& state)
-{
+void BM_PlainLookup(benchmark::State& state) {
     const int inks = static_cast<int>(state.range(0));
     RowSetup r(inks);
     for (auto _ : state) {
         for (int x = 0; x < kRowPixels; ++x) {
             const std::size_t index = GridIndex(r.p3[x] >> 2, r.p2[x] >> 2, r.p1[x] >> 2);
-            for (int n = 0; n < inks; ++n)
-                r.s.SeparationRows[n][x] = r.s.SeparationTable[n][index];
+            for (int n = 0; n < inks; ++n) r.s.SeparationRows[n][x] = r.s.SeparationTable[n][index];
         }
         benchmark::ClobberMemory();
     }
@@ -178,8 +169,7 @@ void BM_PlainLookup(benchmark::State& state)
 }
 BENCHMARK(BM_PlainLookup)->Arg(4)->Arg(6);
 
-void BM_ScaleRowToEngine(benchmark::State& state)
-{
+void BM_ScaleRowToEngine(benchmark::State& state) {
     constexpr int kInks = 6;
     const auto sourceWidth = static_cast<std::int32_t>(state.range(0));
     const auto engineWidth = static_cast<std::int32_t>(state.range(1));
@@ -187,8 +177,7 @@ void BM_ScaleRowToEngine(benchmark::State& state)
     PrepareSeparationRows(s, sourceWidth, 100, kInks);
     std::mt19937 rng(11);
     for (int n = 0; n < kInks; ++n)
-        for (auto& b : s.SeparationRows[n])
-            b = static_cast<std::uint8_t>(rng());
+        for (auto& b : s.SeparationRows[n]) b = static_cast<std::uint8_t>(rng());
     ChannelRows rows;
     rows.Width = engineWidth;
     rows.ChannelCount = kInks;
@@ -203,7 +192,9 @@ void BM_ScaleRowToEngine(benchmark::State& state)
     state.counters["Mpx/s"] =
         benchmark::Counter(double(state.iterations()) * engineWidth / 1e6, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ScaleRowToEngine)->Args({kRowPixels, kRowPixels})->Args({kRowPixels / 2, kRowPixels})
+BENCHMARK(BM_ScaleRowToEngine)
+    ->Args({kRowPixels, kRowPixels})
+    ->Args({kRowPixels / 2, kRowPixels})
     ->Args({kRowPixels, kRowPixels / 3});
 
 }  // namespace

@@ -17,8 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto bytes = nj4::platform::base64Decode(text);
         const std::string encoded = nj4::platform::base64Encode(bytes, 57);
         if (nj4::platform::base64Decode(encoded) != bytes) std::abort();
-    } catch (const nj4::platform::Base64Error&) {
-    }
+    } catch (const nj4::platform::Base64Error&) {}
     try {
         nj4::GamutGrid grid;
         nj4::LoadGamutFromIni(nj4::platform::IniFile::fromText(text), grid);

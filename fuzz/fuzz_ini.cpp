@@ -35,7 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string section = " " + (ini.sections().empty() ? std::string("s") : ini.sections().front()) + " ";
         fresh.writeString(section, " fuzz ", "v");
         if (IniFile::fromText(fresh.text()).readString(section, "fuzz", "") != "v") std::abort();
-    } catch (const nj4::platform::IniError&) {
-    }
+    } catch (const nj4::platform::IniError&) {}
     return 0;
 }

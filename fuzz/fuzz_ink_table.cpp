@@ -35,8 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     nj4::InkTable t;
     nj4::LoadInkTable(t, file);
     if (t.valid)
-        for (double v : {0.0, 0.2, 0.5, 0.95, 1.0})
-            nj4::fuzz::Use(nj4::LookupInks(t, nj4::Cxyz{v, v * 0.9, 1.0 - v}));
+        for (double v : {0.0, 0.2, 0.5, 0.95, 1.0}) nj4::fuzz::Use(nj4::LookupInks(t, nj4::Cxyz{v, v * 0.9, 1.0 - v}));
     nj4::FreeInkTable(t);
     return 0;
 }

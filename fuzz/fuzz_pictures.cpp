@@ -16,7 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             reader->readRow(row.data());
             nj4::fuzz::Use(row[0]);
         }
-    } catch (const nj4::pictures::PictureError&) {
-    }
+    } catch (const nj4::pictures::PictureError&) {}
     return 0;
 }

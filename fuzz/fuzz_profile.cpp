@@ -20,8 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         nj4::LoadProfile(profile, *core, file.string(), false, 0.0, nj4::fuzz::ScratchFolder());
         nj4::fuzz::Use(profile);
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     nj4::UnloadProfile(profile, *core);
     try {
         const auto ini = nj4::platform::IniFile::fromText(std::string(reinterpret_cast<const char*>(data), size));
@@ -30,12 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             nj4::LoadGmaSection(g, section, ini);
             nj4::fuzz::Use(g);
         }
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     try {
         nj4::fuzz::Use(nj4::ReadProfileSearchInfo(file, nj4::UcrSettings{}));
         nj4::fuzz::Use(nj4::ProfileInfoLines(file));
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     return 0;
 }

@@ -53,8 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         nj4::cups::RasterInput in(fd);
         nj4::cups::RasterPage page;
-        for (int n = 0; n < kMostPages && in.nextPage(page) && ReadPage(in, page); ++n) {
-        }
+        for (int n = 0; n < kMostPages && in.nextPage(page) && ReadPage(in, page); ++n) {}
     } catch (const std::exception&) {
         // a stream or a page the filter refuses (std::invalid_argument)
     }

@@ -71,8 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     nj4::SetPluginData(d->Data, parts[0].data(), std::int32_t(parts[0].size()));
     if (parts.size() > 1) {
-        for (const auto line : nj4::fuzz::SplitInput(reinterpret_cast<const std::uint8_t*>(parts[1].data()),
-                                                    parts[1].size(), "\n", 64)) {
+        for (const auto line :
+             nj4::fuzz::SplitInput(reinterpret_cast<const std::uint8_t*>(parts[1].data()), parts[1].size(), "\n", 64)) {
             const std::size_t eq = line.find('=');
             std::int32_t selector = 0;
             if (eq == std::string_view::npos || !nj4::ParseInt32(std::string(line.substr(0, eq)), selector)) continue;

@@ -18,8 +18,7 @@ public:
 // Encodes `data`, breaking the output after every `bytesPerLine` input bytes
 // (rounded down to a multiple of 3; 0 = one line) with `lineEnd` between
 // lines (none after the last).
-std::string base64Encode(std::span<const std::uint8_t> data, int bytesPerLine = 0,
-                         std::string_view lineEnd = "\r\n");
+std::string base64Encode(std::span<const std::uint8_t> data, int bytesPerLine = 0, std::string_view lineEnd = "\r\n");
 
 // Decodes; CR, LF, blanks and tabs are skipped. Any other character outside
 // the alphabet, misplaced padding or a length that is not a whole number of

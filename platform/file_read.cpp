@@ -24,9 +24,9 @@ void checkRegularFile(const std::filesystem::path& file, std::uintmax_t limit) {
     const std::uintmax_t size = std::filesystem::file_size(file, ec);
     if (ec) cannotRead(file, ec.message());
     if (size > limit)
-        throw FileReadError(file.string() + " is " + std::to_string(size) + " bytes; at most " +
-                                std::to_string(limit) + " are read",
-                            std::to_string(size) + " bytes; at most " + std::to_string(limit) + " are read");
+        throw FileReadError(
+            file.string() + " is " + std::to_string(size) + " bytes; at most " + std::to_string(limit) + " are read",
+            std::to_string(size) + " bytes; at most " + std::to_string(limit) + " are read");
 }
 
 std::string readRegularFile(const std::filesystem::path& file, std::uintmax_t limit) {

@@ -66,9 +66,9 @@ public:
 
 private:
     struct Line {
-        std::string raw;       // the line as read (without its line end)
-        std::string section;   // section name for headers, empty otherwise
-        std::string key;       // key for key=value lines, empty otherwise
+        std::string raw;      // the line as read (without its line end)
+        std::string section;  // section name for headers, empty otherwise
+        std::string key;      // key for key=value lines, empty otherwise
         std::string value;
         enum Kind { Other, Header, Entry } kind = Other;
     };

@@ -16,25 +16,21 @@ constexpr int kConnectTimeoutMs = 5000;
 
 }  // namespace
 
-std::vector<PrinterEntry> listPrinters()
-{
+std::vector<PrinterEntry> listPrinters() {
     std::vector<PrinterEntry> printers;
-    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                                kConnectTimeoutMs, nullptr);
-    if (!http)
-        return printers;
+    http_t* http =
+        httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectTimeoutMs, nullptr);
+    if (!http) return printers;
     cups_dest_t* dests = nullptr;
     const int count = cupsGetDests2(http, &dests);
     // The default follows PRINTER / LPDEST and lpoptions, as for lp.
     const cups_dest_t* def = cupsGetDest(nullptr, nullptr, count, dests);
     for (int i = 0; i < count; ++i) {
         const cups_dest_t& d = dests[i];
-        if (d.instance)
-            continue;  // instances share their queue's device
+        if (d.instance) continue;  // instances share their queue's device
         PrinterEntry e;
         e.queue = d.name;
-        if (const char* uri = cupsGetOption("device-uri", d.num_options, d.options))
-            e.deviceUri = uri;
+        if (const char* uri = cupsGetOption("device-uri", d.num_options, d.options)) e.deviceUri = uri;
         e.isDefault = def ? (def->instance == nullptr && e.queue == def->name) : d.is_default != 0;
         printers.push_back(std::move(e));
     }
@@ -43,8 +39,7 @@ std::vector<PrinterEntry> listPrinters()
     return printers;
 }
 
-std::string queueWebPage(const std::string& queue)
-{
+std::string queueWebPage(const std::string& queue) {
     const std::string server = cupsServer();
     const bool local = server.empty() || server[0] == '/';
     const std::size_t colon = local ? std::string::npos : server.rfind(':');
@@ -64,16 +59,13 @@ std::string queueWebPage(const std::string& queue)
     return page;
 }
 
-int defaultPrinterIndex(const std::vector<PrinterEntry>& printers)
-{
+int defaultPrinterIndex(const std::vector<PrinterEntry>& printers) {
     for (std::size_t i = 0; i < printers.size(); ++i)
-        if (printers[i].isDefault)
-            return int(i);
+        if (printers[i].isDefault) return int(i);
     return -1;
 }
 
-OpenResult openRawJob(int printerIndex, const std::string& docName, const std::string& outputFile)
-{
+OpenResult openRawJob(int printerIndex, const std::string& docName, const std::string& outputFile) {
     OpenResult result;
     // Output to a file with the default queue needs no queue at all; an
     // explicit index must still name a queue of the list.
@@ -102,8 +94,7 @@ OpenResult openRawJob(int printerIndex, const std::string& docName, const std::s
     return result;
 }
 
-OpenResult openRawJobOnQueue(const std::string& queue, const std::string& docName)
-{
+OpenResult openRawJobOnQueue(const std::string& queue, const std::string& docName) {
     OpenResult result;
     result.deviceName = queue;
     detail::openCupsJob(queue, docName, result);

@@ -12,8 +12,7 @@ namespace {
 
 constexpr int kConnectTimeoutMs = 5000;
 
-int errnoFor(ipp_status_t status)
-{
+int errnoFor(ipp_status_t status) {
     switch (status) {
     case IPP_STATUS_ERROR_NOT_FOUND: return ENOENT;
     case IPP_STATUS_ERROR_FORBIDDEN:
@@ -24,29 +23,23 @@ int errnoFor(ipp_status_t status)
     }
 }
 
-http_t* connectToServer()
-{
-    return httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectTimeoutMs,
-                        nullptr);
+http_t* connectToServer() {
+    return httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectTimeoutMs, nullptr);
 }
 
 class CupsJobSink final : public RawJobSink {
 public:
     CupsJobSink(http_t* http, std::string queue, int job) : http_(http), queue_(std::move(queue)), job_(job) {}
-    ~CupsJobSink() override
-    {
-        if (http_)
-            abandon();
+    ~CupsJobSink() override {
+        if (http_) abandon();
     }
 
-    std::size_t write(const void* data, std::size_t count) override
-    {
+    std::size_t write(const void* data, std::size_t count) override {
         if (!http_) {
             failed_ = true;
             return 0;
         }
-        if (count == 0)
-            return 0;
+        if (count == 0) return 0;
         if (cupsWriteRequestData(http_, static_cast<const char*>(data), count) != HTTP_STATUS_CONTINUE) {
             failed_ = true;
             return 0;
@@ -55,10 +48,8 @@ public:
         return count;
     }
 
-    bool close() override
-    {
-        if (!http_)
-            return false;
+    bool close() override {
+        if (!http_) return false;
         const ipp_status_t status = cupsFinishDocument(http_, queue_.c_str());
         if (written_ == 0) {
             // The scheduler refuses a document without bytes and would keep
@@ -74,10 +65,8 @@ public:
         return status == IPP_STATUS_OK && !failed_;
     }
 
-    void abandon() override
-    {
-        if (!http_)
-            return;
+    void abandon() override {
+        if (!http_) return;
         // The document request is still open on this connection; dropping
         // it and cancelling over a fresh one stops the job.
         httpClose(http_);
@@ -99,16 +88,14 @@ private:
     bool failed_ = false;
 };
 
-void fail(OpenResult& result, const std::string& queue, const std::string& what)
-{
+void fail(OpenResult& result, const std::string& queue, const std::string& what) {
     result.errorCode = errnoFor(cupsLastError());
     result.message = "Cannot " + what + " on print queue " + queue + ": " + cupsLastErrorString();
 }
 
 }  // namespace
 
-void openCupsJob(const std::string& queue, const std::string& docName, OpenResult& result)
-{
+void openCupsJob(const std::string& queue, const std::string& docName, OpenResult& result) {
     http_t* http = connectToServer();
     if (!http) {
         result.errorCode = ECONNREFUSED;

@@ -29,8 +29,7 @@ class FileJobSink final : public RawJobSink {
 public:
     explicit FileJobSink(AtomicFile file) : file_(std::move(file)) {}
 
-    std::size_t write(const void* data, std::size_t count) override
-    {
+    std::size_t write(const void* data, std::size_t count) override {
         if (!file_.open()) {
             failed_ = true;
             return 0;
@@ -46,8 +45,7 @@ public:
 
     // A job with a failed write is incomplete; it must not replace the file
     // under its real name.
-    bool close() override
-    {
+    bool close() override {
         if (failed_ || !file_.open()) {
             file_.abandon();
             return false;
@@ -75,14 +73,12 @@ public:
     StreamJobSink(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
     ~StreamJobSink() override { release(); }
 
-    std::size_t write(const void* data, std::size_t count) override
-    {
+    std::size_t write(const void* data, std::size_t count) override {
         const auto* bytes = static_cast<const unsigned char*>(data);
         std::size_t done = 0;
         while (fd_ >= 0 && done < count) {
             const ssize_t n = ::write(fd_, bytes + done, count - done);
-            if (n < 0 && errno == EINTR)
-                continue;
+            if (n < 0 && errno == EINTR) continue;
             if (n <= 0) {
                 setLastSystemError(n < 0 ? errno : EIO);
                 failed_ = true;
@@ -93,8 +89,7 @@ public:
         return done;
     }
 
-    bool close() override
-    {
+    bool close() override {
         const bool ok = !failed_ && fd_ >= 0;
         release();
         return ok;
@@ -104,10 +99,8 @@ public:
     std::string describe() const override { return "stream " + name_; }
 
 private:
-    void release()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
+    void release() {
+        if (fd_ >= 0) ::close(fd_);
         fd_ = -1;
     }
 
@@ -117,39 +110,32 @@ private:
 };
 
 // N of "/dev/fd/N", 1 for "/dev/stdout".
-std::optional<int> namedDescriptor(std::string_view file)
-{
-    if (file == "/dev/stdout")
-        return 1;
+std::optional<int> namedDescriptor(std::string_view file) {
+    if (file == "/dev/stdout") return 1;
     constexpr std::string_view prefix = "/dev/fd/";
-    if (file.substr(0, prefix.size()) != prefix)
-        return std::nullopt;
+    if (file.substr(0, prefix.size()) != prefix) return std::nullopt;
     int fd = -1;
     const char* first = file.data() + prefix.size();
     const char* last = file.data() + file.size();
     const auto [end, ec] = std::from_chars(first, last, fd);
-    if (ec != std::errc() || end != last || fd < 0)
-        return std::nullopt;
+    if (ec != std::errc() || end != last || fd < 0) return std::nullopt;
     return fd;
 }
 
 // An open descriptor named by the path, or an existing target that is no
 // regular file; -1 with errno set when it cannot be opened, -2 when the
 // target is a plain file.
-int openStream(const std::string& file)
-{
+int openStream(const std::string& file) {
     if (const auto fd = namedDescriptor(file))
         return ::fcntl(*fd, F_DUPFD_CLOEXEC, 0);  // shares the offset: pages follow each other
     struct stat st {};
-    if (::stat(file.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))
-        return -2;
+    if (::stat(file.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) return -2;
     return ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
 }
 
 }  // namespace
 
-void openFileJob(const std::string& file, OpenResult& result)
-{
+void openFileJob(const std::string& file, OpenResult& result) {
     if (const int fd = openStream(file); fd != -2) {
         if (fd < 0) {
             result.errorCode = errno;

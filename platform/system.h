@@ -47,7 +47,7 @@ std::string systemErrorText(int code);
 
 // Private-profile write: sets section/key=value in `file` (relative names
 // land in the per-user folder). Returns false on failure.
-bool writePrivateProfileString(const std::string& section, const std::string& key,
-                               const std::string& value, const std::string& file);
+bool writePrivateProfileString(const std::string& section, const std::string& key, const std::string& value,
+                               const std::string& file);
 
 }  // namespace nj4::platform

@@ -17,30 +17,25 @@ bool offers(Buttons buttons, Button b) { return (buttons & Buttons(b)) != 0; }
 // A box without buttons shows OK, as message boxes do.
 Buttons effective(Buttons buttons) { return buttons ? buttons : Buttons(Button::Ok); }
 
-Button defaultAnswer(Buttons buttons, Button defaultButton)
-{
+Button defaultAnswer(Buttons buttons, Button defaultButton) {
     buttons = effective(buttons);
     return defaultButton != Button::None && offers(buttons, defaultButton) ? defaultButton : firstButton(buttons);
 }
 
-std::string buttonList(Buttons buttons)
-{
+std::string buttonList(Buttons buttons) {
     std::string out;
     for (Button b : kButtonOrder)
-        if (offers(buttons, b))
-            out += (out.empty() ? "" : "/") + std::string(buttonName(b));
+        if (offers(buttons, b)) out += (out.empty() ? "" : "/") + std::string(buttonName(b));
     return out;
 }
 
 // CR, LF and CR LF each end a line.
-std::string withLineFeeds(const std::string& text)
-{
+std::string withLineFeeds(const std::string& text) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r') {
             out += '\n';
-            if (i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
         } else {
             out += text[i];
         }
@@ -52,24 +47,20 @@ struct ProviderState {
     std::mutex mutex;
     std::shared_ptr<UserInteraction> provider = std::make_shared<HeadlessUi>();
 };
-ProviderState& providerState()
-{
+ProviderState& providerState() {
     static ProviderState state;
     return state;
 }
 
 }  // namespace
 
-Button firstButton(Buttons buttons)
-{
+Button firstButton(Buttons buttons) {
     for (Button b : kButtonOrder)
-        if (offers(buttons, b))
-            return b;
+        if (offers(buttons, b)) return b;
     return Button::None;
 }
 
-const char* buttonName(Button b)
-{
+const char* buttonName(Button b) {
     switch (b) {
     case Button::Yes: return "Yes";
     case Button::No: return "No";
@@ -84,8 +75,7 @@ const char* buttonName(Button b)
     return "None";
 }
 
-const char* kindName(MessageKind k)
-{
+const char* kindName(MessageKind k) {
     switch (k) {
     case MessageKind::Warning: return "Warning";
     case MessageKind::Error: return "Error";
@@ -96,16 +86,14 @@ const char* kindName(MessageKind k)
     return "Message";
 }
 
-HeadlessStyle headlessStyleFromEnvironment()
-{
+HeadlessStyle headlessStyleFromEnvironment() {
     const char* style = std::getenv(kMessageStyleVariable);
     return style && std::string(style) == "cups" ? HeadlessStyle::Scheduler : HeadlessStyle::Plain;
 }
 
 namespace {
 
-const char* schedulerPrefix(MessageKind kind)
-{
+const char* schedulerPrefix(MessageKind kind) {
     switch (kind) {
     case MessageKind::Error: return "ERROR: ";
     case MessageKind::Warning: return "WARNING: ";
@@ -114,27 +102,23 @@ const char* schedulerPrefix(MessageKind kind)
 }
 
 // One scheduler line: the text's line breaks become blanks.
-std::string oneLine(const std::string& text)
-{
+std::string oneLine(const std::string& text) {
     std::string line = withLineFeeds(text);
     for (char& c : line)
-        if (c == '\n')
-            c = ' ';
+        if (c == '\n') c = ' ';
     return line;
 }
 
 }  // namespace
 
-Button HeadlessUi::messageBox(MessageKind kind, const std::string& text, Buttons buttons, Button defaultButton)
-{
+Button HeadlessUi::messageBox(MessageKind kind, const std::string& text, Buttons buttons, Button defaultButton) {
     Button answer = defaultAnswer(buttons, defaultButton);
     for (const auto& [prefix, given] : answers_)
         if (text.rfind(prefix, 0) == 0 && offers(effective(buttons), given)) {
             answer = given;
             break;
         }
-    if (quiet_)
-        return answer;
+    if (quiet_) return answer;
     if (style_ == HeadlessStyle::Scheduler)
         std::cerr << schedulerPrefix(kind) << oneLine(text) << std::endl;
     else
@@ -144,51 +128,38 @@ Button HeadlessUi::messageBox(MessageKind kind, const std::string& text, Buttons
 }
 
 std::optional<std::string> HeadlessUi::inputBox(const std::string& caption, const std::string& prompt,
-                                                const std::string& initial)
-{
-    if (!quiet_)
-        std::cerr << caption << ": " << withLineFeeds(prompt) << "\n  -> " << initial << std::endl;
+                                                const std::string& initial) {
+    if (!quiet_) std::cerr << caption << ": " << withLineFeeds(prompt) << "\n  -> " << initial << std::endl;
     return initial;
 }
 
-std::optional<std::string> HeadlessUi::fileDialog(const FileDialogRequest& request)
-{
-    if (!quiet_)
-        std::cerr << request.title << ": no file can be chosen without a display" << std::endl;
+std::optional<std::string> HeadlessUi::fileDialog(const FileDialogRequest& request) {
+    if (!quiet_) std::cerr << request.title << ": no file can be chosen without a display" << std::endl;
     return std::nullopt;
 }
 
-void HeadlessUi::setAnswer(const std::string& textPrefix, Button answer)
-{
-    answers_.emplace_back(textPrefix, answer);
-}
+void HeadlessUi::setAnswer(const std::string& textPrefix, Button answer) { answers_.emplace_back(textPrefix, answer); }
 
-Button ScriptedUi::messageBox(MessageKind kind, const std::string& text, Buttons buttons, Button defaultButton)
-{
+Button ScriptedUi::messageBox(MessageKind kind, const std::string& text, Buttons buttons, Button defaultButton) {
     questions_.push_back({"message", kind, text, buttons});
-    if (buttons_.empty())
-        return defaultAnswer(buttons, defaultButton);
+    if (buttons_.empty()) return defaultAnswer(buttons, defaultButton);
     const Button answer = buttons_.front();
     buttons_.pop_front();
     return answer;
 }
 
 std::optional<std::string> ScriptedUi::inputBox(const std::string& caption, const std::string& prompt,
-                                                const std::string& initial)
-{
+                                                const std::string& initial) {
     questions_.push_back({"input", MessageKind::Information, caption + ": " + prompt, Button::Ok | Button::Cancel});
-    if (texts_.empty())
-        return initial;
+    if (texts_.empty()) return initial;
     auto answer = std::move(texts_.front());
     texts_.pop_front();
     return answer;
 }
 
-std::optional<std::string> ScriptedUi::fileDialog(const FileDialogRequest& request)
-{
+std::optional<std::string> ScriptedUi::fileDialog(const FileDialogRequest& request) {
     questions_.push_back({"file", MessageKind::Information, request.title, Button::Ok | Button::Cancel});
-    if (texts_.empty())
-        return std::nullopt;
+    if (texts_.empty()) return std::nullopt;
     auto answer = std::move(texts_.front());
     texts_.pop_front();
     return answer;
@@ -196,15 +167,13 @@ std::optional<std::string> ScriptedUi::fileDialog(const FileDialogRequest& reque
 
 UserInteraction& ui() { return *currentUi(); }
 
-void setUi(std::shared_ptr<UserInteraction> provider)
-{
+void setUi(std::shared_ptr<UserInteraction> provider) {
     auto& state = providerState();
     std::lock_guard lock(state.mutex);
     state.provider = provider ? std::move(provider) : std::make_shared<HeadlessUi>();
 }
 
-std::shared_ptr<UserInteraction> currentUi()
-{
+std::shared_ptr<UserInteraction> currentUi() {
     auto& state = providerState();
     std::lock_guard lock(state.mutex);
     return state.provider;

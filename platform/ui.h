@@ -17,8 +17,15 @@ namespace nj4::platform {
 enum class MessageKind { Warning, Error, Information, Confirmation, Custom };
 
 enum class Button : std::uint32_t {
-    None = 0, Yes = 1 << 0, No = 1 << 1, Ok = 1 << 2, Cancel = 1 << 3,
-    Abort = 1 << 4, Retry = 1 << 5, Ignore = 1 << 6, All = 1 << 7,
+    None = 0,
+    Yes = 1 << 0,
+    No = 1 << 1,
+    Ok = 1 << 2,
+    Cancel = 1 << 3,
+    Abort = 1 << 4,
+    Retry = 1 << 5,
+    Ignore = 1 << 6,
+    All = 1 << 7,
 };
 using Buttons = std::uint32_t;
 constexpr Buttons operator|(Button a, Button b) { return Buttons(a) | Buttons(b); }
@@ -26,7 +33,7 @@ constexpr Buttons operator|(Buttons a, Button b) { return a | Buttons(b); }
 
 struct FileDialogRequest {
     std::string title;
-    std::string filter;       // e.g. "Profiles (*.icc);;All files (*)"
+    std::string filter;  // e.g. "Profiles (*.icc);;All files (*)"
     std::string initialPath;
     bool save = false;
 };
@@ -39,9 +46,7 @@ public:
     virtual Button messageBox(MessageKind kind, const std::string& text, Buttons buttons,
                               Button defaultButton = Button::None) = 0;
     // A box with one button.
-    Button messageBox(MessageKind kind, const std::string& text, Button button,
-                      Button defaultButton = Button::None)
-    {
+    Button messageBox(MessageKind kind, const std::string& text, Button button, Button defaultButton = Button::None) {
         return messageBox(kind, text, Buttons(button), defaultButton);
     }
     // nullopt when cancelled.
@@ -115,7 +120,12 @@ public:
     void pushAnswer(Button b) { buttons_.push_back(b); }
     void pushText(std::optional<std::string> t) { texts_.push_back(std::move(t)); }
     const std::vector<Question>& questions() const { return questions_; }
-    void clear() { questions_.clear(); buttons_.clear(); texts_.clear(); beeps_ = 0; }
+    void clear() {
+        questions_.clear();
+        buttons_.clear();
+        texts_.clear();
+        beeps_ = 0;
+    }
 
 private:
     std::deque<Button> buttons_;

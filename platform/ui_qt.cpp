@@ -25,14 +25,12 @@ struct ButtonMapping {
 };
 // "All" has no standard button of its own; it gets a custom one.
 constexpr ButtonMapping kStandardButtons[] = {
-    {Button::Yes, QMessageBox::Yes},     {Button::No, QMessageBox::No},
-    {Button::Ok, QMessageBox::Ok},       {Button::Cancel, QMessageBox::Cancel},
-    {Button::Abort, QMessageBox::Abort}, {Button::Retry, QMessageBox::Retry},
+    {Button::Yes, QMessageBox::Yes},       {Button::No, QMessageBox::No},       {Button::Ok, QMessageBox::Ok},
+    {Button::Cancel, QMessageBox::Cancel}, {Button::Abort, QMessageBox::Abort}, {Button::Retry, QMessageBox::Retry},
     {Button::Ignore, QMessageBox::Ignore},
 };
 
-QMessageBox::Icon iconFor(MessageKind kind)
-{
+QMessageBox::Icon iconFor(MessageKind kind) {
     switch (kind) {
     case MessageKind::Warning: return QMessageBox::Warning;
     case MessageKind::Error: return QMessageBox::Critical;
@@ -43,16 +41,14 @@ QMessageBox::Icon iconFor(MessageKind kind)
     return QMessageBox::NoIcon;
 }
 
-QString lines(const std::string& text)
-{
+QString lines(const std::string& text) {
     QString s = QString::fromStdString(text);
     s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return s;
 }
 
-bool envSet(const char* name)
-{
+bool envSet(const char* name) {
     const char* v = std::getenv(name);
     return v && *v;
 }
@@ -62,23 +58,17 @@ bool envSet(const char* name)
 // QApplication exists: an Xvfb without clients resets itself in between.
 class XProbe {
 public:
-    XProbe()
-    {
+    XProbe() {
         lib_ = ::dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
-        if (!lib_)
-            return;
+        if (!lib_) return;
         connect_ = reinterpret_cast<Connect>(::dlsym(lib_, "xcb_connect"));
         hasError_ = reinterpret_cast<HasError>(::dlsym(lib_, "xcb_connection_has_error"));
         disconnect_ = reinterpret_cast<Disconnect>(::dlsym(lib_, "xcb_disconnect"));
-        if (connect_ && hasError_ && disconnect_)
-            connection_ = connect_(nullptr, nullptr);
+        if (connect_ && hasError_ && disconnect_) connection_ = connect_(nullptr, nullptr);
     }
-    ~XProbe()
-    {
-        if (connection_)
-            disconnect_(connection_);
-        if (lib_)
-            ::dlclose(lib_);
+    ~XProbe() {
+        if (connection_) disconnect_(connection_);
+        if (lib_) ::dlclose(lib_);
     }
     XProbe(const XProbe&) = delete;
     XProbe& operator=(const XProbe&) = delete;
@@ -102,15 +92,13 @@ bool haveQApplication() { return qobject_cast<QApplication*>(QCoreApplication::i
 // The library that makes the application stays loaded until the process
 // ends: the application, and Qt with it, outlive every window, and a host
 // that unloads and loads the plug-in again must find them where they were.
-void keepThisLibraryLoaded()
-{
+void keepThisLibraryLoaded() {
     Dl_info info{};
     if (::dladdr(reinterpret_cast<void*>(&keepThisLibraryLoaded), &info) && info.dli_fname)
         ::dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
-void createApplication()
-{
+void createApplication() {
     keepThisLibraryLoaded();
     // QApplication keeps references to argc and argv: both must outlive it.
     static int argc = 1;
@@ -123,18 +111,16 @@ void createApplication()
 // thread is handed to it and waits for the answer (that thread must be
 // running its event loop).
 template <typename Fn>
-auto onGuiThread(Fn fn) -> decltype(fn())
-{
+auto onGuiThread(Fn fn) -> decltype(fn()) {
     QCoreApplication* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() == app->thread())
-        return fn();
+    if (!app || QThread::currentThread() == app->thread()) return fn();
     decltype(fn()) result{};
-    QMetaObject::invokeMethod(app, [&] { result = fn(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        app, [&] { result = fn(); }, Qt::BlockingQueuedConnection);
     return result;
 }
 
-void onGuiThreadVoid(const std::function<void()>& fn)
-{
+void onGuiThreadVoid(const std::function<void()>& fn) {
     onGuiThread([&] {
         fn();
         return 0;
@@ -143,28 +129,28 @@ void onGuiThreadVoid(const std::function<void()>& fn)
 
 }  // namespace
 
-Button QtUi::messageBox(MessageKind kind, const std::string& text, Buttons buttons, Button defaultButton)
-{
+Button QtUi::messageBox(MessageKind kind, const std::string& text, Buttons buttons, Button defaultButton) {
     return onGuiThread([&] { return showMessageBox(kind, text, buttons, defaultButton); });
 }
 
 std::optional<std::string> QtUi::inputBox(const std::string& caption, const std::string& prompt,
-                                          const std::string& initial)
-{
+                                          const std::string& initial) {
     return onGuiThread([&] { return showInputBox(caption, prompt, initial); });
 }
 
-std::optional<std::string> QtUi::fileDialog(const FileDialogRequest& request)
-{
+std::optional<std::string> QtUi::fileDialog(const FileDialogRequest& request) {
     return onGuiThread([&] { return showFileDialog(request); });
 }
 
-void QtUi::beep() { onGuiThreadVoid([] { QApplication::beep(); }); }
+void QtUi::beep() {
+    onGuiThreadVoid([] { QApplication::beep(); });
+}
 
-void QtUi::processMessages() { onGuiThreadVoid([] { QCoreApplication::processEvents(); }); }
+void QtUi::processMessages() {
+    onGuiThreadVoid([] { QCoreApplication::processEvents(); });
+}
 
-void QtUi::setBusyCursor(bool busy)
-{
+void QtUi::setBusyCursor(bool busy) {
     onGuiThreadVoid([busy] {
         if (busy)
             QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -173,79 +159,61 @@ void QtUi::setBusyCursor(bool busy)
     });
 }
 
-Button QtUi::showMessageBox(MessageKind kind, const std::string& text, Buttons buttons, Button defaultButton)
-{
-    if (buttons == 0)
-        buttons = Buttons(Button::Ok);
+Button QtUi::showMessageBox(MessageKind kind, const std::string& text, Buttons buttons, Button defaultButton) {
+    if (buttons == 0) buttons = Buttons(Button::Ok);
     QMessageBox box(iconFor(kind), QGuiApplication::applicationDisplayName(), lines(text));
     std::map<QAbstractButton*, Button> answers;
     for (const auto& m : kStandardButtons)
-        if (buttons & Buttons(m.button))
-            answers[box.addButton(m.qt)] = m.button;
+        if (buttons & Buttons(m.button)) answers[box.addButton(m.qt)] = m.button;
     if (buttons & Buttons(Button::All))
         answers[box.addButton(QObject::tr("&All"), QMessageBox::AcceptRole)] = Button::All;
-    const Button preferred = defaultButton != Button::None && (buttons & Buttons(defaultButton))
-                                 ? defaultButton
-                                 : firstButton(buttons);
+    const Button preferred =
+        defaultButton != Button::None && (buttons & Buttons(defaultButton)) ? defaultButton : firstButton(buttons);
     for (const auto& [qtButton, b] : answers)
-        if (b == preferred)
-            box.setDefaultButton(qobject_cast<QPushButton*>(qtButton));
+        if (b == preferred) box.setDefaultButton(qobject_cast<QPushButton*>(qtButton));
     box.exec();
     const auto it = answers.find(box.clickedButton());
     // Closing the box with Escape or its title bar gives Cancel when it is
     // offered, else the default.
-    if (it != answers.end())
-        return it->second;
+    if (it != answers.end()) return it->second;
     return (buttons & Buttons(Button::Cancel)) ? Button::Cancel : preferred;
 }
 
 std::optional<std::string> QtUi::showInputBox(const std::string& caption, const std::string& prompt,
-                                              const std::string& initial)
-{
+                                              const std::string& initial) {
     bool ok = false;
     const QString text = QInputDialog::getText(QApplication::activeWindow(), QString::fromStdString(caption),
-                                               lines(prompt), QLineEdit::Normal, QString::fromStdString(initial),
-                                               &ok);
-    if (!ok)
-        return std::nullopt;
+                                               lines(prompt), QLineEdit::Normal, QString::fromStdString(initial), &ok);
+    if (!ok) return std::nullopt;
     return text.toStdString();
 }
 
-std::optional<std::string> QtUi::showFileDialog(const FileDialogRequest& request)
-{
+std::optional<std::string> QtUi::showFileDialog(const FileDialogRequest& request) {
     const QString title = QString::fromStdString(request.title);
     const QString path = QString::fromStdString(request.initialPath);
     const QString filter = QString::fromStdString(request.filter);
     QWidget* parent = QApplication::activeWindow();
     const QString chosen = request.save ? QFileDialog::getSaveFileName(parent, title, path, filter)
                                         : QFileDialog::getOpenFileName(parent, title, path, filter);
-    if (chosen.isEmpty())
-        return std::nullopt;
+    if (chosen.isEmpty()) return std::nullopt;
     return chosen.toStdString();
 }
 
-bool displayAvailable()
-{
-    if (haveQApplication() || platformNamed())
-        return true;
-    if (!envSet("DISPLAY"))
-        return false;
+bool displayAvailable() {
+    if (haveQApplication() || platformNamed()) return true;
+    if (!envSet("DISPLAY")) return false;
     return XProbe().ok();
 }
 
-bool installQtUiIfDisplay()
-{
+bool installQtUiIfDisplay() {
     if (!haveQApplication()) {
-        if (QCoreApplication::instance())
-            return false;  // a console application without widgets
+        if (QCoreApplication::instance()) return false;  // a console application without widgets
         if (platformNamed()) {
             createApplication();
         } else {
-            if (!envSet("DISPLAY"))
-                return false;
+            if (!envSet("DISPLAY")) return false;
             XProbe probe;
-            if (!probe.ok())
-                return false;
+            if (!probe.ok()) return false;
             createApplication();
         }
     }

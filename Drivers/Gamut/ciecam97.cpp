@@ -7,7 +7,6 @@
 namespace nj4 {
 namespace {
 
-
 // Chromatic adaptation matrix applied to XYZ, and its inverse.
 constexpr Mat3 kM{{{0.8562, 0.3372, -0.1934}, {-0.8360, 1.8327, 0.0033}, {0.0357, -0.0469, 1.0112}}};
 constexpr Mat3 kMInv{{{0.987399914919927, -0.1768250198556842, 0.1894251049357572},
@@ -35,8 +34,7 @@ struct Surround {
     double c, Nc, F;
 };
 
-Surround SurroundConstants(int code)
-{
+Surround SurroundConstants(int code) {
     switch (code) {
     case kSurroundDark: return {0.525, 0.8, 0.9};
     case kSurroundDim: return {0.59, 0.95, 0.9};
@@ -45,8 +43,7 @@ Surround SurroundConstants(int code)
     }
 }
 
-double Compress(double FL, double v)
-{
+double Compress(double FL, double v) {
     if (v >= 0) {
         const double x = std::pow(FL * v, kResponseExponent);
         return (41 * x + 2) / (x + 2);
@@ -55,14 +52,12 @@ double Compress(double FL, double v)
     return (2 - 39 * x) / (x + 2);
 }
 
-double Expand(double FL, double v)
-{
+double Expand(double FL, double v) {
     if (v >= 1) return (1 / FL) * std::pow((2 * v - 2) / (41 - v), 1 / kResponseExponent);
     return -(1 / FL) * std::pow((2 - 2 * v) / (v + 39), 1 / kResponseExponent);
 }
 
-double HueDegrees(double b, double a)
-{
+double HueDegrees(double b, double a) {
     double h = std::atan2(b, a) * 180 / kPi;
     if (h < 0) h += 360;
     return h;
@@ -74,12 +69,12 @@ double NonZero(double d) { return std::abs(d) < kTinyDenominator ? std::copysign
 
 }  // namespace
 
-double Eccentricity(double h)
-{
+double Eccentricity(double h) {
     struct Point {
         double h, e;
     };
-    static constexpr Point kTable[] = {{0, 0.8565}, {20.14, 0.8}, {90, 0.7}, {164.25, 1.0}, {237.53, 1.2}, {360, 0.8565}};
+    static constexpr Point kTable[] = {{0, 0.8565},   {20.14, 0.8},  {90, 0.7},
+                                       {164.25, 1.0}, {237.53, 1.2}, {360, 0.8565}};
     int i = 0;
     while (i < 4 && h > kTable[i + 1].h) ++i;
     const Point& p1 = kTable[i];
@@ -88,8 +83,7 @@ double Eccentricity(double h)
 }
 
 void InitViewingConditions(ViewingConditions& vc, int surround, const Vec3& white, double Yb, double LA,
-                           double surroundLuminance, double flare, const Vec3& flareWhite)
-{
+                           double surroundLuminance, double flare, const Vec3& flareWhite) {
     if (surround == kSurroundAuto) {
         const double r = std::abs(LA) < 1e-10 ? 1.0 : LA / surroundLuminance;
         surround = r < 0.01 ? kSurroundDark : r < 0.2 ? kSurroundDim : kSurroundAverage;
@@ -108,7 +102,8 @@ void InitViewingConditions(ViewingConditions& vc, int surround, const Vec3& whit
     const double k = flare * white.y / flareWhite.y;
     vc.flareGain = white.y / (white.y + k * flareWhite.y);
     vc.flareGainInv = 1 / vc.flareGain;
-    vc.flareOffset = {vc.flareGain * k * flareWhite.x, vc.flareGain * k * flareWhite.y, vc.flareGain * k * flareWhite.z};
+    vc.flareOffset = {vc.flareGain * k * flareWhite.x, vc.flareGain * k * flareWhite.y,
+                      vc.flareGain * k * flareWhite.z};
 
     vc.whiteRGB = MulMatrix3Vec(kM, white);
     vc.D = vc.F - vc.F / (1 + 2 * std::pow(LA, 0.25) + LA * LA / 300);
@@ -133,13 +128,13 @@ void InitViewingConditions(ViewingConditions& vc, int surround, const Vec3& whit
     vc.Aw = (2 * r.x + r.y + 0.05 * r.z - 3.05) * vc.Nbb;
 }
 
-Jab XYZ_To_JAB(const ViewingConditions& vc, const Vec3& xyz)
-{
+Jab XYZ_To_JAB(const ViewingConditions& vc, const Vec3& xyz) {
     const Vec3 flared{vc.flareGain * xyz.x + vc.flareOffset.x, vc.flareGain * xyz.y + vc.flareOffset.y,
                       vc.flareGain * xyz.z + vc.flareOffset.z};
     const Vec3 rgb = MulMatrix3Vec(kM, flared);
     const Vec3& w = vc.whiteRGB;
-    const Vec3 adapted{(vc.D / w.x + 1 - vc.D) * rgb.x, (vc.D / w.y + 1 - vc.D) * rgb.y, (vc.D / w.z + 1 - vc.D) * rgb.z};
+    const Vec3 adapted{(vc.D / w.x + 1 - vc.D) * rgb.x, (vc.D / w.y + 1 - vc.D) * rgb.y,
+                       (vc.D / w.z + 1 - vc.D) * rgb.z};
     const Vec3 hpe = MulMatrix3Vec(kN, adapted);
     const double ra = Compress(vc.FL, hpe.x), ga = Compress(vc.FL, hpe.y), ba = Compress(vc.FL, hpe.z);
 
@@ -162,8 +157,7 @@ Jab XYZ_To_JAB(const ViewingConditions& vc, const Vec3& xyz)
     return {J, a * C / chroma, b * C / chroma};
 }
 
-Vec3 JAB_To_XYZ(const ViewingConditions& vc, const Jab& jab)
-{
+Vec3 JAB_To_XYZ(const ViewingConditions& vc, const Jab& jab) {
     const double ac = jab.ac, bc = jab.bc;
     const double h = HueDegrees(bc, ac);
     const double e = Eccentricity(h);
@@ -195,7 +189,9 @@ Vec3 JAB_To_XYZ(const ViewingConditions& vc, const Jab& jab)
     }
 
     const double Tp = (20.0 / 61) * T;
-    auto clampResponse = [](double v) { return std::isnan(v) ? kResponseMin : std::clamp(v, kResponseMin, kResponseMax); };
+    auto clampResponse = [](double v) {
+        return std::isnan(v) ? kResponseMin : std::clamp(v, kResponseMin, kResponseMax);
+    };
     const double ra = clampResponse(Tp + (451.0 / 1403) * a + (288.0 / 1403) * b);
     const double ga = clampResponse(Tp - (891.0 / 1403) * a - (261.0 / 1403) * b);
     const double ba = clampResponse(Tp - (220.0 / 1403) * a - (6300.0 / 1403) * b);

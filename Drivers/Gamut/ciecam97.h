@@ -9,7 +9,7 @@
 namespace nj4 {
 
 // Surround codes of InitViewingConditions.
-constexpr int kSurroundAuto = 0;     // chosen from LA / surround luminance
+constexpr int kSurroundAuto = 0;  // chosen from LA / surround luminance
 constexpr int kSurroundDark = 1;
 constexpr int kSurroundDim = 2;
 constexpr int kSurroundAverage = 3;  // also used for any unknown code
@@ -17,16 +17,16 @@ constexpr int kSurroundCutSheet = 4;
 
 struct ViewingConditions {
     int surround = kSurroundAverage;
-    Vec3 white;           // adopted white Xw, Yw, Zw
-    double Yb = 0.2;      // background luminance factor, never below 0.005
-    double LA = 0;        // adapting luminance, cd/m^2
-    double flare = 0;     // veiling flare, fraction of the white's luminance
-    Vec3 flareWhite;      // colour of the flare light
+    Vec3 white;        // adopted white Xw, Yw, Zw
+    double Yb = 0.2;   // background luminance factor, never below 0.005
+    double LA = 0;     // adapting luminance, cd/m^2
+    double flare = 0;  // veiling flare, fraction of the white's luminance
+    Vec3 flareWhite;   // colour of the flare light
     double c = 0, Nc = 0, F = 0;
     double flareGain = 1, flareGainInv = 1;  // Dflare and 1/Dflare
-    Vec3 flareOffset;     // Dflare * k * flareWhite
-    Vec3 whiteRGB;        // M * white
-    double D = 0;         // degree of adaptation
+    Vec3 flareOffset;                        // Dflare * k * flareWhite
+    Vec3 whiteRGB;                           // M * white
+    double D = 0;                            // degree of adaptation
     Vec3 whiteAdapted;
     Vec3 whiteHPE;
     double n = 0, chromaFactor = 0, FL = 0, Nbb = 0, Ncb = 0, z = 0;

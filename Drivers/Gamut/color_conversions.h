@@ -13,14 +13,14 @@ namespace nj4 {
 
 // An additive RGB display with a pure power-law response.
 struct DisplayModel {
-    Mat3 matrix;          // linear RGB -> XYZ; columns are the primaries' XYZ
-    Mat3 inverse;         // XYZ -> linear RGB
-    Vec3 gamma;           // per-channel exponent
-    Vec3 rgbWhite;        // XYZ of RGB (255, 255, 255)
-    Vec3 camWhite;        // XYZ of J 100, ac = bc = 0 under the display's conditions
-    Vec3 printCamWhite;   // the same under the print conditions (default model only)
-    Vec3 labWhite;        // CIELAB reference white
-    Vec3 viewWhite;       // adopted white of the display's conditions
+    Mat3 matrix;         // linear RGB -> XYZ; columns are the primaries' XYZ
+    Mat3 inverse;        // XYZ -> linear RGB
+    Vec3 gamma;          // per-channel exponent
+    Vec3 rgbWhite;       // XYZ of RGB (255, 255, 255)
+    Vec3 camWhite;       // XYZ of J 100, ac = bc = 0 under the display's conditions
+    Vec3 printCamWhite;  // the same under the print conditions (default model only)
+    Vec3 labWhite;       // CIELAB reference white
+    Vec3 viewWhite;      // adopted white of the display's conditions
     Vec3 flareWhite;
     double LA = 0;
     double flare = 0;
@@ -42,12 +42,12 @@ struct DisplayModel {
 struct ColorState {
     ColorState();
 
-    DisplayModel display;            // the default display model
-    ViewingConditions monitor;       // its viewing conditions
-    ViewingConditions print;         // print viewing conditions
+    DisplayModel display;       // the default display model
+    ViewingConditions monitor;  // its viewing conditions
+    ViewingConditions print;    // print viewing conditions
     Vec3 printWhite;
     Vec3 blackOffset;
-    DisplayModel calibrated;         // the calibrated display model
+    DisplayModel calibrated;  // the calibrated display model
     ViewingConditions calibratedConditions;
     bool outOfGamut = false;
 
@@ -65,7 +65,7 @@ Vec3 LAB_To_XYZ(const ColorState& s, const Lab& lab);
 // Display RGB <-> JAB under the monitor conditions, whites aligned so that
 // RGB (255, 255, 255) is J 100, ac = bc = 0.
 Jab RGB_To_JAB(const ColorState& s, int R, int G, int B);
-Rgb JAB_To_RGB(ColorState& s, const Jab& jab);   // J below 0.01 taken as 0.01
+Rgb JAB_To_RGB(ColorState& s, const Jab& jab);  // J below 0.01 taken as 0.01
 Lab RGB_To_LAB(const ColorState& s, int R, int G, int B);
 Rgb LAB_To_RGB(ColorState& s, const Lab& lab);
 // CIELAB <-> JAB under the print conditions, labWhite aligned to the print

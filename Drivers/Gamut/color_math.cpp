@@ -2,15 +2,12 @@
 
 namespace nj4 {
 
-Vec3 MulMatrix3Vec(const Mat3& a, const Vec3& v)
-{
-    return {a.m[0][0] * v.x + a.m[0][1] * v.y + a.m[0][2] * v.z,
-            a.m[1][0] * v.x + a.m[1][1] * v.y + a.m[1][2] * v.z,
+Vec3 MulMatrix3Vec(const Mat3& a, const Vec3& v) {
+    return {a.m[0][0] * v.x + a.m[0][1] * v.y + a.m[0][2] * v.z, a.m[1][0] * v.x + a.m[1][1] * v.y + a.m[1][2] * v.z,
             a.m[2][0] * v.x + a.m[2][1] * v.y + a.m[2][2] * v.z};
 }
 
-Mat3 InvertMatrix3(const Mat3& a)
-{
+Mat3 InvertMatrix3(const Mat3& a) {
     // Cofactor of (r, c) with the indices taken cyclically, so no sign
     // juggling is needed: C[r][c] = a[r+1][c+1]*a[r+2][c+2] - a[r+1][c+2]*a[r+2][c+1].
     Mat3 cof;

@@ -12,7 +12,7 @@ using namespace gamut_detail;
 
 namespace {
 
-constexpr double kMinChroma = 0.5;        // points nearer the J axis have no reliable hue
+constexpr double kMinChroma = 0.5;  // points nearer the J axis have no reliable hue
 constexpr double kMinRadius = 0.5;
 constexpr int kNeighbourReach = 6;
 constexpr double kOnLine = 0.1;           // offset that counts as lying on a line
@@ -24,8 +24,7 @@ constexpr double kSmoothMoved = 1e-4;
 
 // Where the line from u to l meets the plane through p0 spanned by a and b;
 // the midpoint when the line runs parallel to the plane.
-Vec3 LinePlane(const Vec3& u, const Vec3& l, const Vec3& p0, const Vec3& a, const Vec3& b)
-{
+Vec3 LinePlane(const Vec3& u, const Vec3& l, const Vec3& p0, const Vec3& a, const Vec3& b) {
     const Vec3 n = Cross(a, b);
     const Vec3 d = l - u;
     const double nd = Dot(n, d);
@@ -35,16 +34,14 @@ Vec3 LinePlane(const Vec3& u, const Vec3& l, const Vec3& p0, const Vec3& a, cons
 
 double Chroma(const Vec3& p) { return std::sqrt(p.x * p.x + p.y * p.y); }
 
-Vec3 UnitCentreDirection(int h, int e)
-{
+Vec3 UnitCentreDirection(int h, int e) {
     const double th = HueCentre(h), ph = ElevationCentre(e);
     return {std::cos(ph) * std::cos(th), std::cos(ph) * std::sin(th), std::sin(ph)};
 }
 
 // Vertical plane through the J axis containing the horizontal direction of p
 // (of the segment centre when p is too close to the axis).
-Vec3 HorizontalDirection(const Vec3& p, int h)
-{
+Vec3 HorizontalDirection(const Vec3& p, int h) {
     if (Chroma(p) < kMinChroma) return {std::cos(HueCentre(h)), std::sin(HueCentre(h)), 0};
     return {p.x, p.y, 0};
 }
@@ -53,8 +50,7 @@ const Vec3 kDown{0, 0, -100};
 const Vec3 kOrigin{0, 0, 0};
 const Vec3 kCentre{0, 0, kCentreJ};
 
-Vec3 ColumnTangent(int h)
-{
+Vec3 ColumnTangent(int h) {
     const double tau = HueCentre(h) - kPi / 2;
     return {kTangentLength * std::cos(tau), kTangentLength * std::sin(tau), 0};
 }
@@ -63,8 +59,7 @@ Vec3 ColumnTangent(int h)
 double Offset(const Vec3& p, double sinT, double cosT) { return -sinT * p.x + cosT * p.y; }
 
 // Stores a smoothing replacement, clips it, and tells whether the point moved.
-bool ReplacePoint(GamutGrid& grid, int h, int e, const Vec3& p)
-{
+bool ReplacePoint(GamutGrid& grid, int h, int e, const Vec3& p) {
     const Vec3 before = PointOf(grid.at(h, e));
     StorePoint(grid.at(h, e), p);
     ClipToSegment(grid, h, e);
@@ -73,42 +68,36 @@ bool ReplacePoint(GamutGrid& grid, int h, int e, const Vec3& p)
 
 }  // namespace
 
-GamutState::GamutState()
-{
+GamutState::GamutState() {
     for (GamutGrid* g : {&printer, &source, &adjusted}) ResetGamut(*g, 0);
     source.blackJ = 0;
     adjusted.blackJ = 0;
 }
 
-Polar ToPolar(const Jab& p)
-{
+Polar ToPolar(const Jab& p) {
     const double C = std::sqrt(p.ac * p.ac + p.bc * p.bc);
     const double dJ = p.J - kCentreJ;
     return {std::atan2(p.bc, p.ac), std::atan2(dJ, C), std::sqrt(C * C + dJ * dJ)};
 }
 
-Jab FromPolar(const Polar& p)
-{
+Jab FromPolar(const Polar& p) {
     const double C = p.radius * std::cos(p.elevation);
     return {kCentreJ + p.radius * std::sin(p.elevation), C * std::cos(p.hue), C * std::sin(p.hue)};
 }
 
-int HueIndex(double hue)
-{
+int HueIndex(double hue) {
     if (!std::isfinite(hue)) return 0;
     if (hue < 0 || hue >= kTwoPi) hue -= kTwoPi * std::floor(hue / kTwoPi);
     return std::clamp(static_cast<int>(hue * kGamutSteps / kTwoPi), 0, kGamutSteps - 1);
 }
 
-int ElevationIndex(double elevation)
-{
+int ElevationIndex(double elevation) {
     if (!std::isfinite(elevation)) return 0;
     const double e = std::clamp((elevation + kPi / 2) * kGamutSteps / kPi, 0.0, double(kGamutSteps));
     return std::min(static_cast<int>(e), kGamutSteps - 1);
 }
 
-void ResetGamut(GamutGrid& grid, double r0)
-{
+void ResetGamut(GamutGrid& grid, double r0) {
     for (int h = 0; h < kGamutSteps; ++h) {
         for (int e = 0; e < kGamutSteps; ++e) {
             GamutSegment& s = grid.at(h, e);
@@ -126,8 +115,7 @@ void ResetGamut(GamutGrid& grid, double r0)
     grid.blackJ = kCentreJ - r0;
 }
 
-void AddGamutPoint(GamutGrid& grid, const Jab& p)
-{
+void AddGamutPoint(GamutGrid& grid, const Jab& p) {
     if (std::sqrt(p.ac * p.ac + p.bc * p.bc) < kMinChroma) return;
     const Polar q = ToPolar(p);
     GamutSegment& s = grid.at(HueIndex(q.hue), ElevationIndex(q.elevation));
@@ -141,8 +129,7 @@ void AddGamutPoint(GamutGrid& grid, const Jab& p)
     s.bc = static_cast<float>(p.bc);
 }
 
-void ClipToSegment(GamutGrid& grid, int h, int e)
-{
+void ClipToSegment(GamutGrid& grid, int h, int e) {
     if (e < 0 || e >= kGamutSteps || h < 0 || h >= kGamutSteps) return;
     GamutSegment& s = grid.at(h, e);
     Polar q = ToPolar({s.J, s.ac, s.bc});
@@ -151,8 +138,10 @@ void ClipToSegment(GamutGrid& grid, int h, int e)
     // Take the turn of the hue nearest the segment, so that a point just
     // across 0 / 2 pi is clamped to the near end, whichever segment it is in.
     const double mid = lo + kHueWidth / 2;
-    if (mid - q.hue > kPi) q.hue += kTwoPi;
-    else if (q.hue - mid > kPi) q.hue -= kTwoPi;
+    if (mid - q.hue > kPi)
+        q.hue += kTwoPi;
+    else if (q.hue - mid > kPi)
+        q.hue -= kTwoPi;
     q.hue = std::clamp(q.hue, lo, hi);
     const double elo = e * kElevationWidth - kPi / 2;
     q.elevation = std::clamp(q.elevation, elo, elo + kElevationWidth);
@@ -161,8 +150,7 @@ void ClipToSegment(GamutGrid& grid, int h, int e)
     StorePoint(s, {p.ac, p.bc, p.J});
 }
 
-void FillElevationGaps(GamutGrid& grid, int h, double topJ, double bottomJ)
-{
+void FillElevationGaps(GamutGrid& grid, int h, double topJ, double bottomJ) {
     const Vec3 tangent = ColumnTangent(h);
     for (int k = 0; k < kGamutSteps; ++k) {
         if (grid.at(h, k).count > 0) continue;
@@ -194,8 +182,7 @@ void FillElevationGaps(GamutGrid& grid, int h, double topJ, double bottomJ)
     }
 }
 
-void FillHueGaps(GamutGrid& grid, int e)
-{
+void FillHueGaps(GamutGrid& grid, int e) {
     auto wrap = [](int i) { return ((i % kGamutSteps) + kGamutSteps) % kGamutSteps; };
     for (int k = 0; k < kGamutSteps; ++k) {
         if (grid.at(k, e).count > 0) continue;
@@ -220,15 +207,14 @@ void FillHueGaps(GamutGrid& grid, int e)
         ClipToSegment(grid, lower, e);
         GamutSegment& s = grid.at(k, e);
         const Vec3 p = PointOf(s);
-        StorePoint(s, LinePlane(PointOf(grid.at(upper, e)), PointOf(grid.at(lower, e)), kOrigin, kDown,
-                                Vec3{p.x, p.y, 0}));
+        StorePoint(
+            s, LinePlane(PointOf(grid.at(upper, e)), PointOf(grid.at(lower, e)), kOrigin, kDown, Vec3{p.x, p.y, 0}));
         s.count = 1;
         ClipToSegment(grid, k, e);
     }
 }
 
-double TurningAngle(const Vec3& pp, const Vec3& pc, const Vec3& pn, const Vec3& r)
-{
+double TurningAngle(const Vec3& pp, const Vec3& pc, const Vec3& pn, const Vec3& r) {
     const Vec3 d1 = pc - pp, d2 = pn - pc;
     const Vec3 n = Cross(d1, d2);
     double lengths = Length(d1) * Length(d2);
@@ -239,8 +225,7 @@ double TurningAngle(const Vec3& pp, const Vec3& pc, const Vec3& pn, const Vec3& 
     return Dot(n, r - pp) - Dot(n, pp) < 0 ? -a : a;
 }
 
-bool SmoothHueBand(GamutGrid& grid, int e, double minAngle)
-{
+bool SmoothHueBand(GamutGrid& grid, int e, double minAngle) {
     if (e < 0 || e >= kGamutSteps) return false;
     const Vec3 reference{0, 0, kTangentLength};
     bool changed = false;
@@ -255,8 +240,7 @@ bool SmoothHueBand(GamutGrid& grid, int e, double minAngle)
     return changed;
 }
 
-bool SmoothElevationColumn(GamutGrid& grid, int h, double minAngle, double bottomJ)
-{
+bool SmoothElevationColumn(GamutGrid& grid, int h, double minAngle, double bottomJ) {
     if (h < 0 || h >= kGamutSteps) return false;
     const Vec3 tangent = ColumnTangent(h);
     bool changed = false;
@@ -276,8 +260,7 @@ HueDirection::HueDirection(double h) : hue(h), sinHue(std::sin(h)), cosHue(std::
 
 namespace {
 
-[[gnu::always_inline]] inline Vec3 BoundaryPoint(const GamutGrid& grid, int e, const HueDirection& cut)
-{
+[[gnu::always_inline]] inline Vec3 BoundaryPoint(const GamutGrid& grid, int e, const HueDirection& cut) {
     const Vec3 pp = PointOf(grid.at((cut.index + kGamutSteps - 1) % kGamutSteps, e));
     const Vec3 pc = PointOf(grid.at(cut.index, e));
     const Vec3 pn = PointOf(grid.at((cut.index + 1) % kGamutSteps, e));
@@ -297,14 +280,12 @@ namespace {
 
 }  // namespace
 
-Jab BoundaryAtHue(const GamutGrid& grid, int e, double hue)
-{
+Jab BoundaryAtHue(const GamutGrid& grid, int e, double hue) {
     const Vec3 p = BoundaryPoint(grid, std::clamp(e, 0, kGamutSteps - 1), HueDirection(hue));
     return {p.z, p.x, p.y};
 }
 
-double MaxChromaAtHue(const GamutGrid& printer, double hue)
-{
+double MaxChromaAtHue(const GamutGrid& printer, double hue) {
     const HueDirection cut(hue);
     double best = 0;
     for (int e = 1; e <= kGamutSteps - 2; ++e) best = std::max(best, Chroma(BoundaryPoint(printer, e, cut)));
@@ -312,15 +293,13 @@ double MaxChromaAtHue(const GamutGrid& printer, double hue)
 }
 
 double BoundaryDistanceAlongRay(const GamutGrid& grid, double hue, double elevation, double radius, double focalJ,
-                                double blackJ)
-{
+                                double blackJ) {
     return BoundaryDistanceAlongRay(grid, HueDirection(hue), radius * std::cos(elevation),
                                     kCentreJ + radius * std::sin(elevation), focalJ, blackJ);
 }
 
 double BoundaryDistanceAlongRay(const GamutGrid& grid, const HueDirection& cut, double C, double J, double focalJ,
-                                double blackJ)
-{
+                                double blackJ) {
     constexpr double kGreyChroma = 1.5, kOnFocus = 0.15;
     if (C <= kGreyChroma) {
         if (J - focalJ < -kOnFocus) return std::abs(blackJ - focalJ);
@@ -361,10 +340,14 @@ double BoundaryDistanceAlongRay(const GamutGrid& grid, const HueDirection& cut, 
         const bool crossingOnly = i == kVertices - 1;  // the step to the bottom pole
         const double ap = along[i - 1], xp = across[i - 1], aq = along[i], xq = across[i];
         double candidate;
-        if (!crossingOnly && std::abs(xp) < kOnLine) candidate = ap;
-        else if (!crossingOnly && std::abs(xq) < kOnLine) candidate = aq;
-        else if (xp * xq < 0) candidate = ap - xp * (aq - ap) / (xq - xp);
-        else continue;
+        if (!crossingOnly && std::abs(xp) < kOnLine)
+            candidate = ap;
+        else if (!crossingOnly && std::abs(xq) < kOnLine)
+            candidate = aq;
+        else if (xp * xq < 0)
+            candidate = ap - xp * (aq - ap) / (xq - xp);
+        else
+            continue;
         best = found ? std::max(best, candidate) : candidate;
         found = true;
     }
@@ -372,19 +355,19 @@ double BoundaryDistanceAlongRay(const GamutGrid& grid, const HueDirection& cut, 
 }
 
 double BoundaryRadius(const GamutGrid& grid, double hue, double elevation, double nearPoleScale, double bottomJ,
-                      double printerBlackJ)
-{
+                      double printerBlackJ) {
     constexpr double kSameElevation = 0.001;
-    if (nearPoleScale * std::cos(elevation) <= 1)
-        return elevation >= 0 ? 50 : std::abs(printerBlackJ - kCentreJ);
+    if (nearPoleScale * std::cos(elevation) <= 1) return elevation >= 0 ? 50 : std::abs(printerBlackJ - kCentreJ);
     const HueDirection cut(hue);
     const int e = ElevationIndex(elevation);
     const Polar p1 = ToPolar(JabOf(BoundaryPoint(grid, e, cut)));
     if (std::abs(elevation - p1.elevation) < kSameElevation) return p1.radius;
     const int e2 = elevation <= p1.elevation ? e - 1 : e + 1;
     Polar p2;
-    if (e2 >= kGamutSteps) p2 = {0, kPi / 2, 50};
-    else if (e2 < 0) p2 = {0, -kPi / 2, std::abs(bottomJ - kCentreJ)};
+    if (e2 >= kGamutSteps)
+        p2 = {0, kPi / 2, 50};
+    else if (e2 < 0)
+        p2 = {0, -kPi / 2, std::abs(bottomJ - kCentreJ)};
     else {
         p2 = ToPolar(JabOf(BoundaryPoint(grid, e2, cut)));
         if (std::abs(elevation - p2.elevation) < kSameElevation) return p2.radius;

@@ -17,8 +17,8 @@ class IniFile;
 
 namespace nj4 {
 
-constexpr int kGamutSteps = 21;                              // hue sectors = elevation bands
-constexpr int kGamutSegments = kGamutSteps * kGamutSteps;    // 441
+constexpr int kGamutSteps = 21;                            // hue sectors = elevation bands
+constexpr int kGamutSegments = kGamutSteps * kGamutSteps;  // 441
 
 // One segment: the kept point in polar and JAB form. count 0 = empty.
 struct GamutSegment {

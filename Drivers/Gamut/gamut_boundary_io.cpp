@@ -27,23 +27,20 @@ constexpr float kDefaultBlackJ = 50;
 constexpr long kMaxLines = 4096;  // far more than a block needs (119)
 
 template <typename T>
-void Put(std::vector<std::uint8_t>& out, T v)
-{
+void Put(std::vector<std::uint8_t>& out, T v) {
     std::uint8_t b[sizeof(T)];
     std::memcpy(b, &v, sizeof(T));
     out.insert(out.end(), b, b + sizeof(T));
 }
 
 template <typename T>
-T Get(const std::vector<std::uint8_t>& in, std::size_t offset)
-{
+T Get(const std::vector<std::uint8_t>& in, std::size_t offset) {
     T v;
     std::memcpy(&v, in.data() + offset, sizeof(T));
     return v;
 }
 
-std::vector<std::uint8_t> EncodeBlock(const GamutGrid& grid)
-{
+std::vector<std::uint8_t> EncodeBlock(const GamutGrid& grid) {
     std::vector<std::uint8_t> block;
     block.reserve(kBlockBytes);
     Put<std::int32_t>(block, kLastIndex);
@@ -61,23 +58,22 @@ std::vector<std::uint8_t> EncodeBlock(const GamutGrid& grid)
 }
 
 // The section's text lines joined; empty when there is no usable line.
-std::string ReadLines(const platform::IniFile& ini)
-{
+std::string ReadLines(const platform::IniFile& ini) {
     const long count = ini.readInteger(kSection, kCountKey, 0);
     std::string text;
     for (long i = 0; i < count && i < kMaxLines; ++i) text += ini.readString(kSection, std::to_string(i), "");
     return text;
 }
 
-void DecodeBlock(const std::vector<std::uint8_t>& block, GamutGrid& grid)
-{
+void DecodeBlock(const std::vector<std::uint8_t>& block, GamutGrid& grid) {
     if (block.size() < sizeof(std::int32_t) || Get<std::int32_t>(block, 0) != kLastIndex)
         throw GamutError(kGamutWrongSize);
     if (block.size() < kBlockBytes)
         throw GamutError("The gamut boundary (section GBD) is cut short: " + std::to_string(block.size()) +
                          " bytes where " + std::to_string(kBlockBytes) + " are needed");
     const float blackJ = Get<float>(block, 8);
-    if (!std::isfinite(blackJ)) throw GamutError("The gamut boundary (section GBD) holds a black J that is not a number");
+    if (!std::isfinite(blackJ))
+        throw GamutError("The gamut boundary (section GBD) holds a black J that is not a number");
     GamutGrid loaded = grid;
     for (int i = 0; i < kGamutSegments; ++i) {
         const std::size_t at = kHeaderBytes + i * kSegmentBytes;
@@ -102,8 +98,7 @@ void DecodeBlock(const std::vector<std::uint8_t>& block, GamutGrid& grid)
 
 }  // namespace
 
-void SaveGamutToIni(platform::IniFile& ini, const GamutGrid& grid)
-{
+void SaveGamutToIni(platform::IniFile& ini, const GamutGrid& grid) {
     const std::vector<std::uint8_t> block = EncodeBlock(grid);
     const std::string text = platform::base64Encode(block, kBytesPerLine, "\n");
     std::vector<std::string> lines;
@@ -116,8 +111,7 @@ void SaveGamutToIni(platform::IniFile& ini, const GamutGrid& grid)
     for (std::size_t i = 0; i < lines.size(); ++i) ini.writeString(kSection, std::to_string(i), lines[i]);
 }
 
-void LoadGamutFromIni(const platform::IniFile& ini, GamutGrid& grid)
-{
+void LoadGamutFromIni(const platform::IniFile& ini, GamutGrid& grid) {
     ResetGamut(grid, kLoadRadius);
     grid.blackJ = kDefaultBlackJ;
     const std::string text = ReadLines(ini);
@@ -131,15 +125,13 @@ void LoadGamutFromIni(const platform::IniFile& ini, GamutGrid& grid)
     DecodeBlock(block, grid);
 }
 
-void SaveGamutToIni(const std::filesystem::path& profile, const GamutGrid& grid)
-{
+void SaveGamutToIni(const std::filesystem::path& profile, const GamutGrid& grid) {
     platform::IniFile ini(profile);
     SaveGamutToIni(ini, grid);
     ini.save();
 }
 
-void LoadGamutFromIni(const std::filesystem::path& profile, GamutGrid& grid)
-{
+void LoadGamutFromIni(const std::filesystem::path& profile, GamutGrid& grid) {
     LoadGamutFromIni(platform::IniFile(profile), grid);
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 constexpr double kTwoPi = 2 * kPi;
 constexpr double kCentreJ = 50;
-constexpr double kPolarBlendChroma = 500000;       // C^3 where the polar blend has half its effect
+constexpr double kPolarBlendChroma = 500000;  // C^3 where the polar blend has half its effect
 constexpr double kMinDistance = 1;
 constexpr int kIntentSections = 21;
 
@@ -37,10 +37,11 @@ struct AnchorSpan {
     bool found = false;
 };
 
-AnchorSpan FindAnchors(const GmaSettings& g, double hue)
-{
-    if (hue < 0) hue += kTwoPi;
-    else if (hue > kTwoPi) hue -= kTwoPi;
+AnchorSpan FindAnchors(const GmaSettings& g, double hue) {
+    if (hue < 0)
+        hue += kTwoPi;
+    else if (hue > kTwoPi)
+        hue -= kTwoPi;
     auto angle = [&](int i) {
         if (i < 0) return g.anchors[kGmaAnchorCount - 1].hue - kTwoPi;
         if (i >= kGmaAnchorCount) return g.anchors[0].hue + kTwoPi;
@@ -55,23 +56,20 @@ AnchorSpan FindAnchors(const GmaSettings& g, double hue)
     return {};
 }
 
-double SpanParameter(const GmaSettings& g, const AnchorSpan& s, int k)
-{
+double SpanParameter(const GmaSettings& g, const AnchorSpan& s, int k) {
     if (!s.found) return 0;
     const double pa = g.anchors[s.a].params[k], pb = g.anchors[s.b].params[k];
     return pa + (pb - pa) * s.t;
 }
 
-HueParams ParamsAt(const GmaSettings& g, double hue)
-{
+HueParams ParamsAt(const GmaSettings& g, double hue) {
     const AnchorSpan span = FindAnchors(g, hue);
     HueParams out;
     for (int k = 0; k <= kParamPolarBlend; ++k) out.p[k] = SpanParameter(g, span, k);
     return out;
 }
 
-double Focal(double J, const HueParams& hp)
-{
+double Focal(double J, const HueParams& hp) {
     const double T = 50 + 50 * hp.p[kParamTarget];
     const double S = 50 * hp.p[kParamTargetSpread];
     const double lo = std::max(1.0, T - S), hi = std::min(99.0, T + S);
@@ -80,8 +78,7 @@ double Focal(double J, const HueParams& hp)
     return J;
 }
 
-void Blend(double& J, double& C, double parameter)
-{
+void Blend(double& J, double& C, double parameter) {
     if (parameter == 0) return;  // k = 1: u' = u, the colour stays where it is
     const double alpha = std::atan2(J - kCentreJ, C);
     const double u = (alpha + kPi / 2) / kPi;
@@ -95,8 +92,7 @@ void Blend(double& J, double& C, double parameter)
     J = kCentreJ + R * std::sin(alpha2);
 }
 
-void AdjustLC(const GmaState& gma, const GamutState& gamut, double& J, double& C, const HueParams& hp)
-{
+void AdjustLC(const GmaState& gma, const GamutState& gamut, double& J, double& C, const HueParams& hp) {
     if (!gma.lcMap) return;
     const GmaSettings& g = gma.working;
     const double Js = gamut.source.blackJ, Jp = gamut.printer.blackJ;
@@ -119,23 +115,20 @@ void AdjustLC(const GmaState& gma, const GamutState& gamut, double& J, double& C
     C *= 1 + hp.p[kParamChromaRange] * C / 180;
 }
 
-Colour ColourOf(const GmaSettings& g, const Jab& p)
-{
+Colour ColourOf(const GmaSettings& g, const Jab& p) {
     const double hue = std::atan2(p.bc, p.ac);
     return {p.J, std::sqrt(p.ac * p.ac + p.bc * p.bc), HueDirection(hue), ParamsAt(g, hue)};
 }
 
 // The hue after the hue shift (the same direction when there is none).
-HueDirection ShiftedHue(const Colour& c)
-{
+HueDirection ShiftedHue(const Colour& c) {
     const double shift = c.params.p[kParamHueShift] * kHueShiftRange;
     return shift == 0 ? c.dir : HueDirection(c.dir.hue + shift);
 }
 
 // The colour at distance d from the focal point (0, F) along the colour's
 // own direction from it, turned to `hue`.
-Jab Rebuild(const Colour& c, double F, double d, const HueDirection& hue)
-{
+Jab Rebuild(const Colour& c, double F, double d, const HueDirection& hue) {
     const double dJ = c.J - F;
     const double d0 = std::sqrt(dJ * dJ + c.C * c.C);
     const double cosBeta = d0 > 0 ? c.C / d0 : 1, sinBeta = d0 > 0 ? dJ / d0 : 0;
@@ -146,20 +139,18 @@ Jab Rebuild(const Colour& c, double F, double d, const HueDirection& hue)
 // The knee: distances up to clipping*q of the source range keep their
 // place; the rest of [0, 1] is compressed linearly into [clipping, 1] of the
 // target range. Returns the target fraction of x (x in source fractions).
-double Knee(double x, double q, double clipping)
-{
+double Knee(double x, double q, double clipping) {
     const double kappa = q * clipping;
     return clipping + (x - kappa) * (1 - clipping) / (1 - kappa);
 }
 
-Jab CompressDefault(const GmaState& gma, const GamutState& gamut, const Colour& c)
-{
+Jab CompressDefault(const GmaState& gma, const GamutState& gamut, const Colour& c) {
     const GmaSettings& g = gma.working;
     const HueDirection hue2 = ShiftedHue(c);
     const double Jf = Focal(c.J, c.params);
     double d = std::sqrt((c.J - Jf) * (c.J - Jf) + c.C * c.C);
-    const double D = std::max(kMinDistance, BoundaryDistanceAlongRay(gamut.printer, hue2, c.C, c.J, Jf,
-                                                                     gamut.printer.blackJ));
+    const double D =
+        std::max(kMinDistance, BoundaryDistanceAlongRay(gamut.printer, hue2, c.C, c.J, Jf, gamut.printer.blackJ));
     // Below the knee (x <= q * clipping, i.e. d <= clipping * D whatever the
     // source distance) y = x / q keeps the distance; only colours beyond it
     // need the source boundary.
@@ -172,8 +163,7 @@ Jab CompressDefault(const GmaState& gma, const GamutState& gamut, const Colour& 
     return Rebuild(c, Jf, d, hue2);
 }
 
-Jab CompressKneeClip(const GmaState& gma, const GamutState& gamut, const Colour& c, const Jab& p)
-{
+Jab CompressKneeClip(const GmaState& gma, const GamutState& gamut, const Colour& c, const Jab& p) {
     const GmaSettings& g = gma.working;
     if (c.C < 1) return p;
     const HueDirection hue2 = ShiftedHue(c);
@@ -228,24 +218,21 @@ Jab CompressKneeClip(const GmaState& gma, const GamutState& gamut, const Colour&
     return Rebuild(c, F, d, hue2);
 }
 
-Jab Compress(const GmaState& gma, const GamutState& gamut, const Colour& c, const Jab& p)
-{
+Jab Compress(const GmaState& gma, const GamutState& gamut, const Colour& c, const Jab& p) {
     if (gma.working.method == kMethodKneeClip) return CompressKneeClip(gma, gamut, c, p);
     return CompressDefault(gma, gamut, c);
 }
 
 }  // namespace
 
-double HueParameter(const GmaSettings& g, int k, double hue)
-{
+double HueParameter(const GmaSettings& g, int k, double hue) {
     if (k < 0 || k >= kGmaAnchorParams) return 0;
     return SpanParameter(g, FindAnchors(g, hue), k);
 }
 
 double FocalLightness(const GmaSettings& g, double J, double hue) { return Focal(J, ParamsAt(g, hue)); }
 
-double ContrastCurve(const GmaSettings& g, double x)
-{
+double ContrastCurve(const GmaSettings& g, double x) {
     const double b = std::clamp(x, 0.0, 1.0);
     const double c = g.contrast / 4;
     if (b < c) return 0.1 * b / c;
@@ -254,28 +241,23 @@ double ContrastCurve(const GmaSettings& g, double x)
     return middle == 0 ? 0.5 : 0.1 + 0.8 * (b - c) / middle;
 }
 
-void PolarBlend(const GmaSettings& g, double& J, double& C, double hue)
-{
+void PolarBlend(const GmaSettings& g, double& J, double& C, double hue) {
     Blend(J, C, HueParameter(g, kParamPolarBlend, hue));
 }
 
-void AdjustLightnessChroma(const GmaState& gma, const GamutState& gamut, double& J, double& C, double hue)
-{
+void AdjustLightnessChroma(const GmaState& gma, const GamutState& gamut, double& J, double& C, double hue) {
     AdjustLC(gma, gamut, J, C, ParamsAt(gma.working, hue));
 }
 
-void CompressToGamut(const GmaState& gma, const GamutState& gamut, Jab& p)
-{
+void CompressToGamut(const GmaState& gma, const GamutState& gamut, Jab& p) {
     p = Compress(gma, gamut, ColourOf(gma.working, p), p);
 }
 
-void KneeClip(const GmaState& gma, const GamutState& gamut, Jab& p)
-{
+void KneeClip(const GmaState& gma, const GamutState& gamut, Jab& p) {
     p = CompressKneeClip(gma, gamut, ColourOf(gma.working, p), p);
 }
 
-void ApplyGma(const GmaState& gma, const GamutState& gamut, Jab& p)
-{
+void ApplyGma(const GmaState& gma, const GamutState& gamut, Jab& p) {
     Colour c = ColourOf(gma.working, p);
     if (gma.lcMap) {
         AdjustLC(gma, gamut, c.J, c.C, c.params);
@@ -286,8 +268,7 @@ void ApplyGma(const GmaState& gma, const GamutState& gamut, Jab& p)
     p = Compress(gma, gamut, c, p);
 }
 
-void AdjustSourceGamut(const GmaState& gma, GamutState& gamut)
-{
+void AdjustSourceGamut(const GmaState& gma, GamutState& gamut) {
     for (int i = 0; i < kGamutSegments; ++i) {
         const GamutSegment& src = gamut.source.segments[i];
         GamutSegment& dst = gamut.adjusted.segments[i];
@@ -308,8 +289,7 @@ void AdjustSourceGamut(const GmaState& gma, GamutState& gamut)
 
 ColourCore::ColourCore() { BuildSourceGamut(colour, gamut); }
 
-Inks ColorToInks(const ColourCore& core, double c1, double c2, double c3, bool lab)
-{
+Inks ColorToInks(const ColourCore& core, double c1, double c2, double c3, bool lab) {
     if (!core.inks.valid) return Inks{};
     Jab p;
     if (lab) {
@@ -324,16 +304,14 @@ Inks ColorToInks(const ColourCore& core, double c1, double c2, double c3, bool l
 
 namespace {
 
-Vec3 ReadXyz(const platform::IniFile& ini, const char* section, const Vec3& def)
-{
+Vec3 ReadXyz(const platform::IniFile& ini, const char* section, const Vec3& def) {
     return {ini.readDouble(section, profile_keys::kX, def.x), ini.readDouble(section, profile_keys::kY, def.y),
             ini.readDouble(section, profile_keys::kZ, def.z)};
 }
 
 }  // namespace
 
-void LoadProfileGma(ColourCore& core, const std::filesystem::path& profile)
-{
+void LoadProfileGma(ColourCore& core, const std::filesystem::path& profile) {
     core.gma.profileFile = profile;
     const platform::IniFile ini(profile);
     LoadGamutFromIni(ini, core.gamut.printer);
@@ -350,8 +328,7 @@ void LoadProfileGma(ColourCore& core, const std::filesystem::path& profile)
     LoadGmaSection(core.gma.working, profile_keys::IntentGmaSection(0), ini, &core.gma);
 }
 
-void LoadGmaForIntent(ColourCore& core, GmaSettings& g, int intent)
-{
+void LoadGmaForIntent(ColourCore& core, GmaSettings& g, int intent) {
     const platform::IniFile ini =
         core.gma.profileFile.empty() ? platform::IniFile() : platform::IniFile(core.gma.profileFile);
     std::string chosen = profile_keys::IntentGmaSection(0);

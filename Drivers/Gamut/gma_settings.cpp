@@ -30,24 +30,22 @@ struct AnchorDefault {
 };
 
 constexpr AnchorDefault kAnchors[kGmaAnchorCount] = {
-    {"Maroon", 6.97, 255, 0, 128},   {"Red", 27.1, 255, 0, 0},      {"Orange", 47.78, 255, 128, 0},
-    {"Yellow", 102.64, 255, 255, 0}, {"Lime", 136.7, 128, 255, 0},  {"Green", 147.19, 0, 255, 0},
-    {"Jade", 160.76, 0, 255, 128},   {"Cyan", 197.87, 0, 255, 255}, {"Aqua", 244.56, 0, 128, 255},
+    {"Maroon", 6.97, 255, 0, 128},   {"Red", 27.1, 255, 0, 0},        {"Orange", 47.78, 255, 128, 0},
+    {"Yellow", 102.64, 255, 255, 0}, {"Lime", 136.7, 128, 255, 0},    {"Green", 147.19, 0, 255, 0},
+    {"Jade", 160.76, 0, 255, 128},   {"Cyan", 197.87, 0, 255, 255},   {"Aqua", 244.56, 0, 128, 255},
     {"Blue", 263.37, 0, 0, 255},     {"Purple", 295.47, 128, 0, 255}, {"Magenta", 336.81, 255, 0, 255},
 };
 
 constexpr const char* kIntentNames[] = {"Default", "Accurate", "Saturation", "Photo", "Pleasant", "Logo"};
 
-std::string Trim(std::string_view s)
-{
+std::string Trim(std::string_view s) {
     const auto first = s.find_first_not_of(" \t");
     if (first == std::string_view::npos) return {};
     const auto last = s.find_last_not_of(" \t");
     return std::string(s.substr(first, last - first + 1));
 }
 
-std::vector<std::string> SplitList(const std::string& text)
-{
+std::vector<std::string> SplitList(const std::string& text) {
     std::vector<std::string> items;
     std::size_t start = 0;
     while (true) {
@@ -60,8 +58,7 @@ std::vector<std::string> SplitList(const std::string& text)
 }
 
 // A decimal number with a full stop, whatever the locale.
-bool ParseNumber(const std::string& item, double& out)
-{
+bool ParseNumber(const std::string& item, double& out) {
     const char* begin = item.data();
     const char* end = begin + item.size();
     if (begin != end && *begin == '+') ++begin;
@@ -70,8 +67,7 @@ bool ParseNumber(const std::string& item, double& out)
     return ec == std::errc() && ptr == end;
 }
 
-std::string FormatNumber(double v)
-{
+std::string FormatNumber(double v) {
     char buf[64];
     const auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, kListDecimals);
     if (ec != std::errc()) return "0.0000";
@@ -88,13 +84,11 @@ std::string AnchorKey(int n) { return kKeyAnchorPrefix + std::to_string(n); }
 
 }  // namespace
 
-const char* GmaIntentName(int intent)
-{
+const char* GmaIntentName(int intent) {
     return intent >= 0 && intent < int(std::size(kIntentNames)) ? kIntentNames[intent] : "";
 }
 
-void InitGmaSettings(GmaSettings& g)
-{
+void InitGmaSettings(GmaSettings& g) {
     g.description.set("UNTITLED");
     g.intent = 0;
     g.method = kMethodDefault;
@@ -113,23 +107,20 @@ void InitGmaSettings(GmaSettings& g)
     }
 }
 
-GmaSettings DefaultGmaSettings()
-{
+GmaSettings DefaultGmaSettings() {
     GmaSettings g;
     std::memset(static_cast<void*>(&g), 0, sizeof g);  // padding too, so records compare and checksum byte for byte
     InitGmaSettings(g);
     return g;
 }
 
-std::string FormatGmaList(const double* values, int count)
-{
+std::string FormatGmaList(const double* values, int count) {
     std::string out;
     for (int i = 0; i < count; ++i) out += FormatNumber(values[i]) + ",";
     return out + "0";
 }
 
-void LoadGmaSection(GmaSettings& g, const std::string& section, const platform::IniFile& ini, GmaState* state)
-{
+void LoadGmaSection(GmaSettings& g, const std::string& section, const platform::IniFile& ini, GmaState* state) {
     InitGmaSettings(g);
     std::string desc = ini.readString(section, kKeyDescription, g.description.str());
     g.description.set(desc.substr(0, kDescriptionLength));
@@ -161,8 +152,7 @@ void LoadGmaSection(GmaSettings& g, const std::string& section, const platform::
     }
 }
 
-void SaveGmaSection(const GmaSettings& g, const std::string& section, platform::IniFile& ini)
-{
+void SaveGmaSection(const GmaSettings& g, const std::string& section, platform::IniFile& ini) {
     ini.writeString(section, kKeyDescription, g.description.str());
     ini.writeInteger(section, kKeyIntent, g.intent);
     ini.writeInteger(section, kKeyMethod, g.method);
@@ -171,13 +161,11 @@ void SaveGmaSection(const GmaSettings& g, const std::string& section, platform::
         ini.writeString(section, AnchorKey(n), FormatGmaList(g.anchors[n].params, kGmaAnchorParams));
 }
 
-void LoadGmaSection(GmaSettings& g, const std::string& section, const std::filesystem::path& file, GmaState* state)
-{
+void LoadGmaSection(GmaSettings& g, const std::string& section, const std::filesystem::path& file, GmaState* state) {
     LoadGmaSection(g, section, platform::IniFile(file), state);
 }
 
-void SaveGmaSection(const GmaSettings& g, const std::string& section, const std::filesystem::path& file)
-{
+void SaveGmaSection(const GmaSettings& g, const std::string& section, const std::filesystem::path& file) {
     platform::IniFile ini(file);
     SaveGmaSection(g, section, ini);
     ini.save();

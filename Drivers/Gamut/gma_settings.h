@@ -23,8 +23,7 @@ struct CountedString {
     char chars[N] = {};
 
     std::string str() const { return std::string(chars, length <= N ? length : N); }
-    void set(const std::string& s)
-    {
+    void set(const std::string& s) {
         length = static_cast<std::uint8_t>(s.size() < N ? s.size() : N);
         for (std::size_t i = 0; i < N; ++i) chars[i] = i < length ? s[i] : '\0';
     }
@@ -50,8 +49,8 @@ constexpr int kMethodDefault = 0;
 constexpr int kMethodKneeClip = 1;
 
 struct GmaHueAnchor {
-    double hue = 0;                // radians
-    std::int32_t color = 0;        // display colour, red in the low byte
+    double hue = 0;          // radians
+    std::int32_t color = 0;  // display colour, red in the low byte
     CountedString<27> name;
     double params[kGmaAnchorParams] = {};
 };
@@ -62,16 +61,16 @@ static_assert(offsetof(GmaHueAnchor, params) == 40);
 
 struct GmaSettings {
     CountedString<40> description;
-    std::int32_t intent = 0;       // rendering intent code 0..5
-    std::int32_t method = 0;       // kMethodDefault or kMethodKneeClip
-    double value0 = 0;             // stored and loaded only
-    double clipping = 0.85;        // fraction of the printer distance kept unchanged
-    double contrast = 0.44;        // contrast curve strength 0..1
-    double saturation = 0.5;       // chroma factor = 2 * saturation
-    double brightness = 0.5;       // shifts the source black of the contrast curve
-    double gamma = 0.38;           // lightness exponent above black
+    std::int32_t intent = 0;  // rendering intent code 0..5
+    std::int32_t method = 0;  // kMethodDefault or kMethodKneeClip
+    double value0 = 0;        // stored and loaded only
+    double clipping = 0.85;   // fraction of the printer distance kept unchanged
+    double contrast = 0.44;   // contrast curve strength 0..1
+    double saturation = 0.5;  // chroma factor = 2 * saturation
+    double brightness = 0.5;  // shifts the source black of the contrast curve
+    double gamma = 0.38;      // lightness exponent above black
     GmaHueAnchor anchors[kGmaAnchorCount];
-    std::uint8_t disabled = 0;     // 1: the whole transform is skipped
+    std::uint8_t disabled = 0;  // 1: the whole transform is skipped
 };
 static_assert(sizeof(GmaSettings) == 1552);
 static_assert(offsetof(GmaSettings, intent) == 44);
@@ -99,9 +98,9 @@ GmaSettings DefaultGmaSettings();
 // Module state of the gamut mapping besides the grids.
 struct GmaState {
     GmaState() { working = DefaultGmaSettings(); }
-    GmaSettings working;                  // the record the transform reads
-    bool lcMap = false;                   // lightness/chroma adjustments on
-    std::filesystem::path profileFile;    // remembered by LoadProfileGma
+    GmaSettings working;                // the record the transform reads
+    bool lcMap = false;                 // lightness/chroma adjustments on
+    std::filesystem::path profileFile;  // remembered by LoadProfileGma
 };
 
 // GMA section keys: DESC, RI#, M#, GMA (six values + "0"), H0..H11 (ten

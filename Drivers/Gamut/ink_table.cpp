@@ -16,8 +16,7 @@ struct Axis {
     double f;
 };
 
-Axis GridAxis(double x)
-{
+Axis GridAxis(double x) {
     double X = kHalf * x + kHalf;
     if (!(X >= 0)) X = 0;  // also NaN
     if (X > kLast) X = kLast;
@@ -27,16 +26,14 @@ Axis GridAxis(double x)
 
 }  // namespace
 
-void FreeInkTable(InkTable& t)
-{
+void FreeInkTable(InkTable& t) {
     t.loaded = false;
     t.valid = false;
     t.header.fill(0);
     std::vector<std::uint8_t>().swap(t.entries);
 }
 
-void LoadInkTable(InkTable& t, const std::filesystem::path& file)
-{
+void LoadInkTable(InkTable& t, const std::filesystem::path& file) {
     FreeInkTable(t);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return;
@@ -57,8 +54,7 @@ void LoadInkTable(InkTable& t, const std::filesystem::path& file)
     t.valid = true;
 }
 
-Inks LookupInks(const InkTable& t, const Cxyz& c)
-{
+Inks LookupInks(const InkTable& t, const Cxyz& c) {
     Inks out{};
     if (!t.valid) return out;
     const Axis u = GridAxis(c.u), v = GridAxis(c.v), w = GridAxis(c.w);

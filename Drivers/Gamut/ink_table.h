@@ -24,8 +24,8 @@ constexpr std::size_t kInkTableEntriesBytes = std::size_t(kInkGrid) * kInkGrid *
 using Inks = std::array<std::uint8_t, 6>;
 
 struct InkTable {
-    bool loaded = false;   // a file was read (valid or not)
-    bool valid = false;    // header starts with 567 and all entries were read
+    bool loaded = false;  // a file was read (valid or not)
+    bool valid = false;   // header starts with 567 and all entries were read
     std::array<std::uint8_t, kInkHeaderBytes> header{};
     // entry (i, j, k) at ((i*65 + j)*65 + k)*8; i from u, j from v, k from w.
     std::vector<std::uint8_t> entries;

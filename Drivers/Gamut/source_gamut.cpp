@@ -9,8 +9,7 @@ constexpr int kFaceSteps = 64;
 
 }  // namespace
 
-void BuildSourceGamut(ColorState& colour, GamutState& gamut)
-{
+void BuildSourceGamut(ColorState& colour, GamutState& gamut) {
     ResetViewingConditions(colour);
     GamutGrid& grid = gamut.source;
     ResetGamut(grid, kSourceResetRadius);

@@ -39,8 +39,8 @@ struct ChannelRows {
     std::int32_t ChannelCount = 0;
     std::array<std::int32_t, kInkChannels> OutputOrder{};
     std::array<std::int32_t, kInkChannels> ChannelFlags{};
-    std::array<std::uint8_t*, kInkChannels> Rows{};        // null for channels >= ChannelCount
-    std::array<std::int32_t*, kInkChannels> ErrorRows{};   // null without error diffusion
+    std::array<std::uint8_t*, kInkChannels> Rows{};       // null for channels >= ChannelCount
+    std::array<std::int32_t*, kInkChannels> ErrorRows{};  // null without error diffusion
     std::uint8_t* PackBuffer = nullptr;
     std::int32_t PackBufferSize = 0;
     std::array<ScreenPhase, kInkChannels> Screens{};

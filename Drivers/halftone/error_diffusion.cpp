@@ -148,7 +148,7 @@ struct ClampedCarry {
         carriedLow = -9 * largest;
         carriedHigh = 9 * largest;
         const std::int32_t carryLow = 7 * std::min(*eLow, 0), carryHigh = 7 * std::max(*eHigh, 0);
-        const std::int32_t zLow = (carryLow + carriedLow + 8) / 16;          // input 0
+        const std::int32_t zLow = (carryLow + carriedLow + 8) / 16;           // input 0
         const std::int32_t zHigh = 255 + (carryHigh + carriedHigh + 8) / 16;  // input 255
         const std::int32_t span = zHigh - zLow + 1;
         const auto [nLow, nHigh] = std::minmax_element(noise.begin(), noise.end());
@@ -158,9 +158,9 @@ struct ClampedCarry {
             ClampedStep* t = table + (n - *nLow) * span - zLow;
             for (std::int32_t z = zLow; z <= zHigh; ++z) {
                 const std::int32_t v = ClampByte(ClampByte(z) + n);
-                t[z] = ClampedStep{static_cast<std::int16_t>(dt.carry[v]),
-                                   static_cast<std::int16_t>(dt.error[v] * (1 << ClampedStep::kLevelBits) +
-                                                             dt.level[v])};
+                t[z] =
+                    ClampedStep{static_cast<std::int16_t>(dt.carry[v]),
+                                static_cast<std::int16_t>(dt.error[v] * (1 << ClampedStep::kLevelBits) + dt.level[v])};
             }
         }
         for (int k = 0; k < 256; ++k) base[k] = table + (noise[k] - *nLow) * span - zLow;

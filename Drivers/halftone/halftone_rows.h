@@ -54,8 +54,8 @@ public:
         std::int32_t pending, previous;
     };
 
-    void Begin(std::uint8_t* row, std::int32_t* errors, std::int32_t width, std::int32_t direction,
-               std::uint32_t draw, int count);
+    void Begin(std::uint8_t* row, std::int32_t* errors, std::int32_t width, std::int32_t direction, std::uint32_t draw,
+               int count);
     int Count() const { return count_; }
     void Run(const DiffusionKit& kit, int k);
     void Patch(const DiffusionKit& kit);
@@ -80,8 +80,8 @@ private:
 };
 
 // Rotated threshold screen with noise over the current matrix and phase.
-void ScreenRow(HalftoneState& s, std::uint8_t* row, std::int32_t* errors, std::int32_t width,
-               std::int32_t sinStep, std::int32_t cosStep, std::int32_t direction);
+void ScreenRow(HalftoneState& s, std::uint8_t* row, std::int32_t* errors, std::int32_t width, std::int32_t sinStep,
+               std::int32_t cosStep, std::int32_t direction);
 
 // What the screen reads besides the row for one table pair, noise table and
 // matrix (data at u * 256 + v); read-only once built, for rows screened with

@@ -96,8 +96,8 @@ void WalkRow(ScreenWalk& w, std::uint8_t* row, std::int32_t width, std::int32_t 
 
 }  // namespace
 
-void ScreenRow(HalftoneState& s, std::uint8_t* row, std::int32_t* /*errors*/, std::int32_t width,
-               std::int32_t sinStep, std::int32_t cosStep, std::int32_t /*direction*/) {
+void ScreenRow(HalftoneState& s, std::uint8_t* row, std::int32_t* /*errors*/, std::int32_t width, std::int32_t sinStep,
+               std::int32_t cosStep, std::int32_t /*direction*/) {
     const std::uint32_t r = RandomDraw(s, 256);
     s.PhaseY += static_cast<std::uint32_t>(width) * static_cast<std::uint32_t>(sinStep);
 

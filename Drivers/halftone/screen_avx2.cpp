@@ -35,8 +35,8 @@ __attribute__((target("avx2"))) void SplitTable(const std::uint8_t* table, Nibbl
 struct VectorMod16 {
     __m256i magic, divisor;
     explicit VectorMod16(std::uint32_t d) __attribute__((target("avx2")))
-        : magic(_mm256_set1_epi32(static_cast<int>(0xFFFFFFFFu / d + 1u))),
-          divisor(_mm256_set1_epi32(static_cast<int>(d))) {}
+    : magic(_mm256_set1_epi32(static_cast<int>(0xFFFFFFFFu / d + 1u))),
+      divisor(_mm256_set1_epi32(static_cast<int>(d))) {}
     __attribute__((target("avx2"))) __m256i operator()(__m256i x) const {
         const __m256i low = _mm256_mullo_epi32(magic, x);
         const __m256i even = _mm256_srli_epi64(_mm256_mul_epu32(low, divisor), 32);

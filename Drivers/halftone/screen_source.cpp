@@ -138,30 +138,25 @@ ScreenLoadReport LoadScreenSource(HalftoneState& s, std::int32_t mode, const Scr
     if (mode < kDitherErrorDiffusion || mode > kDitherMultiCustom) return report;
     ResetScreens(s);
     switch (mode) {
-        case kDitherErrorDiffusion:
-        case kDitherOrdered:
-            break;
-        case kDitherFineDispersed:
-            InstallInStore(s, LoadWithFallback({}, kFineDitherName, report));
-            break;
-        case kDitherClustered:
-            InstallInStore(s, LoadWithFallback({}, kClusteredDotName, report));
-            break;
-        case kDitherCustom:
-            InstallInStore(s, LoadWithFallback(CustomScreenFileName(where), kClusteredStochName, report));
-            break;
-        case kDitherMultiCustom:
-            for (int i = 0; i < kInkChannels; ++i) {
-                const ScreenMatrix m = LoadWithFallback(MultiScreenFileName(where, i), kClusteredStochName, report);
-                auto& screen = s.ChannelScreens[i];
-                screen.Data = std::make_unique<std::uint8_t[]>(kMatrixStoreSize);
-                std::memcpy(screen.Data.get(), m.Thresholds.data(), kMatrixStoreSize);
-                screen.Width = m.Width;
-                screen.Height = m.Height;
-            }
-            std::memcpy(s.MatrixStore.data(), s.ChannelScreens[0].Data.get(), kMatrixStoreSize);
-            UseMatrix(s, s.MatrixStore.data(), s.ChannelScreens[0].Width, s.ChannelScreens[0].Height);
-            break;
+    case kDitherErrorDiffusion:
+    case kDitherOrdered: break;
+    case kDitherFineDispersed: InstallInStore(s, LoadWithFallback({}, kFineDitherName, report)); break;
+    case kDitherClustered: InstallInStore(s, LoadWithFallback({}, kClusteredDotName, report)); break;
+    case kDitherCustom:
+        InstallInStore(s, LoadWithFallback(CustomScreenFileName(where), kClusteredStochName, report));
+        break;
+    case kDitherMultiCustom:
+        for (int i = 0; i < kInkChannels; ++i) {
+            const ScreenMatrix m = LoadWithFallback(MultiScreenFileName(where, i), kClusteredStochName, report);
+            auto& screen = s.ChannelScreens[i];
+            screen.Data = std::make_unique<std::uint8_t[]>(kMatrixStoreSize);
+            std::memcpy(screen.Data.get(), m.Thresholds.data(), kMatrixStoreSize);
+            screen.Width = m.Width;
+            screen.Height = m.Height;
+        }
+        std::memcpy(s.MatrixStore.data(), s.ChannelScreens[0].Data.get(), kMatrixStoreSize);
+        UseMatrix(s, s.MatrixStore.data(), s.ChannelScreens[0].Width, s.ChannelScreens[0].Height);
+        break;
     }
     return report;
 }

@@ -28,7 +28,7 @@ struct ScreenWalk {
     std::uint8_t value[256];       // the same as bytes (kNeverByte for no dot) ...
     std::uint8_t level[256];       // ... and the level's low byte
     std::int32_t whiteFrom;        // every input from this one on prints no dot
-    const std::int32_t* noise;  // the noise table
+    const std::int32_t* noise;     // the noise table
     // The same repeated as 16-bit values, so that a run starting at any
     // noise index reads it without wrapping; only when every value fits.
     std::int16_t noiseRun[kNoiseSize + kNoiseRun];

@@ -7,14 +7,11 @@
 namespace nj4 {
 
 Driver::Driver()
-    : Colour(std::make_unique<ColourCore>()),
-      Halftone(std::make_unique<HalftoneState>()),
+    : Colour(std::make_unique<ColourCore>()), Halftone(std::make_unique<HalftoneState>()),
       EngineClass([](HalftoneState& h, SinkOpener o) -> std::unique_ptr<TPrintEngine> {
           return std::make_unique<TPrintEngine_Multi>(h, std::move(o));
       }),
-      Separation(MakeJobSeparation()),
-      Status(MakeJobStatus(Windows)),
-      Dialogs(MakeDriverDialogs()) {}
+      Separation(MakeJobSeparation()), Status(MakeJobStatus(Windows)), Dialogs(MakeDriverDialogs()) {}
 
 Driver::~Driver() = default;
 

@@ -27,7 +27,7 @@ namespace nj4 {
 namespace platform {
 class RegistryStore;
 class UserInteraction;
-}
+}  // namespace platform
 
 // The settings menu's switches and DebugPrintMode (1: rows return at once;
 // 2: no output rows); never saved, off at load.
@@ -48,8 +48,8 @@ struct Driver {
     std::unique_ptr<ColourCore> Colour;
     ProfileState Profile;  // Profile.ucr is the working black-generation group
     std::unique_ptr<HalftoneState> Halftone;
-    PreviewState Preview;      // the GMA preview picture and its palette
-    MonitorSettings Monitor;   // the user's display, from Monitors.ini
+    PreviewState Preview;     // the GMA preview picture and its palette
+    MonitorSettings Monitor;  // the user's display, from Monitors.ini
 
     // Job state.
     PrintEngineClass EngineClass;  // TPrintEngine_Multi

@@ -70,11 +70,17 @@ NJ4_EXPORT void Query_Printer(PrinterInfo* info) {
     });
 }
 
-NJ4_EXPORT void Initialize_Plugin(void) { GuardVoid([] { nj4::InitializePlugin(D()); }); }
+NJ4_EXPORT void Initialize_Plugin(void) {
+    GuardVoid([] { nj4::InitializePlugin(D()); });
+}
 
-NJ4_EXPORT void Plugin_Load_Profile(void) { GuardVoid([] { nj4::PluginLoadProfile(D()); }); }
+NJ4_EXPORT void Plugin_Load_Profile(void) {
+    GuardVoid([] { nj4::PluginLoadProfile(D()); });
+}
 
-NJ4_EXPORT void Plugin_Free_Profile(void) { GuardVoid([] { nj4::PluginFreeProfile(D()); }); }
+NJ4_EXPORT void Plugin_Free_Profile(void) {
+    GuardVoid([] { nj4::PluginFreeProfile(D()); });
+}
 
 NJ4_EXPORT void Set_Plugin_Preview(HBITMAP_NJ4 bitmap) {
     // The caller keeps its handle: the picture is copied.
@@ -83,7 +89,9 @@ NJ4_EXPORT void Set_Plugin_Preview(HBITMAP_NJ4 bitmap) {
     });
 }
 
-NJ4_EXPORT void Finalize_Plugin(void) { GuardVoid([] { nj4::FinalizePlugin(D()); }); }
+NJ4_EXPORT void Finalize_Plugin(void) {
+    GuardVoid([] { nj4::FinalizePlugin(D()); });
+}
 
 NJ4_EXPORT void Set_Plugin_Data(const void* data, int32_t size) {
     GuardVoid([&] { nj4::SetPluginData(D().Data, data, size); });

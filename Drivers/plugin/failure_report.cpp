@@ -7,8 +7,7 @@
 
 namespace nj4 {
 
-std::string CurrentFailureText()
-{
+std::string CurrentFailureText() {
     try {
         throw;
     } catch (const std::exception& e) {
@@ -18,11 +17,9 @@ std::string CurrentFailureText()
     }
 }
 
-void ReportFailure(Driver& d, const std::string& text, platform::MessageKind kind) noexcept
-{
+void ReportFailure(Driver& d, const std::string& text, platform::MessageKind kind) noexcept {
     try {
-        if (text.empty() || d.ReportedFailures.count(text) != 0)
-            return;
+        if (text.empty() || d.ReportedFailures.count(text) != 0) return;
         d.ReportedFailures.insert(text);
         d.Ui().messageBox(kind, text, platform::Buttons(platform::Button::Ok));
     } catch (...) {
@@ -31,8 +28,7 @@ void ReportFailure(Driver& d, const std::string& text, platform::MessageKind kin
     }
 }
 
-void ReportCurrentFailure(Driver& d, platform::MessageKind kind) noexcept
-{
+void ReportCurrentFailure(Driver& d, platform::MessageKind kind) noexcept {
     try {
         ReportFailure(d, CurrentFailureText(), kind);
     } catch (...) {

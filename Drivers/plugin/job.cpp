@@ -278,8 +278,8 @@ namespace {
 void AdvancePreview(Driver& d, const ChannelRows& rows) {
     const std::int32_t outH = d.Settings.OutHeight;
     if (outH <= 0) return;
-    const auto preview = static_cast<std::int32_t>(
-        static_cast<std::int64_t>(d.Separation->PreviewHeight()) * (rows.RowNumber + 1) / outH);
+    const auto preview = static_cast<std::int32_t>(static_cast<std::int64_t>(d.Separation->PreviewHeight()) *
+                                                   (rows.RowNumber + 1) / outH);
     if (preview != d.Separation->PreviewRow()) d.Separation->UpdatePreviewRow(d, preview);
 }
 
@@ -340,8 +340,8 @@ std::uint8_t PrintRow(Driver& d, const std::uint8_t* plane1, const std::uint8_t*
     });
 }
 
-std::uint8_t PrintInkBitmapRow(Driver& d, const std::uint8_t* pixels1, const std::uint8_t* pixels2,
-                               std::int32_t count, std::int32_t row) {
+std::uint8_t PrintInkBitmapRow(Driver& d, const std::uint8_t* pixels1, const std::uint8_t* pixels2, std::int32_t count,
+                               std::int32_t row) {
     return HandleRow(d, row, [&] {
         if (!pixels1 || !pixels2) return false;
         d.Separation->SeparateInkBitmapRow(d, pixels1, pixels2, count);
@@ -426,8 +426,8 @@ std::uint8_t RipBitmap(Driver& d, const nj4_bitmap* bitmap, const std::int32_t d
     });
 }
 
-std::uint8_t RipBmp(Driver& d, const nj4_bitmap* bitmap, std::int32_t inputType, const std::int32_t* dpi,
-                    bool applyGma, const std::string& jobName, const std::string& docName) {
+std::uint8_t RipBmp(Driver& d, const nj4_bitmap* bitmap, std::int32_t inputType, const std::int32_t* dpi, bool applyGma,
+                    const std::string& jobName, const std::string& docName) {
     if (!bitmap || !dpi) return 0;
     nj4_bitmap* copy = nj4_bitmap_copy(bitmap, 32);
     if (!copy) return 0;

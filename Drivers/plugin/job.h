@@ -36,8 +36,8 @@ std::uint8_t PrintRow(Driver& d, const std::uint8_t* plane1, const std::uint8_t*
                       const std::uint8_t* plane4, std::int32_t count, std::int32_t row);
 // Plugin_PrintRow's contract for two 24-bit ink rows (K, C, M and Y, O, G
 // amounts) instead of the four planes.
-std::uint8_t PrintInkBitmapRow(Driver& d, const std::uint8_t* pixels1, const std::uint8_t* pixels2,
-                               std::int32_t count, std::int32_t row);
+std::uint8_t PrintInkBitmapRow(Driver& d, const std::uint8_t* pixels1, const std::uint8_t* pixels2, std::int32_t count,
+                               std::int32_t row);
 std::int32_t JobStatusValue(const Driver& d);
 
 // The reference job loop over a source picture of width x height pixels:
@@ -60,8 +60,8 @@ std::uint8_t RunBitmapJob(Driver& d, const BitmapJob& job, const BitmapRowFeeder
 std::uint8_t RipBitmap(Driver& d, const nj4_bitmap* bitmap, const std::int32_t dpi[2], std::int32_t inputType,
                        const std::string& jobName, const std::string& docName, float curveGamma);
 // Plugin_Rip_BMP: a private 32-bit copy, the GMA switch set from applyGma.
-std::uint8_t RipBmp(Driver& d, const nj4_bitmap* bitmap, std::int32_t inputType, const std::int32_t* dpi,
-                    bool applyGma, const std::string& jobName, const std::string& docName);
+std::uint8_t RipBmp(Driver& d, const nj4_bitmap* bitmap, std::int32_t inputType, const std::int32_t* dpi, bool applyGma,
+                    const std::string& jobName, const std::string& docName);
 
 // Source row that feeds output row n of outH rows from H source rows.
 inline std::int32_t SourceRowFor(std::int32_t n, std::int32_t outH, std::int32_t H) {

@@ -15,8 +15,7 @@ std::string JobSettingsProblem(const PluginDataRecord& d) {
                                                                          {kDotStyleRange, d.DotStyle}})
         if (auto why = OutOfRange(range, value); !why.empty()) return why;
     if (auto why = InkSetProblem(d.InkSet); !why.empty()) return why;
-    for (const auto& [range, value] :
-         std::initializer_list<std::pair<const RealRange&, double>>{
+    for (const auto& [range, value] : std::initializer_list<std::pair<const RealRange&, double>>{
              {kUcrX1Range, d.Ucr.X1}, {kUcrY1Range, d.Ucr.Y1}, {kUcrX2Range, d.Ucr.X2}, {kUcrY2Range, d.Ucr.Y2}})
         if (auto why = OutOfRange(range, value); !why.empty()) return why;
     for (double angle : d.ScreenAngles)

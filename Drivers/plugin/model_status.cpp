@@ -39,17 +39,14 @@ struct ModelStatus::Headless {
     status::InterruptWatch interrupts;
 
     Headless(status::ProgressMode mode, std::shared_ptr<platform::UserInteraction> ui)
-        : progress(stderr, mode),
-          question(status::TerminalQuestionUi::onStandardStreams(std::move(ui))),
+        : progress(stderr, mode), question(status::TerminalQuestionUi::onStandardStreams(std::move(ui))),
           view(progress, question.get()) {
         status::InterruptWatch::takeInterrupt();  // a Ctrl-C before the job is not meant for it
     }
 };
 
 ModelStatus::ModelStatus(std::shared_ptr<JobWindows> windows) : windows_(std::move(windows)) {}
-ModelStatus::~ModelStatus() {
-    model_.setView(nullptr);
-}
+ModelStatus::~ModelStatus() { model_.setView(nullptr); }
 
 void ModelStatus::Open(const PluginSettings& settings, const status::PreviewView& preview,
                        std::shared_ptr<platform::UserInteraction> ui) {
@@ -100,7 +97,7 @@ void ModelStatus::Refresh(PluginSettings& settings, bool writeError) {
     if (clearOutHeight_) settings.OutHeight = 0;
     status::StatusInputs in = status::statusInputsFrom(settings, writeError);
     model_.RefreshStatus(in, now);
-    settings.Status = in.status;  // a confirmed abort
+    settings.Status = in.status;                  // a confirmed abort
     if (clearOutHeight_) settings.OutHeight = 0;  // the flat button, also when pressed during this refresh
 }
 

@@ -54,8 +54,8 @@ private:
     std::unique_ptr<Headless> headless_;
     std::shared_ptr<JobWindows> windows_;
     std::unique_ptr<status::StatusView> window_;
-    status::PreviewView preview_;   // the planes the window redraws from
-    bool clearOutHeight_ = false;   // the flat button was pressed
+    status::PreviewView preview_;  // the planes the window redraws from
+    bool clearOutHeight_ = false;  // the flat button was pressed
 };
 
 }  // namespace nj4

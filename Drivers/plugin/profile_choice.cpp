@@ -26,9 +26,9 @@ std::filesystem::path FindClosestProfile(PluginDataRecord& d, UcrSettings& worki
                                          const std::filesystem::path& profilesFolder,
                                          const std::filesystem::path& hostProgramFolder) {
     const auto current = ResolveProfilePath(d.ProfileName.str(), hostProgramFolder);
-    const ProfileSearchInfo wanted = WantedProfileRecord(ReadProfileSearchInfo(current, workingUcr), d.InkSet,
-                                                         std::string(InkSetName(d.InkSet)).substr(0, 20),
-                                                         d.XResolution);
+    const ProfileSearchInfo wanted =
+        WantedProfileRecord(ReadProfileSearchInfo(current, workingUcr), d.InkSet,
+                            std::string(InkSetName(d.InkSet)).substr(0, 20), d.XResolution);
     const BestProfile best = FindBestProfile(wanted, profilesFolder, workingUcr);
     if (best.path.empty()) return {};
     ApplyProfile(d, workingUcr, best.path.string());

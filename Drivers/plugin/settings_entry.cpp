@@ -217,8 +217,7 @@ std::uint8_t ChooseData(Driver& d, std::int32_t selector) {
         const auto file = ResolveProfilePath(d.Data.ProfileName.str(), platform::hostProgramFolder());
         try {
             LoadGmaSection(d.Data.Gma, profile_keys::kSettingsGmaSection, file);
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
         return 1;
     }
     default: return 0;

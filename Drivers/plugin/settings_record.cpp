@@ -17,7 +17,6 @@ constexpr std::int32_t kDefaultPasses = 4;
 constexpr float kDefaultCustomWidth = 902.4f;
 constexpr std::int32_t kDefaultNoise = 5;
 
-
 std::vector<std::uint8_t> RecordBytes(const PluginDataRecord& d) {
     const auto b = ToBytes(d);
     return {b.begin(), b.end()};

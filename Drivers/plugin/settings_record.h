@@ -17,7 +17,6 @@ namespace platform {
 class RegistryStore;
 }
 
-
 // The ink set of a name (the table is novajet4/ink_sets.h): the first exact
 // match, "?" included, 0 when none.
 std::int32_t InkSetIndex(const std::string& name);

@@ -65,8 +65,7 @@ std::string DefaultPath(const std::string& valueName, const PathDefaults& defaul
     return IsFolder(candidate) ? WithSeparator(candidate) : host;
 }
 
-std::string GetPath(const std::string& valueName, const platform::RegistryStore& store,
-                    const PathDefaults& defaults) {
+std::string GetPath(const std::string& valueName, const platform::RegistryStore& store, const PathDefaults& defaults) {
     const std::string stored = store.readString(kRegistryKey, valueName).value_or("");
     return WithSeparator(IsFolder(stored) ? stored : DefaultPath(valueName, defaults));
 }

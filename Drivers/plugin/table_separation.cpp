@@ -16,8 +16,7 @@ namespace {
 // The progress window of a build when the host wants the job's windows and
 // can show them; null (the terminal line) otherwise.
 std::unique_ptr<TableBuildProgress> ProgressWindowFor(Driver& d) {
-    if (!d.Windows || !status::headlessStatusOptionsFromEnvironment().window || !d.Windows->Available())
-        return nullptr;
+    if (!d.Windows || !status::headlessStatusOptionsFromEnvironment().window || !d.Windows->Available()) return nullptr;
     return d.Windows->ProgressWindow();
 }
 
@@ -84,8 +83,7 @@ status::PreviewView TableSeparation::Preview() const {
 
 void TableSeparation::InsertSpotColor(Driver& d, std::int32_t red, std::int32_t green, std::int32_t blue,
                                       std::int32_t radius, std::int32_t L, std::int32_t a, std::int32_t b) {
-    nj4::InsertSpotColor(state_, d.Profile, *d.Colour, MakeTableJob(d), d.Data.Gma, red, green, blue, radius, L, a,
-                         b);
+    nj4::InsertSpotColor(state_, d.Profile, *d.Colour, MakeTableJob(d), d.Data.Gma, red, green, blue, radius, L, a, b);
 }
 
 }  // namespace nj4

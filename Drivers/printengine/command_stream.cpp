@@ -38,14 +38,14 @@ const char* const kEndCutText = "\x1bPG;";
 
 std::int32_t PassModeCode(std::int32_t passes) {
     switch (passes) {
-        case 2: return 3;
-        case 3: return 2;
-        case 4: return 1;
-        case 5: return 8;
-        case 6: return 4;
-        case 8: return 5;
-        case 10: return 6;
-        default: return 0;
+    case 2: return 3;
+    case 3: return 2;
+    case 4: return 1;
+    case 5: return 8;
+    case 6: return 4;
+    case 8: return 5;
+    case 10: return 6;
+    default: return 0;
     }
 }
 

@@ -83,8 +83,10 @@ void TPrintEngine::SetScreenAngles(const std::array<double, kInkChannels>& angle
     if (!rows_) return;
     for (int i = 0; i < kInkChannels; ++i) {
         double angle = angles[i];
-        if (!(angle >= 0)) angle = 0;
-        else if (angle > kMaxScreenAngle) angle = kMaxScreenAngle;
+        if (!(angle >= 0))
+            angle = 0;
+        else if (angle > kMaxScreenAngle)
+            angle = kMaxScreenAngle;
         const double radians = std::numbers::pi * angle / 180.0;
         auto& sc = rows_->Screens[i];
         sc.AccX = 0;

@@ -112,26 +112,25 @@ void SplitInks(std::int32_t inkSet, std::int32_t dotMode, std::int32_t width, st
         return true;
     };
     switch (inkSet) {
-        case 2:
-            if (has({1, 2, 4, 5})) {
-                SplitTwoInks(r[kCyan], r[4], last, dotMode);
-                SplitTwoInks(r[kMagenta], r[5], last, dotMode);
-            }
-            break;
-        case 3:
-            if (has({1, 2, 6, 7})) {
-                SplitTwoInks(r[kCyan], r[6], last, dotMode);
-                SplitTwoInks(r[kMagenta], r[7], last, dotMode);
-            }
-            break;
-        case 4:
-            if (has({1, 2, 4, 5, 6, 7})) {
-                SplitThreeInks(r[kCyan], r[4], r[6], last, dotMode);
-                SplitThreeInks(r[kMagenta], r[5], r[7], last, dotMode);
-            }
-            break;
-        default:
-            break;
+    case 2:
+        if (has({1, 2, 4, 5})) {
+            SplitTwoInks(r[kCyan], r[4], last, dotMode);
+            SplitTwoInks(r[kMagenta], r[5], last, dotMode);
+        }
+        break;
+    case 3:
+        if (has({1, 2, 6, 7})) {
+            SplitTwoInks(r[kCyan], r[6], last, dotMode);
+            SplitTwoInks(r[kMagenta], r[7], last, dotMode);
+        }
+        break;
+    case 4:
+        if (has({1, 2, 4, 5, 6, 7})) {
+            SplitThreeInks(r[kCyan], r[4], r[6], last, dotMode);
+            SplitThreeInks(r[kMagenta], r[5], r[7], last, dotMode);
+        }
+        break;
+    default: break;
     }
 }
 

@@ -35,11 +35,11 @@ public:
     // Generic defaults, then 300 x 300 dpi and SetInkSet(0).
     explicit TPrintEngine_Multi(HalftoneState& halftone, SinkOpener opener = {});
 
-    void SetInkSet(std::int32_t inkSet) override;  // DotMode 2 for dot styles 3..5
-    void SetupChannels() override;                 // plus the output order of ink sets 3 and 4
-    void StartJob() override;                      // job header
+    void SetInkSet(std::int32_t inkSet) override;       // DotMode 2 for dot styles 3..5
+    void SetupChannels() override;                      // plus the output order of ink sets 3 and 4
+    void StartJob() override;                           // job header
     void PrintChannelRows(ChannelRows& rows) override;  // halftoning pass, then the row
-    void EndJob() override;                        // trailer
+    void EndJob() override;                             // trailer
     void StartCut() override;
     void EndCut() override;
     void PlotVector(std::int32_t flags, float first, float second) override;

@@ -46,10 +46,10 @@ public:
 private:
     struct Slot {
         std::uint64_t seq = 0;
-        bool busy = false;      // holds a row not yet written
-        bool encoded = false;   // its bytes are ready
-        bool failed = false;    // a task could not finish (out of memory)
-        int pending = 0;        // channel tasks not yet done
+        bool busy = false;     // holds a row not yet written
+        bool encoded = false;  // its bytes are ready
+        bool failed = false;   // a task could not finish (out of memory)
+        int pending = 0;       // channel tasks not yet done
         RowPlan plan;
         std::array<std::vector<std::uint8_t>, kInkChannels> rows;
         std::vector<std::uint8_t> pack;

@@ -14,16 +14,14 @@ constexpr int kCodeBlackOnly = 1;
 }  // namespace
 
 void SeparateDirectInks(const InkConverter& inks, int& p1, int& p2, int& p3, int& p4, int& o5, int& o6, int& o7,
-                        int& o8)
-{
+                        int& o8) {
     const int code = p4 & kCodeMask;
     if (code == kCodeColourAmounts) {
         p4 = 0;
         o5 = o6 = 0;
         inks.generateBlack(p1, p2, p3, p4);
         inks.limitTotalInk(p1, p2, p3, p4, o5, o6);
-        for (int* v : {&p1, &p2, &p3, &p4})
-            *v = kNone - *v;
+        for (int* v : {&p1, &p2, &p3, &p4}) *v = kNone - *v;
         o5 = o6 = o7 = o8 = kNone;
     } else if (code == kCodeBlackOnly) {
         p4 = kNone - p1;
@@ -42,8 +40,7 @@ void SeparateDirectInks(const InkConverter& inks, int& p1, int& p2, int& p3, int
         o8 = ch[7];
         inks.generateBlack(p1, p2, p3, p4);
         inks.limitTotalInk(p1, p2, p3, p4, o5, o6);
-        for (int* v : {&p1, &p2, &p3, &p4, &o5, &o6, &o7, &o8})
-            *v = kNone - *v;
+        for (int* v : {&p1, &p2, &p3, &p4, &o5, &o6, &o7, &o8}) *v = kNone - *v;
     }
     inks.applyInkCurves(p1, p2, p3, p4, o5, o6, o7, o8);
 }

@@ -23,22 +23,19 @@ constexpr int kLabChromaOffset = 128;            // a*, b* of grid point 0
 constexpr int kLabLightnessMax = 100;
 constexpr int kByteMax = 255;
 
-GridInks gridPoint(GridMode mode, const ColourCore& core, const InkConverter& inks, int i, int j, int k)
-{
+GridInks gridPoint(GridMode mode, const ColourCore& core, const InkConverter& inks, int i, int j, int k) {
     if (mode == GridMode::Lab)
         return ProfileGridPoint(core, inks, kLabLightnessMax * i / kLastGridPoint, kGridStep * j - kLabChromaOffset,
                                 kGridStep * k - kLabChromaOffset, true);
     const int R = std::min(kGridStep * i, kByteMax);
     const int G = std::min(kGridStep * j, kByteMax);
     const int B = std::min(kGridStep * k, kByteMax);
-    if (mode == GridMode::RgbComplement)
-        return DirectGridPoint(inks, kByteMax - R, kByteMax - G, kByteMax - B, 0);
+    if (mode == GridMode::RgbComplement) return DirectGridPoint(inks, kByteMax - R, kByteMax - G, kByteMax - B, 0);
     return ProfileGridPoint(core, inks, R, G, B, false);
 }
 
 void buildSlice(SeparationState& s, int inkCount, GridMode mode, const ColourCore& core, const InkConverter& inks,
-                int i)
-{
+                int i) {
     for (int j = 0; j < kGridPoints; ++j) {
         for (int k = 0; k < kGridPoints; ++k)
             StoreGridPoint(s, inkCount, GridIndex(i, j, k), gridPoint(mode, core, inks, i, j, k));
@@ -46,8 +43,7 @@ void buildSlice(SeparationState& s, int inkCount, GridMode mode, const ColourCor
 }
 
 // The bar at slice i and the steps whose first grid point lies in it.
-void reportSlice(TableBuildProgress& progress, int i)
-{
+void reportSlice(TableBuildProgress& progress, int i) {
     progress.position(i * 100 / kLastGridPoint);
     const int first = i * kGridStrideI;
     const int last = first + kGridStrideI;
@@ -59,8 +55,7 @@ void reportSlice(TableBuildProgress& progress, int i)
 }  // namespace
 
 void BuildGrid(SeparationState& s, int inkCount, GridMode mode, const ColourCore& core, const InkConverter& inks,
-               TableBuildProgress& progress, int threads)
-{
+               TableBuildProgress& progress, int threads) {
     if (threads <= 1) {
         for (int i = 0; i < kGridPoints; ++i) {
             reportSlice(progress, i);
@@ -81,8 +76,7 @@ void BuildGrid(SeparationState& s, int inkCount, GridMode mode, const ColourCore
                 buildSlice(s, inkCount, mode, core, inks, i);
             } catch (...) {
                 std::lock_guard lock(mutex);
-                if (!error)
-                    error = std::current_exception();
+                if (!error) error = std::current_exception();
                 failed = true;
             }
             std::lock_guard lock(mutex);
@@ -93,8 +87,7 @@ void BuildGrid(SeparationState& s, int inkCount, GridMode mode, const ColourCore
     std::vector<std::thread> pool;
     const int count = std::min(threads, kGridPoints);
     pool.reserve(count);
-    for (int t = 0; t < count; ++t)
-        pool.emplace_back(worker);
+    for (int t = 0; t < count; ++t) pool.emplace_back(worker);
     int reported = 0;
     while (true) {
         int done = 0;
@@ -103,20 +96,15 @@ void BuildGrid(SeparationState& s, int inkCount, GridMode mode, const ColourCore
             cv.wait_for(lock, std::chrono::milliseconds(50), [&] { return finished > reported || failed; });
             done = finished;
         }
-        for (; reported < done; ++reported)
-            reportSlice(progress, reported);
+        for (; reported < done; ++reported) reportSlice(progress, reported);
         progress.idle();
-        if (done == kGridPoints || failed)
-            break;
+        if (done == kGridPoints || failed) break;
     }
-    for (auto& t : pool)
-        t.join();
-    if (error)
-        std::rethrow_exception(error);
+    for (auto& t : pool) t.join();
+    if (error) std::rethrow_exception(error);
 }
 
-void WhiteFixUp(SeparationState& s, int inkCount, bool lab, const InkConverter& inks)
-{
+void WhiteFixUp(SeparationState& s, int inkCount, bool lab, const InkConverter& inks) {
     const GridInks white = DirectGridPoint(inks, 0, 0, 0, 0);
     if (lab) {
         StoreGridPoint(s, inkCount, GridIndex(kLastGridPoint, 32, 32), white);
@@ -128,9 +116,6 @@ void WhiteFixUp(SeparationState& s, int inkCount, bool lab, const InkConverter& 
                 StoreGridPoint(s, inkCount, GridIndex(i, j, k), white);
 }
 
-int TableBuildThreads()
-{
-    return std::min(platform::threadCap(), static_cast<int>(kGridPoints));
-}
+int TableBuildThreads() { return std::min(platform::threadCap(), static_cast<int>(kGridPoints)); }
 
 }  // namespace nj4

@@ -13,17 +13,13 @@ namespace {
 constexpr int kQuantShift = 2;  // 256 values onto grid points 0..63
 constexpr int kCarryMask = 3;   // the two bits the quantisation drops
 
-void fillRows(std::array<std::vector<std::uint8_t>, kSeparationChannels>& rows, std::size_t bytes)
-{
-    for (auto& row : rows)
-        row.assign(bytes, kNoInkByte);
+void fillRows(std::array<std::vector<std::uint8_t>, kSeparationChannels>& rows, std::size_t bytes) {
+    for (auto& row : rows) row.assign(bytes, kNoInkByte);
 }
 
-void previewSize(std::int32_t w, std::int32_t h, std::int32_t& pw, std::int32_t& ph)
-{
+void previewSize(std::int32_t w, std::int32_t h, std::int32_t& pw, std::int32_t& ph) {
     pw = ph = 0;
-    if (w <= 0 || h <= 0)
-        return;
+    if (w <= 0 || h <= 0) return;
     const std::int64_t fitted = std::int64_t(w) * kPreviewMaxHeight / h;
     if (fitted > kPreviewMaxWidth) {
         pw = kPreviewMaxWidth;
@@ -38,8 +34,7 @@ void previewSize(std::int32_t w, std::int32_t h, std::int32_t& pw, std::int32_t&
 // quotient grows by the whole step and by one more each time the remainder
 // passes the denominator.
 template <typename Fn>
-void forEachNearest(std::int32_t from, std::int32_t to, Fn&& fn)
-{
+void forEachNearest(std::int32_t from, std::int32_t to, Fn&& fn) {
     if (to == 1) {
         fn(0, 0);
         return;
@@ -64,8 +59,7 @@ void forEachNearest(std::int32_t from, std::int32_t to, Fn&& fn)
 // The table lookup with the carries, for a fixed number of channels.
 template <int N, bool Carry>
 void separateThroughTables(SeparationState& s, const std::uint8_t* __restrict a1, const std::uint8_t* __restrict a2,
-                           const std::uint8_t* __restrict a3, std::int32_t count)
-{
+                           const std::uint8_t* __restrict a3, std::int32_t count) {
     const std::uint8_t* __restrict table[N];
     std::uint8_t* __restrict out[N];
     for (int n = 0; n < N; ++n) {
@@ -88,41 +82,35 @@ void separateThroughTables(SeparationState& s, const std::uint8_t* __restrict a1
             c3 = s3 & kCarryMask;
         }
         const std::size_t index = GridIndex(s1 >> kQuantShift, s2 >> kQuantShift, s3 >> kQuantShift);
-        for (int n = 0; n < N; ++n)
-            out[n][x] = table[n][index];
+        for (int n = 0; n < N; ++n) out[n][x] = table[n][index];
     }
 }
 
 template <bool Carry>
-void separateThroughTables(SeparationState& s, const std::uint8_t* a1, const std::uint8_t* a2,
-                           const std::uint8_t* a3, std::int32_t count)
-{
+void separateThroughTables(SeparationState& s, const std::uint8_t* a1, const std::uint8_t* a2, const std::uint8_t* a3,
+                           std::int32_t count) {
     switch (s.SeparationInks) {
     case 4: separateThroughTables<4, Carry>(s, a1, a2, a3, count); break;
     case 6: separateThroughTables<6, Carry>(s, a1, a2, a3, count); break;
     case 8: separateThroughTables<8, Carry>(s, a1, a2, a3, count); break;
     default:
-        for (int n = 0; n < s.SeparationInks; ++n)
-            std::fill_n(s.SeparationRows[n].begin(), count, kNoInkByte);
+        for (int n = 0; n < s.SeparationInks; ++n) std::fill_n(s.SeparationRows[n].begin(), count, kNoInkByte);
         break;
     }
 }
 
 // Writes the eight channel values of one pixel as the direct-ink path does:
 // 4, 6 or 8 channels, any other count sets every row to 255.
-void storeChannels(SeparationState& s, std::int32_t x, const std::array<int, 8>& v)
-{
+void storeChannels(SeparationState& s, std::int32_t x, const std::array<int, 8>& v) {
     const int inks = s.SeparationInks;
     const bool known = inks == 4 || inks == 6 || inks == 8;
     for (int n = 0; n < inks && n < kSeparationChannels; ++n)
         s.SeparationRows[n][x] = known ? static_cast<std::uint8_t>(v[n]) : kNoInkByte;
 }
 
-bool tablesReady(const SeparationState& s)
-{
+bool tablesReady(const SeparationState& s) {
     for (int n = 0; n < s.SeparationInks && n < kSeparationChannels; ++n) {
-        if (s.SeparationTable[n].size() != kTableBytes)
-            return false;
+        if (s.SeparationTable[n].size() != kTableBytes) return false;
     }
     return true;
 }
@@ -130,8 +118,7 @@ bool tablesReady(const SeparationState& s)
 }  // namespace
 
 void PrepareSeparationRows(SeparationState& s, std::int32_t sourceWidth, std::int32_t sourceHeight,
-                           std::int32_t inkCount)
-{
+                           std::int32_t inkCount) {
     FreeSeparationRows(s);
     s.SourceWidth = std::max(sourceWidth, 0);
     s.SourceHeight = std::max(sourceHeight, 0);
@@ -142,12 +129,9 @@ void PrepareSeparationRows(SeparationState& s, std::int32_t sourceWidth, std::in
     s.PreviewRow = -1;
 }
 
-void FreeSeparationRows(SeparationState& s)
-{
-    for (auto& row : s.SeparationRows)
-        std::vector<std::uint8_t>().swap(row);
-    for (auto& plane : s.PreviewPlanes)
-        std::vector<std::uint8_t>().swap(plane);
+void FreeSeparationRows(SeparationState& s) {
+    for (auto& row : s.SeparationRows) std::vector<std::uint8_t>().swap(row);
+    for (auto& plane : s.PreviewPlanes) std::vector<std::uint8_t>().swap(plane);
     s.SourceWidth = s.SourceHeight = s.SeparationInks = 0;
     s.PreviewWidth = s.PreviewHeight = 0;
     s.PreviewRow = -1;
@@ -163,8 +147,7 @@ constexpr int kLumaShift = 8;
 // channels get no ink. Lab rows carry it in their L plane, RGB rows (planes
 // blue, green, red) as the weighted sum.
 void separateBlackFromLightness(SeparationState& s, const std::uint8_t* plane1, const std::uint8_t* plane2,
-                                const std::uint8_t* plane3, std::int32_t count)
-{
+                                const std::uint8_t* plane3, std::int32_t count) {
     std::uint8_t* black = s.SeparationRows[0].data();
     if (s.InputType == kInputLab) {
         std::copy_n(plane1, count, black);
@@ -174,18 +157,15 @@ void separateBlackFromLightness(SeparationState& s, const std::uint8_t* plane1, 
                 (kLumaBlue * plane1[x] + kLumaGreen * plane2[x] + kLumaRed * plane3[x] + (1 << (kLumaShift - 1))) >>
                 kLumaShift);
     }
-    for (int n = 1; n < s.SeparationInks; ++n)
-        std::fill_n(s.SeparationRows[n].begin(), count, kNoInkByte);
+    for (int n = 1; n < s.SeparationInks; ++n) std::fill_n(s.SeparationRows[n].begin(), count, kNoInkByte);
 }
 
 }  // namespace
 
-void SeparateRow(SeparationState& s, const std::uint8_t* plane1, const std::uint8_t* plane2,
-                 const std::uint8_t* plane3, const std::uint8_t* codePlane, std::int32_t count)
-{
+void SeparateRow(SeparationState& s, const std::uint8_t* plane1, const std::uint8_t* plane2, const std::uint8_t* plane3,
+                 const std::uint8_t* codePlane, std::int32_t count) {
     count = std::clamp(count, 0, s.SourceWidth);
-    if (count == 0 || s.SeparationRows[0].empty())
-        return;
+    if (count == 0 || s.SeparationRows[0].empty()) return;
     if (s.InputType == kInputDirectInk) {
         std::array<int, 8> v{};
         for (std::int32_t x = 0; x < count; ++x) {
@@ -202,8 +182,7 @@ void SeparateRow(SeparationState& s, const std::uint8_t* plane1, const std::uint
         return;
     }
     if (!tablesReady(s)) {
-        for (int n = 0; n < s.SeparationInks; ++n)
-            std::fill_n(s.SeparationRows[n].begin(), count, kNoInkByte);
+        for (int n = 0; n < s.SeparationInks; ++n) std::fill_n(s.SeparationRows[n].begin(), count, kNoInkByte);
         return;
     }
     if (s.InputType == kInputLab)
@@ -213,39 +192,33 @@ void SeparateRow(SeparationState& s, const std::uint8_t* plane1, const std::uint
 }
 
 void SeparateInkBitmapRow(SeparationState& s, const std::uint8_t* pixels1, const std::uint8_t* pixels2,
-                          std::int32_t count)
-{
+                          std::int32_t count) {
     count = std::clamp(count, 0, s.SourceWidth);
-    if (s.SeparationRows[0].empty())
-        return;
+    if (s.SeparationRows[0].empty()) return;
     for (std::int32_t x = 0; x < count; ++x) {
         const std::uint8_t* a = pixels1 + 3 * x;
         const std::uint8_t* b = pixels2 + 3 * x;
         int K = a[0], C = a[1], M = a[2], Y = b[0], e4 = b[1], e5 = b[2], e6 = 0, e7 = 0;
         s.inks.generateBlack(C, M, Y, K);
         s.inks.limitTotalInk(C, M, Y, K, e4, e5);
-        for (int* v : {&C, &M, &Y, &K, &e4, &e5, &e6, &e7})
-            *v = kNoInkByte - *v;
+        for (int* v : {&C, &M, &Y, &K, &e4, &e5, &e6, &e7}) *v = kNoInkByte - *v;
         s.inks.applyInkCurves(C, M, Y, K, e4, e5, e6, e7);
         storeChannels(s, x, {K, C, M, Y, e4, e5, e6, e7});
     }
 }
 
-void ScaleRowNearest(const std::uint8_t* in, std::int32_t inWidth, std::uint8_t* out, std::int32_t outWidth)
-{
+void ScaleRowNearest(const std::uint8_t* in, std::int32_t inWidth, std::uint8_t* out, std::int32_t outWidth) {
     forEachNearest(inWidth, outWidth, [&](std::int32_t x, std::int32_t from) { out[x] = in[from]; });
 }
 
-void ScaleRowToEngine(const SeparationState& s, ChannelRows& rows)
-{
+void ScaleRowToEngine(const SeparationState& s, ChannelRows& rows) {
     const std::int32_t width = rows.Width;
     const int inks = s.SeparationInks;
     const bool copies = (inks == 4 || inks == 6 || inks == 8) && width > 0 && s.SourceWidth > 0;
     const int copied = copies ? inks : 0;
     for (int n = 0; n < rows.ChannelCount && n < kSeparationChannels; ++n) {
         std::uint8_t* out = rows.Rows[n];
-        if (!out)
-            continue;
+        if (!out) continue;
         const std::uint8_t* in = s.SeparationRows[n].data();
         if (n >= copied)
             std::fill_n(out, width, kNoInkByte);
@@ -256,17 +229,14 @@ void ScaleRowToEngine(const SeparationState& s, ChannelRows& rows)
     }
 }
 
-bool UpdatePreviewRow(SeparationState& s, std::int32_t r)
-{
+bool UpdatePreviewRow(SeparationState& s, std::int32_t r) {
     const std::int64_t pw = s.PreviewWidth;
-    if (r < 0 || pw * s.PreviewHeight < (std::int64_t(r) + 1) * pw || s.PreviewPlanes[0].empty())
-        return false;
+    if (r < 0 || pw * s.PreviewHeight < (std::int64_t(r) + 1) * pw || s.PreviewPlanes[0].empty()) return false;
     for (int n = 0; n < s.SeparationInks; ++n) {
         Curve inverse = IdentityCurve();
         if (s.inks.curves().loaded) {
             const Curve& curve = s.inks.curves().ink[n];
-            for (int v = 0; v < 256; ++v)
-                inverse[curve[v]] = static_cast<std::uint8_t>(v);
+            for (int v = 0; v < 256; ++v) inverse[curve[v]] = static_cast<std::uint8_t>(v);
         }
         std::uint8_t* out = s.PreviewPlanes[n].data() + std::size_t(r) * pw;
         const std::uint8_t* in = s.SeparationRows[n].data();

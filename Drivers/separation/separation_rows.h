@@ -22,8 +22,8 @@ void FreeSeparationRows(SeparationState& s);
 // carry) and Lab (planes L, a, b, no carry), through SeparateDirectInks for
 // the direct-ink type (codePlane needed; throws SpotColorError for 0x7F).
 // Without tables an RGB or Lab row separates to no ink.
-void SeparateRow(SeparationState& s, const std::uint8_t* plane1, const std::uint8_t* plane2,
-                 const std::uint8_t* plane3, const std::uint8_t* codePlane, std::int32_t count);
+void SeparateRow(SeparationState& s, const std::uint8_t* plane1, const std::uint8_t* plane2, const std::uint8_t* plane3,
+                 const std::uint8_t* codePlane, std::int32_t count);
 
 // Two 24-bit ink bitmaps (amounts, 0 none): K, C, M from the first, Y, ch4,
 // ch5 from the second; black generation, ink limit, inversion and curves.

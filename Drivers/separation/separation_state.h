@@ -15,9 +15,9 @@
 namespace nj4 {
 
 inline constexpr int kSeparationChannels = kInkChannels;
-inline constexpr int kGridPoints = 65;                                        // per axis
+inline constexpr int kGridPoints = 65;                                                            // per axis
 inline constexpr std::size_t kTableBytes = std::size_t(kGridPoints) * kGridPoints * kGridPoints;  // 274,625
-inline constexpr int kGridStrideI = kGridPoints * kGridPoints;               // 4225
+inline constexpr int kGridStrideI = kGridPoints * kGridPoints;                                    // 4225
 inline constexpr int kGridStrideJ = kGridPoints;
 inline constexpr int kRowSpareBytes = 8;
 inline constexpr std::uint8_t kNoInkByte = 255;
@@ -25,8 +25,7 @@ inline constexpr std::uint8_t kNoInkByte = 255;
 inline constexpr int kPreviewMaxWidth = 210;
 inline constexpr int kPreviewMaxHeight = 200;
 
-inline constexpr std::size_t GridIndex(int i, int j, int k)
-{
+inline constexpr std::size_t GridIndex(int i, int j, int k) {
     return std::size_t(i) * kGridStrideI + std::size_t(j) * kGridStrideJ + std::size_t(k);
 }
 

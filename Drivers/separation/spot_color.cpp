@@ -15,22 +15,18 @@ struct GridRange {
     int last = -1;
 };
 
-GridRange reachedPoints(int centre, int radius)
-{
+GridRange reachedPoints(int centre, int radius) {
     const int lo = std::max(centre - radius, 0);
     const int hi = std::min(centre + radius, kMaxValue);
-    if (radius < 0 || lo > hi)
-        return {};
+    if (radius < 0 || lo > hi) return {};
     return {(lo + 2) / 4, (hi + 2) / 4};
 }
 
 }  // namespace
 
 void InsertSpotColor(SeparationState& s, ProfileState& profile, ColourCore& core, const TableJob& job,
-                     GmaSettings& jobGma, int R, int G, int B, int radius, int L, int a, int b)
-{
-    if (!s.hasTables())
-        return;
+                     GmaSettings& jobGma, int R, int G, int B, int radius, int L, int a, int b) {
+    if (!s.hasTables()) return;
     const std::uint8_t wasDisabled = jobGma.disabled;
     const auto restore = [&] {
         jobGma.disabled = wasDisabled;
@@ -48,14 +44,12 @@ void InsertSpotColor(SeparationState& s, ProfileState& profile, ColourCore& core
         const GridRange rk = reachedPoints(B, radius);
         for (int i = ri.first; i <= ri.last; ++i)
             for (int j = rj.first; j <= rj.last; ++j)
-                for (int k = rk.first; k <= rk.last; ++k)
-                    StoreGridPoint(s, s.SeparationInks, GridIndex(i, j, k), inks);
+                for (int k = rk.first; k <= rk.last; ++k) StoreGridPoint(s, s.SeparationInks, GridIndex(i, j, k), inks);
     } catch (...) {
         jobGma.disabled = wasDisabled;
         try {
             restore();
-        } catch (...) {
-        }
+        } catch (...) {}
         throw;
     }
     restore();

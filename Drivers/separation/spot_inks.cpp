@@ -8,27 +8,23 @@ constexpr int kLowSixBits = 0x3F;
 constexpr int kNoCombination = 63;
 }  // namespace
 
-std::uint8_t SpotMask(int code)
-{
+std::uint8_t SpotMask(int code) {
     if (code & kCombinationFlag) {
         const int n = code & kLowSixBits;
-        if (n == kNoCombination)
-            throw SpotColorError();
+        if (n == kNoCombination) throw SpotColorError();
         return SpotCombinations[n];
     }
     return static_cast<std::uint8_t>(code & kLowSixBits);
 }
 
-void AssignSpotInks(int a, int b, int c, int code, std::array<int, 8>& channels)
-{
+void AssignSpotInks(int a, int b, int c, int code, std::array<int, 8>& channels) {
     const unsigned mask = SpotMask(code);
     channels.fill(0);
     int first = -1;
     int second = -1;
     int highest = -1;
     for (int bit = 0; bit < 8; ++bit) {
-        if (!(mask & (1u << bit)))
-            continue;
+        if (!(mask & (1u << bit))) continue;
         if (first < 0)
             first = bit;
         else if (second < 0)
@@ -36,12 +32,9 @@ void AssignSpotInks(int a, int b, int c, int code, std::array<int, 8>& channels)
         else
             highest = bit;
     }
-    if (first >= 0)
-        channels[first] = a;
-    if (second >= 0)
-        channels[second] = b;
-    if (highest >= 0)
-        channels[highest] = c;
+    if (first >= 0) channels[first] = a;
+    if (second >= 0) channels[second] = b;
+    if (highest >= 0) channels[highest] = c;
 }
 
 }  // namespace nj4

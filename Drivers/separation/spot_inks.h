@@ -20,8 +20,7 @@ inline constexpr std::array<std::uint8_t, 63> SpotCombinations = [] {
     std::array<std::uint8_t, 63> t{};
     int n = 0;
     for (int mask = 0; mask < 256; ++mask) {
-        if (__builtin_popcount(static_cast<unsigned>(mask)) == 3)
-            t[n++] = static_cast<std::uint8_t>(mask);
+        if (__builtin_popcount(static_cast<unsigned>(mask)) == 3) t[n++] = static_cast<std::uint8_t>(mask);
     }
     return t;
 }();

@@ -18,51 +18,43 @@ constexpr int kLabSeedFlag = 1;
 constexpr int kInkSeedFactor = 10;
 
 template <typename T>
-std::uint32_t checksumValue(T value, std::uint32_t seed)
-{
+std::uint32_t checksumValue(T value, std::uint32_t seed) {
     std::uint8_t bytes[sizeof(T)];
     for (std::size_t n = 0; n < sizeof(T); ++n)
         bytes[n] = static_cast<std::uint8_t>(static_cast<std::uint64_t>(value) >> (8 * n));  // little-endian
     return TableChecksum(bytes, seed);
 }
 
-std::uint32_t checksumFileStamp(const std::filesystem::path& file, std::uint32_t seed)
-{
+std::uint32_t checksumFileStamp(const std::filesystem::path& file, std::uint32_t seed) {
     std::error_code ec;
     std::uint64_t size = 0;
     std::int64_t time = 0;
     if (!file.empty() && std::filesystem::is_regular_file(file, ec)) {
         size = std::filesystem::file_size(file, ec);
         const auto t = std::filesystem::last_write_time(file, ec);
-        if (!ec)
-            time = std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
+        if (!ec) time = std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
     }
     return checksumValue(time, checksumValue(size, seed));
 }
 
 // The profile is looked for where LoadProfile finds it (a bare name in the
 // host's "Profiles" folder), so a profile that loads never draws the warning.
-bool profileFileExists(const std::string& name, const std::filesystem::path& hostProgramFolder)
-{
+bool profileFileExists(const std::string& name, const std::filesystem::path& hostProgramFolder) {
     std::error_code ec;
     return !name.empty() && std::filesystem::is_regular_file(ResolveProfilePath(name, hostProgramFolder), ec);
 }
 
-void reloadWithoutTable(ProfileState& profile, ColourCore& core, const TableJob& job)
-{
+void reloadWithoutTable(ProfileState& profile, ColourCore& core, const TableJob& job) {
     UnloadProfile(profile, core);
     LoadProfile(profile, core, job.profileName, false, 0.0, job.hostProgramFolder);
 }
 
 struct ProgressScope {
     explicit ProgressScope(TableBuildProgress& p) : progress(p) {}
-    ~ProgressScope()
-    {
-        if (open)
-            progress.end();
+    ~ProgressScope() {
+        if (open) progress.end();
     }
-    void begin(const std::string& caption)
-    {
+    void begin(const std::string& caption) {
         progress.begin(caption);
         open = true;
     }
@@ -74,8 +66,7 @@ struct ProgressScope {
 
 std::uint32_t TableCacheChecksum(const std::string& profileName, const GmaSettings& gma, const UcrSettings& ucr,
                                  int inkCount, int dataType, bool useDefaultSeparation,
-                                 const std::filesystem::path& resolvedProfile)
-{
+                                 const std::filesystem::path& resolvedProfile) {
     const bool lab = dataType == kInputLab;
     std::uint32_t h = static_cast<std::uint32_t>(inkCount * kInkSeedFactor + dataType + (lab ? kLabSeedFlag : 0));
     h = TableChecksum(profileName, h);
@@ -86,15 +77,12 @@ std::uint32_t TableCacheChecksum(const std::string& profileName, const GmaSettin
     return checksumFileStamp(InkTablePathForProfile(resolvedProfile), h);
 }
 
-void FreeSeparationTables(SeparationState& s)
-{
-    for (auto& table : s.SeparationTable)
-        SeparationTableBytes().swap(table);
+void FreeSeparationTables(SeparationState& s) {
+    for (auto& table : s.SeparationTable) SeparationTableBytes().swap(table);
 }
 
 TableBuildResult PrepareSeparationTables(SeparationState& s, ProfileState& profile, ColourCore& core,
-                                         const TableJob& job, GmaSettings& jobGma, int dataType, int inkCount)
-{
+                                         const TableJob& job, GmaSettings& jobGma, int dataType, int inkCount) {
     TableBuildResult result;
     inkCount = std::clamp(inkCount, 0, kSeparationChannels);
     const bool noProfile = !profileFileExists(job.profileName, job.hostProgramFolder);
@@ -107,8 +95,7 @@ TableBuildResult PrepareSeparationTables(SeparationState& s, ProfileState& profi
     s.InputType = dataType;
     profile.ucr = job.ucr;
     s.inks = InkConverter(profile.curves, profile.ucr);
-    if (dataType > kInputLab)
-        return result;
+    if (dataType > kInputLab) return result;
 
     if (warn) {
         platform::UserInteraction& ui = job.ui ? *job.ui : platform::ui();
@@ -120,14 +107,12 @@ TableBuildResult PrepareSeparationTables(SeparationState& s, ProfileState& profi
     ProgressScope progress(job.progress ? *job.progress : terminal);
     try {
         LoadProfile(profile, core, job.profileName, true, 0.0, job.hostProgramFolder);
-        if (job.switches.ForceGmaOff)
-            jobGma.disabled = 1;
+        if (job.switches.ForceGmaOff) jobGma.disabled = 1;
         ApplyGmaSettings(core, jobGma);
         profile.ucr = job.ucr;
         const InkConverter inks(profile.curves, profile.ucr);
 
-        for (int n = 0; n < inkCount; ++n)
-            s.SeparationTable[n].assign(kTableBytes, 0);
+        for (int n = 0; n < inkCount; ++n) s.SeparationTable[n].assign(kTableBytes, 0);
         const bool lab = dataType == kInputLab;
         if (!job.switches.NoTableCache) {
             const std::uint32_t h = TableCacheChecksum(job.profileName, jobGma, job.ucr, inkCount, dataType,
@@ -142,12 +127,12 @@ TableBuildResult PrepareSeparationTables(SeparationState& s, ProfileState& profi
         }
         result.fromCache = !result.cacheFile.empty() && ReadTableCache(result.cacheFile, s, inkCount);
         if (!result.fromCache) {
-            const GridMode mode = lab ? GridMode::Lab
-                                      : useDefaultSeparation ? GridMode::RgbComplement
-                                                                          : GridMode::RgbProfile;
+            const GridMode mode = lab                    ? GridMode::Lab
+                                  : useDefaultSeparation ? GridMode::RgbComplement
+                                                         : GridMode::RgbProfile;
             progress.begin(kBuildingTablesCaption);
             BuildGrid(s, inkCount, mode, core, inks, progress.progress,
-                        job.threads > 0 ? job.threads : TableBuildThreads());
+                      job.threads > 0 ? job.threads : TableBuildThreads());
             result.built = true;
         }
         WhiteFixUp(s, inkCount, lab, inks);

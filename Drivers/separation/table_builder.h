@@ -19,29 +19,31 @@
 
 namespace nj4 {
 
-namespace platform { class UserInteraction; }
+namespace platform {
+class UserInteraction;
+}
 
 inline constexpr const char* kNoProfileWarning = "No Profile selected!\rYou will not obtain correct results.";
 
 // What a job hands the table build besides the shared states.
 struct TableJob {
-    std::string profileName;                 // the profile name as the settings record holds it
-    UcrSettings ucr;                         // the job's black-generation block
+    std::string profileName;  // the profile name as the settings record holds it
+    UcrSettings ucr;          // the job's black-generation block
     SeparationSwitches switches;
-    std::filesystem::path hostProgramFolder; // where the "Profiles" folder is
-    std::filesystem::path cacheFolder;       // empty: DefaultTableCacheFolder(), or no cache when it is not private
-    std::filesystem::path tempDir;           // "TempDir" for the free-space test; empty: the system's
-    FreeSpaceQuery freeSpace;                // empty: the platform's
-    std::uint64_t cacheLimitBytes = 0;       // 0: kTableCacheLimitBytes
-    platform::UserInteraction* ui = nullptr; // null: the process-wide service
-    TableBuildProgress* progress = nullptr;  // null: a terminal progress line
-    int threads = 0;                         // 0: OSTRANDRIP_THREADS, else every core
+    std::filesystem::path hostProgramFolder;  // where the "Profiles" folder is
+    std::filesystem::path cacheFolder;        // empty: DefaultTableCacheFolder(), or no cache when it is not private
+    std::filesystem::path tempDir;            // "TempDir" for the free-space test; empty: the system's
+    FreeSpaceQuery freeSpace;                 // empty: the platform's
+    std::uint64_t cacheLimitBytes = 0;        // 0: kTableCacheLimitBytes
+    platform::UserInteraction* ui = nullptr;  // null: the process-wide service
+    TableBuildProgress* progress = nullptr;   // null: a terminal progress line
+    int threads = 0;                          // 0: OSTRANDRIP_THREADS, else every core
 };
 
 struct TableBuildResult {
-    bool warned = false;        // the no-profile warning was shown
-    bool fromCache = false;     // the tables came from the cache file
-    bool built = false;         // the tables were computed
+    bool warned = false;     // the no-profile warning was shown
+    bool fromCache = false;  // the tables came from the cache file
+    bool built = false;      // the tables were computed
     bool cacheWritten = false;
     std::filesystem::path cacheFile;  // empty with "Disable Cached LUT" or for direct inks
     std::string cacheError;           // why the cache could not be written, if it could not

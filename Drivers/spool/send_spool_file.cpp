@@ -173,8 +173,7 @@ std::string megabyteText(std::uint64_t bytes) {
 }
 
 SpoolServices::SpoolServices(platform::UserInteraction& userInteraction)
-    : ui(userInteraction),
-      listPrinters(platform::listPrinters),
+    : ui(userInteraction), listPrinters(platform::listPrinters),
       openQueue([](int index, const std::string& documentName) {
           return platform::openRawJob(index, documentName, std::string());
       }),

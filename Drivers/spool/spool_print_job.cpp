@@ -19,8 +19,7 @@ std::int32_t SpoolPrintJob(const std::string& fileName, std::int32_t queueIndex,
     return 0;
 }
 
-std::int32_t SpoolPrintJobFromHostString(const char* hostFileName, std::int32_t queueIndex,
-                                         SpoolServices& services) {
+std::int32_t SpoolPrintJobFromHostString(const char* hostFileName, std::int32_t queueIndex, SpoolServices& services) {
     const HostStringRef name(hostFileName);
     return SpoolPrintJob(name.text(), queueIndex, services);
 }

@@ -17,8 +17,7 @@ std::int32_t SpoolPrintJob(const std::string& fileName, std::int32_t queueIndex,
 
 // The same with the file name as the host runtime's string (a reference is
 // held for the call).
-std::int32_t SpoolPrintJobFromHostString(const char* hostFileName, std::int32_t queueIndex,
-                                         SpoolServices& services);
+std::int32_t SpoolPrintJobFromHostString(const char* hostFileName, std::int32_t queueIndex, SpoolServices& services);
 
 // For hosts without windows: progress as a terminal line on stderr (Quiet
 // silences it); Ctrl-C asks "Abort Printing?" through `ui`.

@@ -12,8 +12,14 @@ struct InkLabel {
     const char* name;
 };
 constexpr std::array<InkLabel, kInkChannels> kPageOrder{{
-    {kInkCyan, "Cyan"}, {kInkMagenta, "Magenta"}, {kInkYellow, "Yellow"}, {kInkBlack, "Black"},
-    {kInkOrange, "Orange"}, {kInkGreen, "Green"}, {kInkRed, "Red"}, {kInkBlue, "Blue"},
+    {kInkCyan, "Cyan"},
+    {kInkMagenta, "Magenta"},
+    {kInkYellow, "Yellow"},
+    {kInkBlack, "Black"},
+    {kInkOrange, "Orange"},
+    {kInkGreen, "Green"},
+    {kInkRed, "Red"},
+    {kInkBlue, "Blue"},
 }};
 }  // namespace
 

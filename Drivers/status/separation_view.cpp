@@ -21,19 +21,25 @@ constexpr Ramp kFull{255, 0};
 constexpr Ramp kLinear{0, 4};
 
 constexpr std::array<InkRamps, kInkChannels> kInkRamps{{
-    {kLinear, kLinear, kLinear},     // black
-    {kLinear, kFull, kFull},         // cyan
-    {kFull, kLinear, kFull},         // magenta
-    {kFull, kFull, kLinear},         // yellow
-    {kFull, {128, 2}, {64, 3}},      // orange
-    {kLinear, kFull, kLinear},       // green
-    {kFull, kLinear, kLinear},       // red
-    {kLinear, kLinear, kFull},       // blue
+    {kLinear, kLinear, kLinear},  // black
+    {kLinear, kFull, kFull},      // cyan
+    {kFull, kLinear, kFull},      // magenta
+    {kFull, kFull, kLinear},      // yellow
+    {kFull, {128, 2}, {64, 3}},   // orange
+    {kLinear, kFull, kLinear},    // green
+    {kFull, kLinear, kLinear},    // red
+    {kLinear, kLinear, kFull},    // blue
 }};
 
 constexpr std::array<Rgb, kInkChannels> kGraphPens{{
-    {0, 0, 0}, {0, 128, 255}, {255, 0, 255}, {255, 255, 0},
-    {128, 255, 0}, {255, 128, 0}, {255, 0, 0}, {0, 0, 255},
+    {0, 0, 0},
+    {0, 128, 255},
+    {255, 0, 255},
+    {255, 255, 0},
+    {128, 255, 0},
+    {255, 128, 0},
+    {255, 0, 0},
+    {0, 0, 255},
 }};
 
 std::uint8_t component(Ramp ramp, int v) { return std::uint8_t(std::min(ramp.base + v * ramp.slope / 4, 255)); }
@@ -115,7 +121,8 @@ void CoverageView::drawSeparation(const PreviewView& preview, const CoverageOpti
     const int ink = shownInk(options.selectedInk, preview.separationInks);
     const std::uint8_t* plane = preview.plane(ink);
     const int width = std::min(picture_.width(), preview.width);
-    const int drawnRows = plane ? std::clamp(preview.previewRow + 1, 0, std::min(picture_.height(), preview.height)) : 0;
+    const int drawnRows =
+        plane ? std::clamp(preview.previewRow + 1, 0, std::min(picture_.height(), preview.height)) : 0;
     std::int64_t inkSum = 0;
     for (int y = 0; y < drawnRows; ++y) {
         for (int x = 0; x < width; ++x) {

@@ -11,7 +11,6 @@
 
 namespace nj4::status {
 
-
 // Filling this for every row costs two string copies; a caller on the row
 // path checks StatusModel::refreshDue first.
 struct StatusInputs {

@@ -20,13 +20,13 @@ WindowPlacement statusWindowPlacement(bool detailsDown, int windowWidth, int scr
 
 std::array<bool, 4> extraInkButtonsEnabled(std::int32_t inkSet) {
     switch (inkSet) {
-        case 1:
-        case 3: return {true, true, false, false};
-        case 5: return {true, true, true, true};
-        case 0:
-        case 2:
-        case 4: return {false, false, false, false};
-        default: return {true, true, true, true};
+    case 1:
+    case 3: return {true, true, false, false};
+    case 5: return {true, true, true, true};
+    case 0:
+    case 2:
+    case 4: return {false, false, false, false};
+    default: return {true, true, true, true};
     }
 }
 
@@ -49,8 +49,8 @@ void StatusModel::OpenStatusWindow(const StatusInputs& in, const PreviewView& pr
     else
         composite_.clear();
     coverage_.reset(preview.width, preview.height);
-    jobSize_ = formatText("%.2f x %.2f in.", double(in.outWidth) / in.xResolution,
-                          double(in.outHeight) / in.yResolution);
+    jobSize_ =
+        formatText("%.2f x %.2f in.", double(in.outWidth) / in.xResolution, double(in.outHeight) / in.yResolution);
     resolution_ = formatText("%d x %d dpi.", in.xResolution, in.yResolution);
     if (view_) view_->statusOpened(*this);
     processMessages();

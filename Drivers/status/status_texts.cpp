@@ -11,8 +11,8 @@ namespace {
 
 constexpr double kBytesPerMb = 1048576.0;
 constexpr double kBytesPerKb = 1024.0;
-constexpr double kProgressFloor = 0.001;  // keeps the estimates finite at p = 0
-constexpr double kCmPerInchTimesHour = 91.44;       // in/s -> m/h
+constexpr double kProgressFloor = 0.001;             // keeps the estimates finite at p = 0
+constexpr double kCmPerInchTimesHour = 91.44;        // in/s -> m/h
 constexpr double kSqCmPerSqInchTimesHour = 2.32258;  // sq.in/s -> sq.m/h
 
 // Nearest integer, halves to even (the default rounding mode).
@@ -44,8 +44,7 @@ void setSpeedTexts(const StatusInputs& in, std::uint32_t seconds, StatusTexts& o
 
 double jobProgress(const StatusInputs& in) {
     if (in.status > 0) return 1.0;
-    const std::int64_t done =
-        std::max<std::int64_t>(std::int64_t(in.outHeight) * (in.pageCount - 1), 0) + in.rowNumber;
+    const std::int64_t done = std::max<std::int64_t>(std::int64_t(in.outHeight) * (in.pageCount - 1), 0) + in.rowNumber;
     const std::int64_t total = std::int64_t(in.outHeight) * in.renderSettings;
     return total == 0 ? 0.0 : double(done) / double(total);
 }

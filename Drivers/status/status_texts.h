@@ -23,8 +23,8 @@ struct StatusTexts {
     std::string speed;       // area speed; empty when it cannot be computed
     std::string statusBar;
 
-    double progress = 0;           // p, 0..1 in a normal job
-    std::int64_t percent = 0;      // round(p x 100): progress bar and gauges
+    double progress = 0;       // p, 0..1 in a normal job
+    std::int64_t percent = 0;  // round(p x 100): progress bar and gauges
     std::uint32_t elapsedSeconds = 0;
     std::int64_t totalSeconds = 0;
     std::int64_t remainingSeconds = 0;

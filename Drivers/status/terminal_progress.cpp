@@ -10,7 +10,8 @@ constexpr const char* kEraseToEndOfLine = "\x1b[K";
 
 TerminalProgress::TerminalProgress(std::FILE* out, ProgressMode mode, std::uint32_t plainIntervalMs)
     : out_(out), mode_(mode), interval_(plainIntervalMs) {
-    if (mode_ == ProgressMode::Auto) mode_ = out_ && isatty(fileno(out_)) ? ProgressMode::Terminal : ProgressMode::Plain;
+    if (mode_ == ProgressMode::Auto)
+        mode_ = out_ && isatty(fileno(out_)) ? ProgressMode::Terminal : ProgressMode::Plain;
     if (!out_) mode_ = ProgressMode::Quiet;
 }
 

@@ -30,10 +30,7 @@ std::string lowerTrimmed(std::string s) {
 
 TerminalQuestionUi::TerminalQuestionUi(std::shared_ptr<platform::UserInteraction> fallback, int inFd, std::FILE* out,
                                        bool interactive)
-    : fallback_(std::move(fallback)),
-      inFd_(inFd),
-      out_(out),
-      interactive_(interactive && out) {}
+    : fallback_(std::move(fallback)), inFd_(inFd), out_(out), interactive_(interactive && out) {}
 
 std::unique_ptr<TerminalQuestionUi> TerminalQuestionUi::onStandardStreams(
     std::shared_ptr<platform::UserInteraction> fallback) {

@@ -16,8 +16,7 @@ class TerminalQuestionUi : public platform::UserInteraction {
 public:
     // Asks on `out`, reading answers from `inFd`, when `interactive`;
     // `fallback` (not null) gets every other call.
-    TerminalQuestionUi(std::shared_ptr<platform::UserInteraction> fallback, int inFd, std::FILE* out,
-                       bool interactive);
+    TerminalQuestionUi(std::shared_ptr<platform::UserInteraction> fallback, int inFd, std::FILE* out, bool interactive);
     // Standard input and stderr, interactive when both are terminals.
     static std::unique_ptr<TerminalQuestionUi> onStandardStreams(std::shared_ptr<platform::UserInteraction> fallback);
 

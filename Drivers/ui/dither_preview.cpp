@@ -23,8 +23,7 @@ std::uint8_t clampByte(double v) { return static_cast<std::uint8_t>(std::clamp(s
 
 }  // namespace
 
-RgbPicture DitherSamplePicture()
-{
+RgbPicture DitherSamplePicture() {
     constexpr int n = kDitherSampleSize;
     const Disc sphere{88, 66, 52}, white{30, 124, 22};
     RgbPicture p(n, n, {});
@@ -45,8 +44,7 @@ RgbPicture DitherSamplePicture()
     return p;
 }
 
-RgbPicture GradientPicture(int width, int height)
-{
+RgbPicture GradientPicture(int width, int height) {
     RgbPicture p(width, height, {});
     for (int y = 0; y < height; ++y) {
         const auto g = static_cast<std::uint8_t>(y * 255 / height);
@@ -55,8 +53,7 @@ RgbPicture GradientPicture(int width, int height)
     return p;
 }
 
-void PrepareDitherHalftoning(HalftoneState& h, const DitherPreviewSettings& s)
-{
+void PrepareDitherHalftoning(HalftoneState& h, const DitherPreviewSettings& s) {
     SetNoise(h, s.noise);
     LoadScreenSource(h, s.method, s.screens);
     if (s.method == kDitherErrorDiffusion)
@@ -66,8 +63,7 @@ void PrepareDitherHalftoning(HalftoneState& h, const DitherPreviewSettings& s)
     UsePrimaryTables(h);
 }
 
-RgbPicture DitherPreview(HalftoneState& h, const RgbPicture& picture, const DitherPreviewSettings& s)
-{
+RgbPicture DitherPreview(HalftoneState& h, const RgbPicture& picture, const DitherPreviewSettings& s) {
     PrepareDitherHalftoning(h, s);
     const bool diffusion = s.method == kDitherErrorDiffusion;
     TPrintEngine_Generic engine(h);

@@ -7,20 +7,17 @@
 
 namespace nj4 {
 
-std::string ManualPath()
-{
+std::string ManualPath() {
     std::error_code ec;
     if (std::filesystem::is_regular_file(NJ4_MANUAL_INSTALL_PATH, ec)) return NJ4_MANUAL_INSTALL_PATH;
     return NJ4_MANUAL_SOURCE_PATH;
 }
 
-std::string ManualAddress(const std::string& anchor)
-{
+std::string ManualAddress(const std::string& anchor) {
     return "file://" + ManualPath() + (anchor.empty() ? "" : "#" + anchor);
 }
 
-std::string TopicAnchor(const std::string& topic)
-{
+std::string TopicAnchor(const std::string& topic) {
     // "Printer Info" -> "settings-printer-info"
     std::string anchor = kSettingsChapter;
     anchor += '-';

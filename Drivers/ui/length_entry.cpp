@@ -15,12 +15,9 @@ struct UnitText {
     double scale;         // shown value = mm * scale
 };
 constexpr UnitText kUnits[] = {
-    {TNumberFormat::umm, 1.0, "%.1f mm", 1.0},
-    {TNumberFormat::uin, 25.4, "%.3f in", 1 / 25.4},
-    {TNumberFormat::ucm, 10.0, "%.2f cm", 0.1},
-    {TNumberFormat::um, 1000.0, "%.3f M", 0.001},
-    {TNumberFormat::uy, 914.4, "%.3f Y", 1 / 914.4},
-    {TNumberFormat::uf, 304.8, "%.3f F", 1 / 304.8},
+    {TNumberFormat::umm, 1.0, "%.1f mm", 1.0},       {TNumberFormat::uin, 25.4, "%.3f in", 1 / 25.4},
+    {TNumberFormat::ucm, 10.0, "%.2f cm", 0.1},      {TNumberFormat::um, 1000.0, "%.3f M", 0.001},
+    {TNumberFormat::uy, 914.4, "%.3f Y", 1 / 914.4}, {TNumberFormat::uf, 304.8, "%.3f F", 1 / 304.8},
 };
 
 const UnitText& unitText(TNumberFormat u) { return kUnits[static_cast<int>(u)]; }
@@ -30,8 +27,8 @@ struct UnitWord {
     TNumberFormat unit;
 };
 constexpr UnitWord kUnitWords[] = {
-    {"mm", TNumberFormat::umm}, {"in", TNumberFormat::uin}, {"'", TNumberFormat::uin},  {"i", TNumberFormat::uin},
-    {"cm", TNumberFormat::ucm}, {"m", TNumberFormat::um},   {"y", TNumberFormat::uy},   {"f", TNumberFormat::uf},
+    {"mm", TNumberFormat::umm}, {"in", TNumberFormat::uin}, {"'", TNumberFormat::uin}, {"i", TNumberFormat::uin},
+    {"cm", TNumberFormat::ucm}, {"m", TNumberFormat::um},   {"y", TNumberFormat::uy},  {"f", TNumberFormat::uf},
     {"ft", TNumberFormat::uf},  {"\"", TNumberFormat::uf},
 };
 
@@ -44,14 +41,12 @@ constexpr UnitPiece kUnitPieces[] = {
     {"m", 1000}, {"mm", 1}, {"i", 25.4}, {"'", 25.4}, {"cm", 10}, {"f", 304.8}, {"\"", 304.8}, {"y", 914.4},
 };
 
-std::string lower(std::string s)
-{
+std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
     return s;
 }
 
-std::string printed(const char* pattern, double v)
-{
+std::string printed(const char* pattern, double v) {
     char text[64];
     std::snprintf(text, sizeof text, pattern, v);
     return text;
@@ -61,20 +56,17 @@ std::string printed(const char* pattern, double v)
 
 double UnitFactor(TNumberFormat unit) { return unitText(unit).factor; }
 
-std::string FormatLength(double mm, TNumberFormat unit)
-{
+std::string FormatLength(double mm, TNumberFormat unit) {
     const UnitText& u = unitText(unit);
     return printed(u.pattern, mm * u.scale);
 }
 
-std::string LengthHint(double mm)
-{
-    return printed("%.1f mm", mm) + "\r" + printed("%.3f inches", mm / 25.4) + "\r" +
-           printed("%.3f feet", mm / 304.8) + "\r" + printed("%.3f Yards", mm / 914.4);
+std::string LengthHint(double mm) {
+    return printed("%.1f mm", mm) + "\r" + printed("%.3f inches", mm / 25.4) + "\r" + printed("%.3f feet", mm / 304.8) +
+           "\r" + printed("%.3f Yards", mm / 914.4);
 }
 
-LengthEntry ParseLengthEntry(const std::string& text, TNumberFormat current)
-{
+LengthEntry ParseLengthEntry(const std::string& text, TNumberFormat current) {
     LengthEntry e;
     if (text.empty()) return e;
     for (const UnitWord& w : kUnitWords)
@@ -102,8 +94,7 @@ LengthEntry ParseLengthEntry(const std::string& text, TNumberFormat current)
     return e;
 }
 
-EditedText NumericBackspace(const std::string& text, int caret, int decimals)
-{
+EditedText NumericBackspace(const std::string& text, int caret, int decimals) {
     constexpr char kThousands = ',', kDecimal = '.', kExponent = 'E';
     if (caret <= 0 || caret > int(text.size())) return {text, caret};
     int at = caret - 1;
@@ -137,8 +128,7 @@ EditedText NumericBackspace(const std::string& text, int caret, int decimals)
     return {out, at};
 }
 
-std::string LengthClipboardText(const std::string& selected)
-{
+std::string LengthClipboardText(const std::string& selected) {
     std::string out;
     for (char c : selected)
         if (c != ',' && c != ' ' && c != 'm') out += c;

@@ -32,12 +32,15 @@ constexpr QSize kInkSetPicture(105, 21);
 constexpr int kStandardColumns = 6;
 
 // Inks of each ink set, as swatches in channel order.
-const std::vector<std::vector<QColor>>& inkSetColours()
-{
+const std::vector<std::vector<QColor>>& inkSetColours() {
     static const QColor k(0, 0, 0), c(0, 160, 230), m(230, 0, 130), y(255, 230, 0), o(255, 130, 0), g(0, 160, 70),
         lc(130, 210, 245), lm(245, 150, 200), mc(60, 180, 235), mm(235, 80, 165), r(220, 30, 30), b(40, 40, 200);
     static const std::vector<std::vector<QColor>> sets = {
-        {c, m, y, k}, {c, m, y, k, o, g}, {c, m, y, k, lc, lm}, {c, m, y, k, o, g, lc, lm}, {c, m, y, k, lc, lm, mc, mm},
+        {c, m, y, k},
+        {c, m, y, k, o, g},
+        {c, m, y, k, lc, lm},
+        {c, m, y, k, o, g, lc, lm},
+        {c, m, y, k, lc, lm, mc, mm},
     };
     (void)r;
     (void)b;
@@ -45,8 +48,7 @@ const std::vector<std::vector<QColor>>& inkSetColours()
 }
 
 // A sheet outline in the proportions of the size, for the size list.
-QIcon sizeIcon(const StandardSize& s)
-{
+QIcon sizeIcon(const StandardSize& s) {
     QImage img(kSizeIcon, QImage::Format_ARGB32);
     img.fill(Qt::transparent);
     QPainter p(&img);
@@ -68,8 +70,7 @@ QIcon sizeIcon(const StandardSize& s)
     return QIcon(QPixmap::fromImage(img));
 }
 
-QSpinBox* unlimitedSpin(QWidget* parent)
-{
+QSpinBox* unlimitedSpin(QWidget* parent) {
     auto* s = new QSpinBox(parent);
     s->setRange(INT_MIN, INT_MAX);
     s->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
@@ -78,8 +79,7 @@ QSpinBox* unlimitedSpin(QWidget* parent)
 
 }  // namespace
 
-QImage InkSetPicture(std::int32_t inkSet)
-{
+QImage InkSetPicture(std::int32_t inkSet) {
     const auto& sets = inkSetColours();
     if (inkSet < 0 || inkSet >= std::int32_t(sets.size())) return {};
     QImage img(kInkSetPicture, QImage::Format_RGB888);
@@ -97,8 +97,7 @@ QImage InkSetPicture(std::int32_t inkSet)
 }
 
 Tfcustomform::Tfcustomform(Driver& d, bool& updatingControls, Owner owner, QWidget* parent)
-    : QWidget(parent), d_(d), updating_(updatingControls), owner_(std::move(owner))
-{
+    : QWidget(parent), d_(d), updating_(updatingControls), owner_(std::move(owner)) {
     setObjectName(QStringLiteral("fcustomform"));
     tabs = new QTabWidget(this);
     tabs->addTab(MakePageSize(), QStringLiteral("Page Size"));
@@ -106,8 +105,7 @@ Tfcustomform::Tfcustomform(Driver& d, bool& updatingControls, Owner owner, QWidg
     UnitClick(true);  // inches when the form is made
 }
 
-QWidget* Tfcustomform::MakePageSize()
-{
+QWidget* Tfcustomform::MakePageSize() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("tsPageSize"));
     auto* layout = new QVBoxLayout(page);
@@ -180,8 +178,7 @@ QWidget* Tfcustomform::MakePageSize()
     return page;
 }
 
-QWidget* Tfcustomform::MakeProperties()
-{
+QWidget* Tfcustomform::MakeProperties() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("tsProperties"));
     auto* layout = new QVBoxLayout(page);
@@ -252,8 +249,7 @@ QWidget* Tfcustomform::MakeProperties()
     return page;
 }
 
-void Tfcustomform::ShowMedia()
-{
+void Tfcustomform::ShowMedia() {
     UpdatingScope scope(updating_);
     const PluginDataRecord& r = d_.Data;
     lstRollWidth->setCurrentRow(r.RollWidthIndex >= 0 && r.RollWidthIndex < 6 ? r.RollWidthIndex : -1);
@@ -271,8 +267,7 @@ void Tfcustomform::ShowMedia()
     edLength->SetValue(r.CustomLength);
 }
 
-void Tfcustomform::ApplyMedia()
-{
+void Tfcustomform::ApplyMedia() {
     PluginDataRecord& r = d_.Data;
     try {
         r.RollWidthIndex = RollWidthIndexOf(lstRollWidth->currentRow());
@@ -290,40 +285,35 @@ void Tfcustomform::ApplyMedia()
     }
 }
 
-void Tfcustomform::lstRollWidthClick()
-{
+void Tfcustomform::lstRollWidthClick() {
     if (updating_) return;
     rbRoll->setChecked(true);
     edWidth->SetValue(RollWidthOf(lstRollWidth->currentRow()));
     edLength->SetValue(0);
 }
 
-void Tfcustomform::rbRollSheetClick()
-{
+void Tfcustomform::rbRollSheetClick() {
     // Roll media needs no length: the edit looks disabled but stays editable.
     QPalette p = edLength->palette();
-    p.setColor(QPalette::Base, rbRoll->isChecked() ? palette().color(QPalette::Button)
-                                                   : palette().color(QPalette::Base));
+    p.setColor(QPalette::Base,
+               rbRoll->isChecked() ? palette().color(QPalette::Button) : palette().color(QPalette::Base));
     edLength->setPalette(p);
 }
 
-void Tfcustomform::OrientationChange()
-{
+void Tfcustomform::OrientationChange() {
     const double w = edWidth->Value();
     edWidth->SetValue(edLength->Value());
     edLength->SetValue(w);
 }
 
-void Tfcustomform::UnitClick(bool inches)
-{
+void Tfcustomform::UnitClick(bool inches) {
     (inches ? btnUnitInch : btnUnitMM)->setChecked(true);
     const TNumberFormat unit = inches ? TNumberFormat::uin : TNumberFormat::umm;
     edWidth->SetNumberFormat(unit);
     edLength->SetNumberFormat(unit);
 }
 
-void Tfcustomform::lstStandardClick(int row)
-{
+void Tfcustomform::lstStandardClick(int row) {
     QListWidgetItem* item = lstStandard->item(row);
     if (!item) return;
     const auto size = SizeOfStandardItem(item->data(Qt::UserRole).toString().toStdString(), rbPortrait->isChecked());
@@ -332,35 +322,30 @@ void Tfcustomform::lstStandardClick(int row)
     edLength->SetValue(size->length);
 }
 
-void Tfcustomform::btnUpdateClick()
-{
+void Tfcustomform::btnUpdateClick() {
     owner_.ApplySettings();
     owner_.ShowSettings();
 }
 
-void Tfcustomform::lstInkSetClick(int row)
-{
+void Tfcustomform::lstInkSetClick(int row) {
     spInkSetNumber->setValue(row);
     owner_.ApplySettings();
     owner_.ShowSettings();
 }
 
-void Tfcustomform::PresetClick(const char* mode)
-{
+void Tfcustomform::PresetClick(const char* mode) {
     SetPrintMode(d_.Data, mode);
     owner_.ShowSettings();
     d_.Ui().beep();
 }
 
-void Tfcustomform::SpinChange()
-{
+void Tfcustomform::SpinChange() {
     if (updating_) return;
     owner_.ApplySettings();
     owner_.ShowSettings();
 }
 
-void Tfcustomform::InkSetNumberChange()
-{
+void Tfcustomform::InkSetNumberChange() {
     imgInkSet->setPixmap(QPixmap::fromImage(InkSetPicture(spInkSetNumber->value())));
 }
 

@@ -10,9 +10,9 @@ namespace nj4 {
 
 struct StandardSize {
     const char* name;
-    const char* width;   // the list's text, in `unit`
+    const char* width;  // the list's text, in `unit`
     const char* height;
-    char unit;           // 'i' inches, 'm' millimetres; 0 for "Custom"
+    char unit;  // 'i' inches, 'm' millimetres; 0 for "Custom"
 };
 extern const std::array<StandardSize, 42> kStandardSizes;
 

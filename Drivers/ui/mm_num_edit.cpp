@@ -18,52 +18,44 @@ constexpr double kValidEntryStep = 0.1;
 
 }  // namespace
 
-TmmNumEdit::TmmNumEdit(QWidget* parent) : QLineEdit(parent)
-{
+TmmNumEdit::TmmNumEdit(QWidget* parent) : QLineEdit(parent) {
     setAlignment(Qt::AlignRight);
     resize(kInitialWidth, height());
     setMinimumWidth(kInitialWidth);
     SetValue(0);
 }
 
-void TmmNumEdit::ShowValue()
-{
+void TmmNumEdit::ShowValue() {
     const QString shown = QString::fromStdString(FormatLength(value_, unit_));
     if (text() != shown) setText(shown);
 }
 
-void TmmNumEdit::SetValue(double mm)
-{
+void TmmNumEdit::SetValue(double mm) {
     value_ = mm;
     setToolTip(QString::fromStdString(LengthHint(mm)).replace(QLatin1Char('\r'), QLatin1Char('\n')));
     ShowValue();
 }
 
-void TmmNumEdit::SetNumberFormat(TNumberFormat unit)
-{
+void TmmNumEdit::SetNumberFormat(TNumberFormat unit) {
     unit_ = unit;
     ShowValue();
 }
 
-void TmmNumEdit::SetMaxValue(double v)
-{
+void TmmNumEdit::SetMaxValue(double v) {
     if (v != max_ && v >= min_) max_ = v;
 }
 
-void TmmNumEdit::SetMinValue(double v)
-{
+void TmmNumEdit::SetMinValue(double v) {
     if (v != min_ && v <= max_) min_ = v;
 }
 
-void TmmNumEdit::SetDecimals(int d)
-{
+void TmmNumEdit::SetDecimals(int d) {
     d = d < 0 ? -1 : std::min(d, 14);
     if (maxLength() > 0 && maxLength() < 32767) d = std::min(d, maxLength() - 2);
     decimals_ = d;
 }
 
-void TmmNumEdit::AcceptText()
-{
+void TmmNumEdit::AcceptText() {
     const LengthEntry e = ParseLengthEntry(text().toStdString(), unit_);
     switch (e.kind) {
     case LengthEntry::Empty:
@@ -89,14 +81,11 @@ void TmmNumEdit::AcceptText()
     setFocus();
 }
 
-void TmmNumEdit::CopyNumbers()
-{
-    QApplication::clipboard()->setText(
-        QString::fromStdString(LengthClipboardText(selectedText().toStdString())));
+void TmmNumEdit::CopyNumbers() {
+    QApplication::clipboard()->setText(QString::fromStdString(LengthClipboardText(selectedText().toStdString())));
 }
 
-void TmmNumEdit::keyPressEvent(QKeyEvent* event)
-{
+void TmmNumEdit::keyPressEvent(QKeyEvent* event) {
     if (isReadOnly()) {
         event->accept();
         return;
@@ -138,8 +127,7 @@ void TmmNumEdit::keyPressEvent(QKeyEvent* event)
 // the numeric backspace runs once per selected character that is not a
 // thousands separator, a blank or an "m", once less when the selection
 // holds the decimal separator.
-void TmmNumEdit::RemoveSelection()
-{
+void TmmNumEdit::RemoveSelection() {
     if (!hasSelectedText()) return;
     if (selectedText() == text()) {
         setText(QString::fromStdString(FormatLength(0, unit_)));
@@ -163,29 +151,25 @@ void TmmNumEdit::RemoveSelection()
     setCursorPosition(caret);
 }
 
-void TmmNumEdit::PasteText(const QString& pasted)
-{
+void TmmNumEdit::PasteText(const QString& pasted) {
     RemoveSelection();
     for (QChar c : pasted) insert(QString(c));
 }
 
-void TmmNumEdit::focusInEvent(QFocusEvent* event)
-{
+void TmmNumEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
     if (!AutoSelect) return;
     enteredByClick_ = event->reason() == Qt::MouseFocusReason;
     QTimer::singleShot(0, this, [this] { selectAll(); });
 }
 
-void TmmNumEdit::mouseReleaseEvent(QMouseEvent* event)
-{
+void TmmNumEdit::mouseReleaseEvent(QMouseEvent* event) {
     QLineEdit::mouseReleaseEvent(event);
     if (AutoSelect && enteredByClick_ && event->button() == Qt::LeftButton) selectAll();
     enteredByClick_ = false;
 }
 
-void TmmNumEdit::focusOutEvent(QFocusEvent* event)
-{
+void TmmNumEdit::focusOutEvent(QFocusEvent* event) {
     AcceptText();
     QLineEdit::focusOutEvent(event);
 }

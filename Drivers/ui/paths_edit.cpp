@@ -6,26 +6,22 @@
 
 namespace nj4 {
 
-const std::array<const char*, 10> kPathStoreOrder = {"DocumentDir", "ImageDir", "EMFDir",  "ProfileDir",
-                                                      "DataDir",     "CacheDir", "RipDir",  "CutDir",
-                                                      "SpoolDir",    "TempDir"};
+const std::array<const char*, 10> kPathStoreOrder = {"DocumentDir", "ImageDir", "EMFDir", "ProfileDir", "DataDir",
+                                                     "CacheDir",    "RipDir",   "CutDir", "SpoolDir",   "TempDir"};
 
-PathFields StoredPathFields(const platform::RegistryStore& store, const PathDefaults& defaults)
-{
+PathFields StoredPathFields(const platform::RegistryStore& store, const PathDefaults& defaults) {
     PathFields f;
     for (std::size_t i = 0; i < kSystemPaths.size(); ++i) f[i] = GetPath(kSystemPaths[i].value, store, defaults);
     return f;
 }
 
-PathFields DefaultPathFields(const PathDefaults& defaults)
-{
+PathFields DefaultPathFields(const PathDefaults& defaults) {
     PathFields f;
     for (std::size_t i = 0; i < kSystemPaths.size(); ++i) f[i] = DefaultPath(kSystemPaths[i].value, defaults);
     return f;
 }
 
-bool ConfirmAndStorePaths(const PathFields& fields, platform::RegistryStore& store, platform::UserInteraction& ui)
-{
+bool ConfirmAndStorePaths(const PathFields& fields, platform::RegistryStore& store, platform::UserInteraction& ui) {
     using platform::Button;
     if (ui.messageBox(platform::MessageKind::Confirmation, "Update System Paths?", Button::Yes | Button::No) !=
         Button::Yes)
@@ -39,8 +35,7 @@ bool ConfirmAndStorePaths(const PathFields& fields, platform::RegistryStore& sto
 }
 
 bool EditPaths(platform::RegistryStore& store, platform::UserInteraction& ui, const PathDefaults& defaults,
-               std::int64_t hostWindow)
-{
+               std::int64_t hostWindow) {
     if (!ui::WindowsAvailable()) return false;
     Tfpaths form(store, ui, defaults);
     return ui::RunModal(form, hostWindow) == QDialog::Accepted;

@@ -12,7 +12,7 @@ namespace nj4 {
 namespace platform {
 class RegistryStore;
 class UserInteraction;
-}
+}  // namespace platform
 
 // One text per folder, in the order of kSystemPaths.
 using PathFields = std::array<std::string, 10>;

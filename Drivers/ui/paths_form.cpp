@@ -25,8 +25,7 @@ constexpr Group kGroups[] = {
     {"Output", {"RipDir", "CutDir", "SpoolDir", nullptr}},
 };
 
-std::size_t indexOf(const char* value)
-{
+std::size_t indexOf(const char* value) {
     for (std::size_t i = 0; i < kSystemPaths.size(); ++i)
         if (std::strcmp(kSystemPaths[i].value, value) == 0) return i;
     return 0;
@@ -38,8 +37,7 @@ constexpr int kFieldWidth = 300;
 
 Tfpaths::Tfpaths(platform::RegistryStore& store, platform::UserInteraction& ui, const PathDefaults& defaults,
                  QWidget* parent)
-    : QDialog(parent), store_(store), ui_(ui), defaults_(defaults)
-{
+    : QDialog(parent), store_(store), ui_(ui), defaults_(defaults) {
     setWindowTitle(QStringLiteral("System Path Editor"));
     setObjectName(QStringLiteral("fpaths"));
     auto* layout = new QVBoxLayout(this);
@@ -81,8 +79,7 @@ Tfpaths::Tfpaths(platform::RegistryStore& store, platform::UserInteraction& ui, 
     FormActivate();
 }
 
-PathFields Tfpaths::Fields() const
-{
+PathFields Tfpaths::Fields() const {
     PathFields f;
     for (std::size_t i = 0; i < f.size(); ++i) f[i] = edits_[i]->text().toStdString();
     return f;
@@ -90,8 +87,7 @@ PathFields Tfpaths::Fields() const
 
 QLineEdit* Tfpaths::Field(const char* valueName) const { return edits_[indexOf(valueName)]; }
 
-void Tfpaths::Show(const PathFields& fields)
-{
+void Tfpaths::Show(const PathFields& fields) {
     for (std::size_t i = 0; i < fields.size(); ++i) edits_[i]->setText(QString::fromStdString(fields[i]));
 }
 
@@ -99,19 +95,16 @@ void Tfpaths::FormActivate() { Show(StoredPathFields(store_, defaults_)); }
 
 void Tfpaths::btnDefaultClick() { Show(DefaultPathFields(defaults_)); }
 
-void Tfpaths::btnOKClick()
-{
+void Tfpaths::btnOKClick() {
     ConfirmAndStorePaths(Fields(), store_, ui_);
     accept();
 }
 
-void Tfpaths::BrowseClick(std::size_t field)
-{
+void Tfpaths::BrowseClick(std::size_t field) {
     // Qt's own folder dialog offers "Create New Folder".
-    const QString chosen = QFileDialog::getExistingDirectory(this, QStringLiteral("Select Default Path"),
-                                                             edits_[field]->text(),
-                                                             QFileDialog::ShowDirsOnly |
-                                                                 QFileDialog::DontUseNativeDialog);
+    const QString chosen =
+        QFileDialog::getExistingDirectory(this, QStringLiteral("Select Default Path"), edits_[field]->text(),
+                                          QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
     if (!chosen.isEmpty()) edits_[field]->setText(QString::fromStdString(WithSeparator(chosen.toStdString())));
 }
 

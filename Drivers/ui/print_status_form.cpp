@@ -219,12 +219,18 @@ QWidget* Tprintstatusform::makeJobPage() {
         const char* name;
     };
     const Row rows[] = {
-        {"Job Name:", &labelJobname_, "label_jobname"},     {"Page:", &labelPageno_, "label_pageno"},
-        {"Elapsed Time:", &labelElapsed_, "label_elapsed"}, {"Remaining Time:", &labelRemaining_, "label_remaining"},
-        {"Total Time:", &labelTotaltime_, "label_totaltime"}, {"Data Sent:", &labelSent_, "label_sent"},
-        {"File Size:", &labelTotalsize_, "label_totalsize"}, {"Resolution:", &labelRes_, "label_res"},
-        {"Job Size:", &labelJobsize_, "label_jobsize"},     {"Scan Line:", &labelScanline_, "label_scanline"},
-        {"Throughput:", &labelThroughput_, "label_throughput"}, {"Speed:", &labelSpeed_, "label_speed"},
+        {"Job Name:", &labelJobname_, "label_jobname"},
+        {"Page:", &labelPageno_, "label_pageno"},
+        {"Elapsed Time:", &labelElapsed_, "label_elapsed"},
+        {"Remaining Time:", &labelRemaining_, "label_remaining"},
+        {"Total Time:", &labelTotaltime_, "label_totaltime"},
+        {"Data Sent:", &labelSent_, "label_sent"},
+        {"File Size:", &labelTotalsize_, "label_totalsize"},
+        {"Resolution:", &labelRes_, "label_res"},
+        {"Job Size:", &labelJobsize_, "label_jobsize"},
+        {"Scan Line:", &labelScanline_, "label_scanline"},
+        {"Throughput:", &labelThroughput_, "label_throughput"},
+        {"Speed:", &labelSpeed_, "label_speed"},
     };
     int r = 0;
     for (const Row& row : rows) {

@@ -129,7 +129,7 @@ private:
     QCheckBox* cbgrayscale_ = nullptr;
     QLabel* labelCoverage_ = nullptr;
 
-    std::vector<BarGauge*> inkGauges_;   // by ink channel
+    std::vector<BarGauge*> inkGauges_;  // by ink channel
     std::vector<QLabel*> inkPercents_;  // by ink channel
     QCheckBox* cbincludepaper_ = nullptr;
     QWidget* paintGraph_ = nullptr;

@@ -11,8 +11,7 @@ namespace nj4 {
 namespace {
 
 template <typename... Args>
-std::string format(const char* pattern, Args... args)
-{
+std::string format(const char* pattern, Args... args) {
     char text[600];
     std::snprintf(text, sizeof text, pattern, args...);
     return text;
@@ -20,8 +19,7 @@ std::string format(const char* pattern, Args... args)
 
 }  // namespace
 
-ProfileCheck CheckProfile(const PluginDataRecord& d, const std::filesystem::path& hostProgramFolder)
-{
+ProfileCheck CheckProfile(const PluginDataRecord& d, const std::filesystem::path& hostProgramFolder) {
     const auto file = ResolveProfilePath(d.ProfileName.str(), hostProgramFolder);
     const ProfileSearchInfo info = ReadProfileSearchInfo(file, d.Ucr);
     ProfileCheck c;
@@ -42,8 +40,8 @@ ProfileCheck CheckProfile(const PluginDataRecord& d, const std::filesystem::path
         c.message = "Incorrect/Missing Profile";
     }
     c.outputCategory = info.outputCategory;
-    c.profileLine = format("Profile %s (%d x %d dpi.)", info.outputCategory.c_str(), info.xResolution,
-                           info.yResolution);
+    c.profileLine =
+        format("Profile %s (%d x %d dpi.)", info.outputCategory.c_str(), info.xResolution, info.yResolution);
     c.currentLine = format("Current %d x %d dpi.", d.XResolution, d.YResolution);
     c.inksetLine = format("Inkset P: %d  C: %d", info.inkSet, d.InkSet);
     return c;

@@ -11,10 +11,10 @@ namespace nj4 {
 
 struct ProfileCheck {
     bool problem = false;
-    std::string message;      // "Custom Profile", "Generic Profile" or the last failing test's text
-    std::string profileLine;  // "Profile NORMAL (300 x 300 dpi.)"
-    std::string currentLine;  // "Current 300 x 300 dpi."
-    std::string inksetLine;   // "Inkset P: 0  C: 0"
+    std::string message;         // "Custom Profile", "Generic Profile" or the last failing test's text
+    std::string profileLine;     // "Profile NORMAL (300 x 300 dpi.)"
+    std::string currentLine;     // "Current 300 x 300 dpi."
+    std::string inksetLine;      // "Inkset P: 0  C: 0"
     std::string outputCategory;  // the profile's Output_Catagory ("DRAFT", "NORMAL", "HIRES", ...)
 };
 

@@ -63,7 +63,8 @@ Tfprogress::Tfprogress(QWidget* parent)
 Tfprogress::~Tfprogress() = default;
 
 void Tfprogress::clearCube() {
-    cube_.reset(status::kProgressPictureWidth, status::kProgressPictureHeight, toRgb(palette().color(QPalette::Window)));
+    cube_.reset(status::kProgressPictureWidth, status::kProgressPictureHeight,
+                toRgb(palette().color(QPalette::Window)));
     if (paintBox_) paintBox_->update();
 }
 

@@ -18,8 +18,7 @@ namespace {
 using platform::Button;
 using platform::MessageKind;
 
-BlackGenPresetIndex presetIndex(GcrPreset p)
-{
+BlackGenPresetIndex presetIndex(GcrPreset p) {
     switch (p) {
     case GcrPreset::Total: return kPresetTotal;
     case GcrPreset::Standard: return kPresetStandard;
@@ -29,15 +28,13 @@ BlackGenPresetIndex presetIndex(GcrPreset p)
     return kPresetNoBlackGen;
 }
 
-bool yes(Driver& d, MessageKind kind, const std::string& text)
-{
+bool yes(Driver& d, MessageKind kind, const std::string& text) {
     return d.Ui().messageBox(kind, text, Button::Yes | Button::No) == Button::Yes;
 }
 
 }  // namespace
 
-const char* GcrPresetCaption(GcrPreset p)
-{
+const char* GcrPresetCaption(GcrPreset p) {
     switch (p) {
     case GcrPreset::Total: return "Total";
     case GcrPreset::Standard: return "Standard";
@@ -49,41 +46,35 @@ const char* GcrPresetCaption(GcrPreset p)
 
 const UcrSettings& GcrPresetValues(GcrPreset p) { return kBlackGenPresets[presetIndex(p)].ucr; }
 
-std::optional<GcrPreset> MatchingGcrPreset(const UcrSettings& ucr)
-{
+std::optional<GcrPreset> MatchingGcrPreset(const UcrSettings& ucr) {
     for (GcrPreset p : kGcrPresets)
         if (SameBlackGeneration(ucr, GcrPresetValues(p))) return p;
     return std::nullopt;
 }
 
-void ChooseGcrPreset(Driver& d, GcrPreset p)
-{
+void ChooseGcrPreset(Driver& d, GcrPreset p) {
     d.Profile.ucr = PresetKeepingMaxInk(GcrPresetValues(p), d.Profile.ucr);
     d.Data.Ucr = d.Profile.ucr;
 }
 
-void ChooseUcrMode(Driver& d, std::int32_t mode)
-{
+void ChooseUcrMode(Driver& d, std::int32_t mode) {
     d.Profile.ucr.Mode = mode;
     d.Data.Ucr = d.Profile.ucr;
 }
 
-std::int32_t NoiseFromText(const std::string& text)
-{
+std::int32_t NoiseFromText(const std::string& text) {
     std::int32_t v = 0;
     return ParseInt32(text, v) ? v : 0;
 }
 
-bool StoreNamedPreset(Driver& d, const std::string& name)
-{
+bool StoreNamedPreset(Driver& d, const std::string& name) {
     if (name.empty()) return false;
     StorePreset(d.Data, name, d.Registry());
     d.Ui().beep();
     return true;
 }
 
-bool RemoveNamedPreset(Driver& d, const std::string& name)
-{
+bool RemoveNamedPreset(Driver& d, const std::string& name) {
     if (name.empty() || !yes(d, MessageKind::Confirmation, kDeletePresetQuestion + name)) return false;
     DeletePreset(name, d.Registry());
     d.Ui().beep();
@@ -92,20 +83,15 @@ bool RemoveNamedPreset(Driver& d, const std::string& name)
 
 bool SelectNamedPreset(Driver& d, const std::string& name) { return LoadPreset(d.Data, name, d.Registry()); }
 
-std::filesystem::path ProfilesFolder(Driver& d)
-{
-    return GetPath("ProfileDir", d.Registry(), PlatformPathDefaults());
-}
+std::filesystem::path ProfilesFolder(Driver& d) { return GetPath("ProfileDir", d.Registry(), PlatformPathDefaults()); }
 
-void ChoosePrintMode(Driver& d, const char* mode)
-{
+void ChoosePrintMode(Driver& d, const char* mode) {
     d.Ui().beep();
     SetPrintMode(d.Data, mode);
     FindClosestProfile(d.Data, d.Profile.ucr, ProfilesFolder(d), platform::hostProgramFolder());
 }
 
-void SelectProfileFile(Driver& d, const std::string& path)
-{
+void SelectProfileFile(Driver& d, const std::string& path) {
     ApplyProfile(d.Data, d.Profile.ucr, path);
     try {
         LoadSettingsGma(path, d.Data.Gma);
@@ -114,31 +100,27 @@ void SelectProfileFile(Driver& d, const std::string& path)
     }
 }
 
-bool ResetDefaults(Driver& d)
-{
+bool ResetDefaults(Driver& d) {
     if (d.Ui().messageBox(MessageKind::Confirmation, kResetQuestion, Button::Yes | Button::No) == Button::No)
         return false;
     ResetSettings(d.Data, d.Profile.ucr, *d.Colour);
     return true;
 }
 
-bool ConfirmAndSave(Driver& d, const ProfileCheck& check)
-{
+bool ConfirmAndSave(Driver& d, const ProfileCheck& check) {
     if (check.problem && !yes(d, MessageKind::Warning, kProblemQuestion + check.message)) return false;
     SaveSettings(d.Data, d.Registry());
     return true;
 }
 
-bool SetDebugPrintMode(Driver& d, const std::optional<std::string>& answer)
-{
+bool SetDebugPrintMode(Driver& d, const std::optional<std::string>& answer) {
     std::int32_t v = 0;
     if (!answer || !ParseInt32(*answer, v)) return false;
     d.Switches.DebugPrintMode = v;
     return true;
 }
 
-bool WriteGmaToProfile(Driver& d)
-{
+bool WriteGmaToProfile(Driver& d) {
     const auto file = ResolveProfilePath(d.Data.ProfileName.str(), platform::hostProgramFolder());
     std::error_code ec;
     if (d.Data.ProfileName.str().empty() || !std::filesystem::is_regular_file(file, ec)) {

@@ -69,8 +69,7 @@ constexpr const char* kCupsWeb = "http://localhost:631";
 constexpr int kWarningBlinkMs = 500;
 
 // The warning sign; `lit` alternates for the blinking picture.
-QPixmap warningPicture(int size, bool lit = true)
-{
+QPixmap warningPicture(int size, bool lit = true) {
     QImage img(size, size, QImage::Format_ARGB32);
     img.fill(Qt::transparent);
     QPainter p(&img);
@@ -85,16 +84,14 @@ QPixmap warningPicture(int size, bool lit = true)
     return QPixmap::fromImage(img);
 }
 
-QLabel* wrapped(const QString& text, QWidget* parent)
-{
+QLabel* wrapped(const QString& text, QWidget* parent) {
     auto* l = new QLabel(text, parent);
     l->setWordWrap(true);
     return l;
 }
 
 // Radio groups whose buttons may all be off ("none of them").
-void checkOnly(const std::vector<QRadioButton*>& buttons, QRadioButton* on)
-{
+void checkOnly(const std::vector<QRadioButton*>& buttons, QRadioButton* on) {
     for (QRadioButton* b : buttons) {
         b->setAutoExclusive(false);
         b->setChecked(b == on);
@@ -102,28 +99,24 @@ void checkOnly(const std::vector<QRadioButton*>& buttons, QRadioButton* on)
     }
 }
 
-std::string queueName(const QString& entry)
-{
+std::string queueName(const QString& entry) {
     const std::string text = entry.toStdString();
     const auto on = text.find(" on ");
     return on == std::string::npos ? text : text.substr(0, on);
 }
 
-std::string lower(std::string s)
-{
+std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
     return s;
 }
 
-std::optional<std::string> findQueue(const std::string& name)
-{
+std::optional<std::string> findQueue(const std::string& name) {
     for (const auto& p : platform::listPrinters())
         if (lower(p.queue) == lower(name)) return p.queue;
     return std::nullopt;
 }
 
-bool programOnPath(const std::string& name)
-{
+bool programOnPath(const std::string& name) {
     const char* path = std::getenv("PATH");
     std::string dirs = path ? path : "";
     std::size_t start = 0;
@@ -140,8 +133,7 @@ bool programOnPath(const std::string& name)
 
 }  // namespace
 
-Tfsettings::Tfsettings(Driver& d, QWidget* parent) : QDialog(parent), d_(d), sample_(DitherSamplePicture())
-{
+Tfsettings::Tfsettings(Driver& d, QWidget* parent) : QDialog(parent), d_(d), sample_(DitherSamplePicture()) {
     setWindowTitle(QString::fromUtf8(kSettingsCaption));
     setObjectName(QStringLiteral("fsettings"));
     QFont small = font();
@@ -167,8 +159,8 @@ Tfsettings::Tfsettings(Driver& d, QWidget* parent) : QDialog(parent), d_(d), sam
 
     // The media form's pages, taken from the last to the first and each
     // appended at the end of this dialog's tabs.
-    CustomForm = new Tfcustomform(d_, UpdatingControls,
-                                  {[this] { ApplySettings(); }, [this] { ShowSettings(); }}, this);
+    CustomForm =
+        new Tfcustomform(d_, UpdatingControls, {[this] { ApplySettings(); }, [this] { ShowSettings(); }}, this);
     CustomForm->hide();
     std::vector<std::pair<QWidget*, QString>> borrowed;
     for (int i = CustomForm->tabs->count() - 1; i >= 0; --i)
@@ -195,20 +187,18 @@ Tfsettings::Tfsettings(Driver& d, QWidget* parent) : QDialog(parent), d_(d), sam
     connect(btnHelp, &QPushButton::clicked, this, &Tfsettings::btnHelpClick);
 
     // The help popup's topic file: in the data folder, else beside the host.
-    const auto dataFile = std::filesystem::path(GetPath("DataDir", d_.Registry(), PlatformPathDefaults())) /
-                          kHelpTopicFile;
+    const auto dataFile =
+        std::filesystem::path(GetPath("DataDir", d_.Registry(), PlatformPathDefaults())) / kHelpTopicFile;
     std::error_code ec;
-    helpTopicFile_ = std::filesystem::exists(dataFile, ec)
-                         ? dataFile.string()
-                         : (platform::hostProgramFolder() / kHelpTopicFile).string();
+    helpTopicFile_ = std::filesystem::exists(dataFile, ec) ? dataFile.string()
+                                                           : (platform::hostProgramFolder() / kHelpTopicFile).string();
     FillPresets();
     FillQueues();
 }
 
 Tfsettings::~Tfsettings() = default;
 
-QPushButton* Tfsettings::MoreInfo(QWidget* parent, const char* topic)
-{
+QPushButton* Tfsettings::MoreInfo(QWidget* parent, const char* topic) {
     auto* b = new QPushButton(QStringLiteral("More Info..."), parent);
     connect(b, &QPushButton::clicked, this, [this, b, topic] { MoreInfoClick(b, topic); });
     return b;
@@ -216,8 +206,7 @@ QPushButton* Tfsettings::MoreInfo(QWidget* parent, const char* topic)
 
 // ---------------------------------------------------------------- pages
 
-QWidget* Tfsettings::MakeGeneral()
-{
+QWidget* Tfsettings::MakeGeneral() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("tsGeneral"));
     auto* layout = new QVBoxLayout(page);
@@ -322,8 +311,7 @@ QWidget* Tfsettings::MakeGeneral()
     return page;
 }
 
-QWidget* Tfsettings::MakeOutput()
-{
+QWidget* Tfsettings::MakeOutput() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("tsOutput"));
     auto* layout = new QVBoxLayout(page);
@@ -384,8 +372,7 @@ QWidget* Tfsettings::MakeOutput()
     return page;
 }
 
-QWidget* Tfsettings::MakeProfiles()
-{
+QWidget* Tfsettings::MakeProfiles() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("tsProfiles"));
     auto* layout = new QGridLayout(page);
@@ -440,7 +427,8 @@ QWidget* Tfsettings::MakeProfiles()
     mnuDisableCachedLut->setChecked(d_.Switches.NoTableCache);
     mnuDefaultProfile->setChecked(d_.Switches.UseDefaultSeparation);
     btnAdvanced->setMenu(menu);
-    connect(mnuDisableGma, &QAction::triggered, this, [this] { mnuSwitchClick(mnuDisableGma, d_.Switches.ForceGmaOff); });
+    connect(mnuDisableGma, &QAction::triggered, this,
+            [this] { mnuSwitchClick(mnuDisableGma, d_.Switches.ForceGmaOff); });
     connect(mnuDisableCachedLut, &QAction::triggered, this,
             [this] { mnuSwitchClick(mnuDisableCachedLut, d_.Switches.NoTableCache); });
     connect(mnuDefaultProfile, &QAction::triggered, this,
@@ -457,8 +445,7 @@ QWidget* Tfsettings::MakeProfiles()
     return page;
 }
 
-QWidget* Tfsettings::MakeDither()
-{
+QWidget* Tfsettings::MakeDither() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("tsDither"));
     auto* layout = new QVBoxLayout(page);
@@ -556,8 +543,7 @@ QWidget* Tfsettings::MakeDither()
     return page;
 }
 
-QWidget* Tfsettings::MakeGcr()
-{
+QWidget* Tfsettings::MakeGcr() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("tsGCR"));
     auto* layout = new QGridLayout(page);
@@ -611,23 +597,20 @@ QWidget* Tfsettings::MakeGcr()
 
 // ---------------------------------------------------------------- record <-> controls
 
-void Tfsettings::FillPresets()
-{
+void Tfsettings::FillPresets() {
     comboPreset->clear();
     for (const auto& name : PresetNames(d_.Registry())) comboPreset->addItem(QString::fromStdString(name));
     comboPreset->setCurrentIndex(-1);
 }
 
-void Tfsettings::FillQueues()
-{
+void Tfsettings::FillQueues() {
     comboQueue->clear();
     const auto printers = platform::listPrinters();
     for (const auto& p : printers) comboQueue->addItem(QString::fromStdString(p.display()));
     comboQueue->setCurrentIndex(platform::defaultPrinterIndex(printers));
 }
 
-void Tfsettings::ShowSettings()
-{
+void Tfsettings::ShowSettings() {
     UpdatingScope scope(UpdatingControls);
     const PluginDataRecord& r = d_.Data;
     lblDriverInfo->setText(QString::fromStdString(r.DriverId.str() + " Size: " + std::to_string(r.RecordSize)));
@@ -643,8 +626,7 @@ void Tfsettings::ShowSettings()
     CustomForm->ShowMedia();
 }
 
-void Tfsettings::ApplySettings()
-{
+void Tfsettings::ApplySettings() {
     PluginDataRecord& r = d_.Data;
     r.ProfileName.set(edProfile->text().toStdString());
     r.PrinterIndex = comboQueue->currentIndex();
@@ -652,8 +634,7 @@ void Tfsettings::ApplySettings()
     CustomForm->ApplyMedia();
 }
 
-void Tfsettings::CheckProfile()
-{
+void Tfsettings::CheckProfile() {
     check_ = nj4::CheckProfile(d_.Data, platform::hostProgramFolder());
     lblStatus->setText(QString::fromStdString(check_.message));
     lblProfileLine->setText(QString::fromStdString(check_.profileLine));
@@ -673,8 +654,7 @@ void Tfsettings::CheckProfile()
                                                                : nullptr);
 }
 
-void Tfsettings::RefreshDither()
-{
+void Tfsettings::RefreshDither() {
     UpdatingScope scope(UpdatingControls);
     const std::int32_t method = std::clamp(d_.Data.DitherMethod, 0, 5);
     rbDither[method]->setChecked(true);
@@ -697,8 +677,7 @@ void Tfsettings::RefreshDither()
     imgPreview->setPixmap(QPixmap::fromImage(ui::ToQImage(preview_)));
 }
 
-void Tfsettings::RefreshGcr()
-{
+void Tfsettings::RefreshGcr() {
     UpdatingScope scope(UpdatingControls);
     const auto preset = MatchingGcrPreset(d_.Data.Ucr);
     std::vector<QRadioButton*> radios(rbGcr.begin(), rbGcr.end());
@@ -711,8 +690,7 @@ void Tfsettings::RefreshGcr()
     PaintGcrCurve();
 }
 
-void Tfsettings::PaintGcrCurve()
-{
+void Tfsettings::PaintGcrCurve() {
     d_.Profile.ucr = d_.Data.Ucr;
     try {
         LoadProfile(d_.Profile, *d_.Colour, d_.Data.ProfileName.str(), false, 0, platform::hostProgramFolder());
@@ -727,8 +705,7 @@ void Tfsettings::PaintGcrCurve()
                                               u.Y2, u.MaxInk, u.Mode));
 }
 
-void Tfsettings::RefreshProfiles()
-{
+void Tfsettings::RefreshProfiles() {
     const auto file = ResolveProfilePath(d_.Data.ProfileName.str(), platform::hostProgramFolder());
     QStringList lines;
     for (const auto& l : ProfileInfoLines(file)) lines << QString::fromStdString(l);
@@ -739,36 +716,30 @@ void Tfsettings::RefreshProfiles()
 
 // ---------------------------------------------------------------- General page
 
-void Tfsettings::PrintModeClick(const char* mode)
-{
+void Tfsettings::PrintModeClick(const char* mode) {
     if (UpdatingControls) return;
     ChoosePrintMode(d_, mode);
     ShowSettings();
 }
 
-void Tfsettings::btnFindClosestClick()
-{
+void Tfsettings::btnFindClosestClick() {
     FindClosestProfile(d_.Data, d_.Profile.ucr, ProfilesFolder(d_), platform::hostProgramFolder());
     ShowSettings();
     d_.Ui().beep();
-    if (d_.Data.ProfileName.str().empty())
-        d_.Ui().messageBox(MessageKind::Warning, kNoProfileFoundText, Button::Ok);
+    if (d_.Data.ProfileName.str().empty()) d_.Ui().messageBox(MessageKind::Warning, kNoProfileFoundText, Button::Ok);
 }
 
-void Tfsettings::btnSelectProfileClick()
-{
+void Tfsettings::btnSelectProfileClick() {
     const std::string path = ChooseProfile(d_, d_.Data.ProfileName.str(), kDriverIdentifier);
     if (path.empty()) return;
     SelectProfileFile(d_, path);
     ShowSettings();
 }
 
-void Tfsettings::btnStorePresetClick()
-{
+void Tfsettings::btnStorePresetClick() {
     const QString selected = comboPreset->currentIndex() >= 0 ? comboPreset->currentText() : QString();
-    const auto name = d_.Ui().inputBox("Remember Printer Settings",
-                                       "Select a name to describe the current printer settings",
-                                       selected.toStdString());
+    const auto name = d_.Ui().inputBox(
+        "Remember Printer Settings", "Select a name to describe the current printer settings", selected.toStdString());
     if (!name || name->empty()) return;
     const QString qname = QString::fromStdString(*name);
     if (comboPreset->findText(qname, Qt::MatchExactly) < 0) comboPreset->addItem(qname);
@@ -777,15 +748,13 @@ void Tfsettings::btnStorePresetClick()
     StoreNamedPreset(d_, *name);
 }
 
-void Tfsettings::btnRemovePresetClick()
-{
+void Tfsettings::btnRemovePresetClick() {
     const int index = comboPreset->currentIndex();
     if (index < 0) return;
     if (RemoveNamedPreset(d_, comboPreset->itemText(index).toStdString())) comboPreset->removeItem(index);
 }
 
-void Tfsettings::comboPresetClick()
-{
+void Tfsettings::comboPresetClick() {
     if (comboPreset->currentIndex() >= 0) SelectNamedPreset(d_, comboPreset->currentText().toStdString());
     ShowSettings();
 }
@@ -794,8 +763,7 @@ void Tfsettings::comboPresetClick()
 
 void Tfsettings::comboQueueChange(int index) { d_.Data.PrinterIndex = index; }
 
-void Tfsettings::btnAddQueueClick()
-{
+void Tfsettings::btnAddQueueClick() {
     if (d_.Ui().messageBox(MessageKind::Information, kAddQueueQuestion, Button::Yes | Button::No) != Button::Yes)
         return;
     QStringList before;
@@ -809,8 +777,7 @@ void Tfsettings::btnAddQueueClick()
         if (!before.contains(comboQueue->itemText(i))) comboQueue->setCurrentIndex(i);
 }
 
-void Tfsettings::btnActivateQueueClick()
-{
+void Tfsettings::btnActivateQueueClick() {
     const std::string name = queueName(comboQueue->currentText());
     if (const auto queue = findQueue(name))
         platform::openDocument(std::string(kCupsWeb) + "/printers/" + *queue);
@@ -818,8 +785,7 @@ void Tfsettings::btnActivateQueueClick()
         d_.Ui().messageBox(MessageKind::Warning, "Queue for Printer " + name + " is not available", Button::Ok);
 }
 
-void Tfsettings::btnQueuePropertiesClick()
-{
+void Tfsettings::btnQueuePropertiesClick() {
     const std::string name = queueName(comboQueue->currentText());
     if (const auto queue = findQueue(name))
         platform::openDocument(std::string(kCupsWeb) + "/admin?op=set-printer-options&printer_name=" + *queue);
@@ -828,20 +794,17 @@ void Tfsettings::btnQueuePropertiesClick()
                            Button::Ok);
 }
 
-void Tfsettings::cbRipToFileClick()
-{
+void Tfsettings::cbRipToFileClick() {
     edOutputFile->setEnabled(cbRipToFile->isChecked());
     btnOutputFile->setEnabled(cbRipToFile->isChecked());
 }
 
-void Tfsettings::btnOutputFileClick()
-{
+void Tfsettings::btnOutputFileClick() {
     platform::FileDialogRequest request;
     request.title = "Select Output Filename";
     request.filter = "Print Files (*.prn);;All files (*)";
-    request.initialPath = edOutputFile->text().isEmpty()
-                              ? GetPath("RipDir", d_.Registry(), PlatformPathDefaults())
-                              : edOutputFile->text().toStdString();
+    request.initialPath = edOutputFile->text().isEmpty() ? GetPath("RipDir", d_.Registry(), PlatformPathDefaults())
+                                                         : edOutputFile->text().toStdString();
     request.save = true;
     auto path = d_.Ui().fileDialog(request);
     if (!path || path->empty()) return;
@@ -849,8 +812,7 @@ void Tfsettings::btnOutputFileClick()
     edOutputFile->setText(QString::fromStdString(*path));
 }
 
-void Tfsettings::btnSendFileClick()
-{
+void Tfsettings::btnSendFileClick() {
     platform::FileDialogRequest request;
     request.title = "Spool PrintJob";
     request.filter = "Print File (*.prn *.plt);;All Files (*)";
@@ -863,84 +825,72 @@ void Tfsettings::btnSetPathsClick() { EditPaths(d_.Registry(), d_.Ui(), Platform
 
 // ---------------------------------------------------------------- Dither page
 
-void Tfsettings::rfsditherClick(int method)
-{
+void Tfsettings::rfsditherClick(int method) {
     if (UpdatingControls) return;
     d_.Data.DitherMethod = rbDither[method]->property("tag").toInt();
     RefreshDither();
 }
 
-void Tfsettings::spNoiseChange(const QString& text)
-{
+void Tfsettings::spNoiseChange(const QString& text) {
     if (UpdatingControls) return;
     d_.Data.Noise = NoiseFromText(text.trimmed().toStdString());
     RefreshDither();
 }
 
-void Tfsettings::comboChannelChange(int channel)
-{
+void Tfsettings::comboChannelChange(int channel) {
     UpdatingScope scope(UpdatingControls);
     spAngle->setEnabled(channel >= 0);
     if (channel >= 0) spAngle->setValue(d_.Data.ScreenAngles[channel]);
 }
 
-void Tfsettings::spAngleChange(double angle)
-{
+void Tfsettings::spAngleChange(double angle) {
     const int channel = comboChannel->currentIndex();
     if (UpdatingControls || channel < 0) return;
     d_.Data.ScreenAngles[channel] = angle;
     RefreshDither();
 }
 
-void Tfsettings::btnDefaultAnglesClick()
-{
+void Tfsettings::btnDefaultAnglesClick() {
     std::copy(kDefaultScreenAngles.begin(), kDefaultScreenAngles.end(), d_.Data.ScreenAngles);
     RefreshDither();
 }
 
-void Tfsettings::btnResetAnglesClick()
-{
+void Tfsettings::btnResetAnglesClick() {
     std::fill(std::begin(d_.Data.ScreenAngles), std::end(d_.Data.ScreenAngles), 0.0);
     RefreshDither();
 }
 
-void Tfsettings::btnSolidClick()
-{
+void Tfsettings::btnSolidClick() {
     const QColor c = QColorDialog::getColor(Qt::gray, this);
     if (!c.isValid()) return;
     sample_.fill({std::uint8_t(c.red()), std::uint8_t(c.green()), std::uint8_t(c.blue())});
     RefreshDither();
 }
 
-void Tfsettings::btnGradientClick()
-{
+void Tfsettings::btnGradientClick() {
     sample_ = GradientPicture(sample_.width(), sample_.height());
     RefreshDither();
 }
 
 // ---------------------------------------------------------------- GCR page
 
-void Tfsettings::rbGcrClick(GcrPreset preset)
-{
+void Tfsettings::rbGcrClick(GcrPreset preset) {
     if (UpdatingControls) return;
     ChooseGcrPreset(d_, preset);
     RefreshGcr();
 }
 
-void Tfsettings::rbModeClick(std::int32_t mode)
-{
+void Tfsettings::rbModeClick(std::int32_t mode) {
     if (UpdatingControls) return;
     ChooseUcrMode(d_, mode);
 }
 
-void Tfsettings::btnDefaultGcrClick()
-{
+void Tfsettings::btnDefaultGcrClick() {
     rbGcr[1]->setChecked(true);
     rbGcrClick(GcrPreset::Standard);
 }
 
-void Tfsettings::btnCustomGcrClick()
-{
+void Tfsettings::btnCustomGcrClick() {
     ChooseData(d_, kChooseBlackGeneration);
     RefreshGcr();
 }
@@ -949,37 +899,32 @@ void Tfsettings::btnCustomGcrClick()
 
 void Tfsettings::mnuSwitchClick(QAction* item, bool& sw) { sw = item->isChecked(); }
 
-void Tfsettings::mnuSetDebugPrintModeClick()
-{
-    SetDebugPrintMode(d_, d_.Ui().inputBox("Set Debug Print Mode", "Default =0",
-                                           std::to_string(d_.Switches.DebugPrintMode)));
+void Tfsettings::mnuSetDebugPrintModeClick() {
+    SetDebugPrintMode(
+        d_, d_.Ui().inputBox("Set Debug Print Mode", "Default =0", std::to_string(d_.Switches.DebugPrintMode)));
 }
 
 void Tfsettings::mnuWriteGmaClick() { WriteGmaToProfile(d_); }
 
-void Tfsettings::mnuEditGmaWindowClick()
-{
+void Tfsettings::mnuEditGmaWindowClick() {
     ChooseData(d_, kChooseGmaPreview);
     RefreshGcr();
 }
 
 // ---------------------------------------------------------------- bottom buttons
 
-void Tfsettings::btnResetClick()
-{
+void Tfsettings::btnResetClick() {
     if (ResetDefaults(d_)) ShowSettings();
 }
 
-void Tfsettings::btnOKClick()
-{
+void Tfsettings::btnOKClick() {
     ApplySettings();
     if (ConfirmAndSave(d_, check_)) accept();
 }
 
 void Tfsettings::btnHelpClick() { ShowSettings(); }
 
-void Tfsettings::MoreInfoClick(QWidget* button, const char* topic)
-{
+void Tfsettings::MoreInfoClick(QWidget* button, const char* topic) {
     ShowHelpTopic(button, topic, helpTopicFile_, d_.Ui());
 }
 

@@ -37,7 +37,7 @@ namespace nj4 {
 namespace calibration {
 struct CalibrationSession;
 enum class CommandResult;
-}
+}  // namespace calibration
 
 class Tfcustomform;
 

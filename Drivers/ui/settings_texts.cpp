@@ -44,8 +44,8 @@ const char* const kAddQueueQuestion =
 
 const char* const kSpoolFileText = "Transmit a prn file directly to your printer.";
 
-const std::array<const char*, 8> kChannelNames = {"0. Black",         "1. Cyan",           "2. Magenta",
-                                                  "3. Yellow",        "4. Green/Lt Cyan",  "5. Orange/Lt. Mag.",
-                                                  "6. Med. Cyan",     "7. Med. Magenta"};
+const std::array<const char*, 8> kChannelNames = {"0. Black",     "1. Cyan",          "2. Magenta",
+                                                  "3. Yellow",    "4. Green/Lt Cyan", "5. Orange/Lt. Mag.",
+                                                  "6. Med. Cyan", "7. Med. Magenta"};
 
 }  // namespace nj4

@@ -28,9 +28,7 @@ QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 Tfspoolfile::Tfspoolfile(std::string fileName, int queueIndex, platform::UserInteraction& ui, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint),
-      fileName_(std::move(fileName)),
-      queueIndex_(queueIndex),
-      ui_(ui) {
+      fileName_(std::move(fileName)), queueIndex_(queueIndex), ui_(ui) {
     setObjectName(QStringLiteral("fspoolfile"));
     setWindowTitle(QString::fromLatin1(kCaption));
     setModal(true);

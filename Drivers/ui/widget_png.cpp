@@ -10,16 +10,13 @@
 
 namespace nj4::ui {
 
-QImage RenderWidget(QWidget& widget)
-{
+QImage RenderWidget(QWidget& widget) {
     widget.ensurePolished();
-    if (!widget.isVisible())
-        widget.adjustSize();
+    if (!widget.isVisible()) widget.adjustSize();
     return widget.grab().toImage();
 }
 
-std::string SaveWidgetPng(QWidget& widget, const std::string& path)
-{
+std::string SaveWidgetPng(QWidget& widget, const std::string& path) {
     const QImage picture = RenderWidget(widget).convertToFormat(QImage::Format_RGB888);
     if (picture.isNull()) return "cannot render the window into " + path;
     try {

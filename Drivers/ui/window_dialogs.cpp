@@ -13,8 +13,7 @@ namespace {
 
 class WindowDialogs : public DriverDialogs {
 public:
-    bool Settings(Driver& d) override
-    {
+    bool Settings(Driver& d) override {
         if (!WindowsAvailable()) return DriverDialogs::Settings(d);
         Tfsettings form(d);
         form.ShowSettings();
@@ -23,8 +22,7 @@ public:
 
     // The profile's curves (without its ink table) while the editor is open;
     // the record takes the working block when the editor accepts.
-    bool BlackGeneration(Driver& d) override
-    {
+    bool BlackGeneration(Driver& d) override {
         if (!WindowsAvailable()) return DriverDialogs::BlackGeneration(d);
         try {
             LoadProfile(d.Profile, *d.Colour, d.Data.ProfileName.str(), false, 0, platform::hostProgramFolder());
@@ -38,8 +36,7 @@ public:
         return accepted;
     }
 
-    std::optional<std::string> ProfileManager(Driver& d) override
-    {
+    std::optional<std::string> ProfileManager(Driver& d) override {
         if (!WindowsAvailable()) return DriverDialogs::ProfileManager(d);
         std::string chosen = ChooseProfile(d, d.Data.ProfileName.str(), kDriverIdentifier);
         if (chosen.empty()) return std::nullopt;

@@ -17,29 +17,23 @@
 namespace nj4::ui {
 namespace {
 
-std::string env(const char* name)
-{
+std::string env(const char* name) {
     const char* v = std::getenv(name);
     return v ? v : "";
 }
 
 bool g_screenshotFailed = false;
 
-QString tabName(const QTabWidget& tabs, int i)
-{
-    return tabs.tabText(i).remove(QLatin1Char('&'));
-}
+QString tabName(const QTabWidget& tabs, int i) { return tabs.tabText(i).remove(QLatin1Char('&')); }
 
-bool matches(const QTabWidget& tabs, int i, const QString& page)
-{
+bool matches(const QTabWidget& tabs, int i, const QString& page) {
     return tabName(tabs, i).compare(page, Qt::CaseInsensitive) == 0 ||
            tabs.widget(i)->objectName().compare(page, Qt::CaseInsensitive) == 0;
 }
 
 // A native window of the host that the dialog can be transient for; only
 // an X server knows foreign windows.
-void placeFor(QDialog& dialog, std::int64_t hostWindow)
-{
+void placeFor(QDialog& dialog, std::int64_t hostWindow) {
     if (hostWindow != 0 && QGuiApplication::platformName() == QLatin1String("xcb")) {
         dialog.winId();  // creates the native window
         if (QWindow* owner = QWindow::fromWinId(static_cast<WId>(hostWindow)))
@@ -48,8 +42,7 @@ void placeFor(QDialog& dialog, std::int64_t hostWindow)
                 return;
             }
     }
-    if (dialog.parentWidget())
-        return;
+    if (dialog.parentWidget()) return;
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         dialog.adjustSize();
         QRect frame = dialog.frameGeometry();
@@ -60,8 +53,7 @@ void placeFor(QDialog& dialog, std::int64_t hostWindow)
 
 }  // namespace
 
-GuiRequest CurrentGuiRequest()
-{
+GuiRequest CurrentGuiRequest() {
     GuiRequest r;
     r.screenshot = env(kScreenshotEnv);
     r.page = env(kPageEnv);
@@ -69,10 +61,8 @@ GuiRequest CurrentGuiRequest()
     return r;
 }
 
-bool WindowsAvailable()
-{
-    if (platform::installQtUiIfDisplay())
-        return true;
+bool WindowsAvailable() {
+    if (platform::installQtUiIfDisplay()) return true;
     static bool said = false;
     if (!said) {
         said = true;
@@ -81,8 +71,7 @@ bool WindowsAvailable()
     return false;
 }
 
-bool SelectPage(QWidget& window, const std::string& page)
-{
+bool SelectPage(QWidget& window, const std::string& page) {
     const QString name = QString::fromStdString(page);
     for (QTabWidget* tabs : window.findChildren<QTabWidget*>())
         for (int i = 0; i < tabs->count(); ++i)
@@ -93,20 +82,16 @@ bool SelectPage(QWidget& window, const std::string& page)
     return false;
 }
 
-std::string PageNames(QWidget& window)
-{
+std::string PageNames(QWidget& window) {
     QStringList names;
     for (QTabWidget* tabs : window.findChildren<QTabWidget*>())
-        for (int i = 0; i < tabs->count(); ++i)
-            names << tabName(*tabs, i);
+        for (int i = 0; i < tabs->count(); ++i) names << tabName(*tabs, i);
     return names.join(QStringLiteral(", ")).toStdString();
 }
 
-bool TakeRequestedScreenshot(QWidget& window)
-{
+bool TakeRequestedScreenshot(QWidget& window) {
     const GuiRequest r = CurrentGuiRequest();
-    if (r.screenshot.empty())
-        return false;
+    if (r.screenshot.empty()) return false;
     g_screenshotFailed = false;
     if (!r.page.empty() && !SelectPage(window, r.page)) {
         std::fprintf(stderr, "novajet4 gui: the window has no page \"%s\" (pages: %s)\n", r.page.c_str(),
@@ -126,13 +111,10 @@ bool TakeRequestedScreenshot(QWidget& window)
 
 bool ScreenshotFailed() { return g_screenshotFailed; }
 
-int RunModal(QDialog& dialog, std::int64_t hostWindow)
-{
-    if (TakeRequestedScreenshot(dialog))
-        return QDialog::Rejected;
+int RunModal(QDialog& dialog, std::int64_t hostWindow) {
+    if (TakeRequestedScreenshot(dialog)) return QDialog::Rejected;
     const GuiRequest r = CurrentGuiRequest();
-    if (!r.page.empty())
-        SelectPage(dialog, r.page);
+    if (!r.page.empty()) SelectPage(dialog, r.page);
     placeFor(dialog, hostWindow);
     if (r.closeAfterMs > 0)
         QTimer::singleShot(r.closeAfterMs, &dialog, [&dialog] {

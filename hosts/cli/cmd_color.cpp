@@ -29,9 +29,7 @@ constexpr const char* kUsage =
     "                    segment and the black J\n"
     "Results are printed with six decimals.\n";
 
-
-std::optional<double> ParseNumber(const std::string& text)
-{
+std::optional<double> ParseNumber(const std::string& text) {
     double v = 0;
     const char* begin = text.data();
     const char* end = begin + text.size();
@@ -43,14 +41,12 @@ std::optional<double> ParseNumber(const std::string& text)
 
 void Print3(double a, double b, double c) { std::printf("%.6f %.6f %.6f\n", a, b, c); }
 
-int Usage(const char* problem)
-{
+int Usage(const char* problem) {
     std::fprintf(stderr, "novajet4 color: %s\n%s", problem, kUsage);
     return cli::kExitUsage;
 }
 
-int RunConversion(const std::string& verb, const std::vector<std::string>& args)
-{
+int RunConversion(const std::string& verb, const std::vector<std::string>& args) {
     if (args.size() != 4) return Usage("a conversion takes three numbers");
     double v[3];
     for (int i = 0; i < 3; ++i) {
@@ -85,12 +81,12 @@ int RunConversion(const std::string& verb, const std::vector<std::string>& args)
     return cli::kExitOk;
 }
 
-int RunGamut(const std::vector<std::string>& args)
-{
+int RunGamut(const std::vector<std::string>& args) {
     if (args.size() != 2) return Usage("gamut takes one profile file");
     const std::filesystem::path file = args[1];
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return Usage(("cannot read the profile '" + args[1] + "'").c_str());
+    if (!std::filesystem::is_regular_file(file, ec))
+        return Usage(("cannot read the profile '" + args[1] + "'").c_str());
     GamutGrid printer;
     try {
         LoadGamutFromIni(platform::IniFile(file), printer);
@@ -107,8 +103,7 @@ int RunGamut(const std::vector<std::string>& args)
     return cli::kExitOk;
 }
 
-int RunColor(const std::vector<std::string>& args)
-{
+int RunColor(const std::vector<std::string>& args) {
     if (args.empty()) return Usage("name a conversion or 'gamut'");
     const std::string& verb = args[0];
     if (verb == "--help" || verb == "-h") {

@@ -77,7 +77,8 @@ std::string findPpd(const std::string& given) {
 std::vector<std::string> installedProfiles() {
     std::vector<std::string> names;
     std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(nj4::cli::DataFolder()) / "Profiles", ec))
+    for (const auto& e :
+         std::filesystem::directory_iterator(std::filesystem::path(nj4::cli::DataFolder()) / "Profiles", ec))
         if (e.path().extension() == ".icc" && e.is_regular_file(ec)) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
@@ -133,8 +134,10 @@ int setQueue(const char* command, const std::vector<std::string>& args, std::siz
     }
     const std::string& name = positional[0];
     if (!validQueueName(name)) {
-        std::fprintf(stderr, "novajet4 cups %s: '%s' is not a usable queue name (letters, digits, "
-                             "'-', '_', '.'; no spaces or '/', '#', '?')\n", command, name.c_str());
+        std::fprintf(stderr,
+                     "novajet4 cups %s: '%s' is not a usable queue name (letters, digits, "
+                     "'-', '_', '.'; no spaces or '/', '#', '?')\n",
+                     command, name.c_str());
         return nj4::cli::kExitUsage;
     }
     if (positionals == 2 && !validDeviceUri(positional[1])) {

@@ -17,14 +17,12 @@ namespace nj4::cli {
 
 namespace {
 
-std::vector<GuiForm>& formList()
-{
+std::vector<GuiForm>& formList() {
     static std::vector<GuiForm> list;
     return list;
 }
 
-void printUsage(std::FILE* out)
-{
+void printUsage(std::FILE* out) {
     std::fprintf(out,
                  "usage: novajet4 gui FORM [--screenshot PNG] [--page NAME] [--close-after MS] [ARGS...]\n"
                  "  --screenshot  renders the window offscreen into PNG and closes it\n"
@@ -35,8 +33,7 @@ void printUsage(std::FILE* out)
     for (const auto& f : list) std::fprintf(out, "  %-12s %s\n", f.name, f.summary);
 }
 
-const GuiForm* findForm(const std::string& name)
-{
+const GuiForm* findForm(const std::string& name) {
     for (const auto& f : guiForms())
         if (name == f.name) return &f;
     return nullptr;
@@ -48,12 +45,11 @@ struct Options {
 };
 
 // Returns an error message, "" when the options are good.
-std::string parseOptions(const std::vector<std::string>& args, Options& o)
-{
+std::string parseOptions(const std::vector<std::string>& args, Options& o) {
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
-        std::string* target = a == "--screenshot" ? &o.screenshot
-                              : a == "--page"     ? &o.page
+        std::string* target = a == "--screenshot"    ? &o.screenshot
+                              : a == "--page"        ? &o.page
                               : a == "--close-after" ? &o.closeAfter
                                                      : nullptr;
         if (!target) {
@@ -68,8 +64,7 @@ std::string parseOptions(const std::vector<std::string>& args, Options& o)
     return "";
 }
 
-int runGui(const std::vector<std::string>& args)
-{
+int runGui(const std::vector<std::string>& args) {
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {
         printUsage(args.empty() ? stderr : stdout);
         return args.empty() ? kExitUsage : kExitOk;
@@ -111,16 +106,14 @@ int runGui(const std::vector<std::string>& args)
 
 }  // namespace
 
-bool registerGuiForm(const GuiForm& form)
-{
+bool registerGuiForm(const GuiForm& form) {
     formList().push_back(form);
     return true;
 }
 
 const std::vector<GuiForm>& guiForms() { return formList(); }
 
-int ChooseThroughPlugin(std::int32_t selector)
-{
+int ChooseThroughPlugin(std::int32_t selector) {
     HostSession session(PluginLibrary(), DataFolder());
     session.applyHostSettings();
     if (!session.plugin().Choose_Plugin_Data(selector)) return kExitFailed;

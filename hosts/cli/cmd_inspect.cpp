@@ -28,26 +28,21 @@ const char* kUsage =
     "GAM_0 and its black generation). The switches of OSTRANDRIP_SWITCHES apply as in a job\n"
     "(disable-gma skips the gamut mapping).\n";
 
-int usage(const std::string& message)
-{
-    if (!message.empty())
-        std::fprintf(stderr, "novajet4 inspect: %s\n\n", message.c_str());
+int usage(const std::string& message) {
+    if (!message.empty()) std::fprintf(stderr, "novajet4 inspect: %s\n\n", message.c_str());
     std::fputs(kUsage, stderr);
     return kExitUsage;
 }
 
-std::optional<int> parseByte(const std::string& text)
-{
+std::optional<int> parseByte(const std::string& text) {
     char* end = nullptr;
     const long v = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || v < 0 || v > 255)
-        return std::nullopt;
+    if (text.empty() || *end != '\0' || v < 0 || v > 255) return std::nullopt;
     return static_cast<int>(v);
 }
 
 // The black-generation block a profile brings when it is chosen.
-UcrSettings profileUcr(const std::filesystem::path& profile, const UcrSettings& current)
-{
+UcrSettings profileUcr(const std::filesystem::path& profile, const UcrSettings& current) {
     const ProfileSearchInfo info = ReadProfileSearchInfo(profile, current);
     UcrSettings u = current;
     u.X1 = info.ucrX1;
@@ -58,8 +53,7 @@ UcrSettings profileUcr(const std::filesystem::path& profile, const UcrSettings& 
     return u;
 }
 
-std::string describeSwitches(const ParsedSwitches& parsed)
-{
+std::string describeSwitches(const ParsedSwitches& parsed) {
     const SeparationSwitches& s = parsed.switches;
     std::string text;
     auto add = [&](const std::string& item) { text += (text.empty() ? "" : ", ") + item; };
@@ -71,8 +65,7 @@ std::string describeSwitches(const ParsedSwitches& parsed)
     return text.empty() ? "none" : text;
 }
 
-int runInspect(const std::vector<std::string>& args)
-{
+int runInspect(const std::vector<std::string>& args) {
     std::optional<int> rgb[3];
     std::optional<std::string> profileArg;
     int positional = 0;
@@ -82,20 +75,17 @@ int runInspect(const std::vector<std::string>& args)
             return kExitOk;
         }
         if (args[i] == "--profile") {
-            if (i + 1 >= args.size())
-                return usage("missing file after --profile");
+            if (i + 1 >= args.size()) return usage("missing file after --profile");
             profileArg = args[++i];
         } else if (positional < 3) {
             rgb[positional] = parseByte(args[i]);
-            if (!rgb[positional])
-                return usage("colour values are whole numbers 0..255, not '" + args[i] + "'");
+            if (!rgb[positional]) return usage("colour values are whole numbers 0..255, not '" + args[i] + "'");
             ++positional;
         } else {
             return usage("unexpected argument '" + args[i] + "'");
         }
     }
-    if (positional != 3)
-        return usage("three colour values R G B are needed");
+    if (positional != 3) return usage("three colour values R G B are needed");
     const int R = *rgb[0], G = *rgb[1], B = *rgb[2];
 
     const StoredSettings settings = readStoredSettings();
@@ -111,7 +101,8 @@ int runInspect(const std::vector<std::string>& args)
         return kExitUsage;
     }
     if (name.empty())
-        std::fprintf(stderr, "novajet4 inspect: no profile chosen; give --profile or choose one with settings profile\n");
+        std::fprintf(stderr,
+                     "novajet4 inspect: no profile chosen; give --profile or choose one with settings profile\n");
     else if (!core->inks.valid)
         std::fprintf(stderr, "novajet4 inspect: no valid ink table for the profile '%s'; every ink amount is 0\n",
                      name.c_str());
@@ -119,10 +110,8 @@ int runInspect(const std::vector<std::string>& args)
     // the profile puts there (its settings section).
     GmaSettings gma = settings.gma;
     const bool fromSettings = !profileArg && settings.haveGma;
-    if (!fromSettings)
-        LoadSettingsGma(profile.file, gma);
-    if (switches.switches.ForceGmaOff)
-        gma.disabled = 1;
+    if (!fromSettings) LoadSettingsGma(profile.file, gma);
+    if (switches.switches.ForceGmaOff) gma.disabled = 1;
     ApplyGmaSettings(*core, gma);
     profile.ucr = profileArg ? profileUcr(profile.file, settings.ucr) : settings.ucr;
 
@@ -136,13 +125,13 @@ int runInspect(const std::vector<std::string>& args)
                 gma.disabled ? "; disabled" : "");
     std::printf("Switches: %s\n", describeSwitches(switches).c_str());
     if (switches.switches.UseDefaultSeparation)
-        std::printf("          (default-profile: a job separates without the profile; the stages below are the profile's)\n");
+        std::printf(
+            "          (default-profile: a job separates without the profile; the stages below are the profile's)\n");
 
     const InspectorResult result = InspectColor(*core, profile, R, G, B, InspectMapping::AsJob);
     for (std::size_t n = 0; n < result.lines.size(); ++n) {
         std::printf("%s\n", result.lines[n].c_str());
-        if (n != result.barsAfterLine)
-            continue;
+        if (n != result.barsAfterLine) continue;
         for (int ink = 0; ink < 6; ++ink)
             std::printf("%-8s %3d %s\n", kInspectorInkNames[ink], result.bars[ink],
                         std::string(result.bars[ink] / 8, '#').c_str());

@@ -34,8 +34,8 @@ int RunPaths(const std::vector<std::string>& args) {
         const nj4::PathDefaults defaults = nj4::PlatformPathDefaults();
         if ((verb == "show" || verb == "default") && args.size() <= 1) {
             for (const auto& p : nj4::kSystemPaths) {
-                const std::string v = verb == "show" ? nj4::GetPath(p.value, store, defaults)
-                                                     : nj4::DefaultPath(p.value, defaults);
+                const std::string v =
+                    verb == "show" ? nj4::GetPath(p.value, store, defaults) : nj4::DefaultPath(p.value, defaults);
                 std::printf("%s=%s\n", p.value, v.c_str());
             }
             return nj4::cli::kExitOk;

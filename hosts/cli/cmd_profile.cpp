@@ -143,9 +143,12 @@ int runCompile(const std::vector<std::string>& args) {
     std::vector<std::string> files;
     bool window = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
-        if (args[i] == "--window") window = true;
-        else if (!args[i].empty() && args[i][0] == '-') return usage("unknown option " + args[i]);
-        else files.push_back(args[i]);
+        if (args[i] == "--window")
+            window = true;
+        else if (!args[i].empty() && args[i][0] == '-')
+            return usage("unknown option " + args[i]);
+        else
+            files.push_back(args[i]);
     }
     if (files.size() != 1) return usage("profile compile needs one profile file");
     pb::BuildOptions options;
@@ -170,7 +173,6 @@ int runCompile(const std::vector<std::string>& args) {
 }
 
 int buildAndReport(const pb::BuildOptions& options, const char* command) {
-
     // On a terminal the line redraws in place; elsewhere (logs, pipes) each
     // step is one plain line once it is finished.
     const bool terminal = isatty(STDERR_FILENO) != 0;
@@ -190,12 +192,13 @@ int buildAndReport(const pb::BuildOptions& options, const char* command) {
         if (terminal) std::fputc('\n', stderr);
         std::printf("profile:   %s\nink table: %s\nmodel:     %s\n", r.profile.c_str(), r.inkTable.c_str(),
                     r.model.c_str());
-        std::printf("patches %d; model fit %.2f s, gamut boundary %.2f s, ink table %.2f s, gamut mappings %.2f s, "
-                    "writing %.2f s\n",
-                    r.patches, r.fitSeconds, r.boundarySeconds, r.inkTableSeconds, r.gamutMappingSeconds,
-                    r.writeSeconds);
-        std::printf("gamut mappings, measured through the printer model on the display's colours (lower score is "
-                    "better):\n");
+        std::printf(
+            "patches %d; model fit %.2f s, gamut boundary %.2f s, ink table %.2f s, gamut mappings %.2f s, "
+            "writing %.2f s\n",
+            r.patches, r.fitSeconds, r.boundarySeconds, r.inkTableSeconds, r.gamutMappingSeconds, r.writeSeconds);
+        std::printf(
+            "gamut mappings, measured through the printer model on the display's colours (lower score is "
+            "better):\n");
         for (int intent = 0; intent < pb::kProfileIntents; ++intent) {
             const auto& m = r.gamutMappings[intent];
             std::printf("  GMA_%d %-10s %s (%d trials)\n", intent, nj4::GmaIntentName(intent),

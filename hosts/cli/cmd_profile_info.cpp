@@ -22,23 +22,19 @@ namespace nj4::cli {
 
 namespace {
 
-int fail(const char* command, const std::string& message, int status)
-{
+int fail(const char* command, const std::string& message, int status) {
     std::fprintf(stderr, "novajet4 profile %s: %s\n", command, message.c_str());
     return status;
 }
 
-std::optional<int> parseInt(const std::string& text)
-{
+std::optional<int> parseInt(const std::string& text) {
     char* end = nullptr;
     const long v = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0')
-        return std::nullopt;
+    if (text.empty() || *end != '\0') return std::nullopt;
     return static_cast<int>(v);
 }
 
-void printSearchRecord(const ProfileSearchInfo& s)
-{
+void printSearchRecord(const ProfileSearchInfo& s) {
     std::printf("\n[Search record]\n");
     std::printf("profileCategory\t%s\n", s.profileCategory.c_str());
     std::printf("genericProfile\t%d\n", s.genericProfile ? 1 : 0);
@@ -62,8 +58,7 @@ const char* kFindUsage =
 // The settings as a job would see them: the driver's record through
 // Get_Plugin_Data, with the host's own settings (when stored) handed over
 // first.
-StoredSettings readStoredSettings()
-{
+StoredSettings readStoredSettings() {
     HostSession session(PluginLibrary(), DataFolder());
     session.applyHostSettings();
     const PluginData d = session.data();
@@ -79,29 +74,24 @@ StoredSettings readStoredSettings()
     return s;
 }
 
-std::filesystem::path profilesFolder()
-{
+std::filesystem::path profilesFolder() {
     return GetPath("ProfileDir", platform::RegistryStore::user(), PlatformPathDefaults());
 }
 
-int runProfileInfo(const std::vector<std::string>& args)
-{
+int runProfileInfo(const std::vector<std::string>& args) {
     if (args.size() != 1 || args[0] == "--help") {
         std::fputs("usage: novajet4 profile info FILE\n", stderr);
         return kExitUsage;
     }
     const std::filesystem::path file = args[0];
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec))
-        return fail("info", "cannot read " + file.string(), kExitUsage);
-    for (const std::string& line : ProfileInfoLines(file))
-        std::printf("%s\n", line.c_str());
+    if (!std::filesystem::is_regular_file(file, ec)) return fail("info", "cannot read " + file.string(), kExitUsage);
+    for (const std::string& line : ProfileInfoLines(file)) std::printf("%s\n", line.c_str());
     printSearchRecord(ReadProfileSearchInfo(file, readStoredSettings().ucr));
     return kExitOk;
 }
 
-int runProfileFind(const std::vector<std::string>& args)
-{
+int runProfileFind(const std::vector<std::string>& args) {
     StoredSettings current = readStoredSettings();
     std::filesystem::path folder = profilesFolder();
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -110,8 +100,7 @@ int runProfileFind(const std::vector<std::string>& args)
             std::fputs(kFindUsage, stdout);
             return kExitOk;
         }
-        if (i + 1 >= args.size())
-            return fail("find", "missing value after " + a + "\n" + kFindUsage, kExitUsage);
+        if (i + 1 >= args.size()) return fail("find", "missing value after " + a + "\n" + kFindUsage, kExitUsage);
         const std::string value = args[++i];
         if (a == "--profiles") {
             folder = value;
@@ -119,14 +108,12 @@ int runProfileFind(const std::vector<std::string>& args)
             current.profileName = value;
         } else if (a == "--resolution") {
             const auto dpi = parseInt(value);
-            if (!dpi || *dpi <= 0)
-                return fail("find", "bad resolution " + value, kExitUsage);
+            if (!dpi || *dpi <= 0) return fail("find", "bad resolution " + value, kExitUsage);
             current.xResolution = *dpi;
         } else if (a == "--ink-set") {
             std::optional<int> index = parseInt(value);
             for (int n = 0; !index && n < kInkSetNameCount; ++n)
-                if (value == kInkSetNames[n])
-                    index = n;
+                if (value == kInkSetNames[n]) index = n;
             if (!index || *index < 0 || *index >= kInkSetNameCount)
                 return fail("find", "unknown ink set " + value, kExitUsage);
             current.inkSet = *index;
@@ -134,15 +121,13 @@ int runProfileFind(const std::vector<std::string>& args)
             return fail("find", "unknown option " + a + "\n" + kFindUsage, kExitUsage);
         }
     }
-    const std::filesystem::path currentProfile =
-        ResolveProfilePath(current.profileName, platform::hostProgramFolder());
+    const std::filesystem::path currentProfile = ResolveProfilePath(current.profileName, platform::hostProgramFolder());
     const int inkSet = current.inkSet >= 0 && current.inkSet < kInkSetNameCount ? current.inkSet : 0;
     const ProfileSearchInfo wanted = WantedProfileRecord(ReadProfileSearchInfo(currentProfile, current.ucr),
                                                          current.inkSet, kInkSetNames[inkSet], current.xResolution);
 
     const BestProfile best = FindBestProfile(wanted, folder, current.ucr);
-    if (best.path.empty())
-        return fail("find", "no profile (*.icc) in " + folder.string(), kExitFailed);
+    if (best.path.empty()) return fail("find", "no profile (*.icc) in " + folder.string(), kExitFailed);
     std::printf("%s\tscore %d\n", best.path.string().c_str(), best.score);
     return kExitOk;
 }

@@ -47,8 +47,7 @@ constexpr long kDefaultMaxInk = 1020;  // no ink limit (four full inks) when the
 // (and the source it is compared with) is averaged over that footprint.
 constexpr double kFootprintInch = 1.0 / 30.0;
 
-int usage(const std::string& message)
-{
+int usage(const std::string& message) {
     std::fprintf(stderr, "novajet4 proof: %s\n\n%s", message.c_str(), kUsage);
     return kExitUsage;
 }
@@ -61,8 +60,7 @@ struct Options {
     bool report = false;
 };
 
-std::optional<double> positiveNumber(const std::string& text)
-{
+std::optional<double> positiveNumber(const std::string& text) {
     char* end = nullptr;
     const double v = std::strtod(text.c_str(), &end);
     if (text.empty() || *end != '\0' || !(v > 0) || !std::isfinite(v)) return std::nullopt;
@@ -75,8 +73,7 @@ struct Source {
 };
 
 // The picture as 8-bit RGB (grey is spread to three channels, alpha dropped).
-Source readSource(const std::string& file)
-{
+Source readSource(const std::string& file) {
     auto reader = pictures::OpenPicture(file);
     const auto& info = reader->info();
     if (info.channels < 1 || info.channels > 4 || (info.channels == 4 && info.format != "PNG"))
@@ -93,14 +90,12 @@ Source readSource(const std::string& file)
     return s;
 }
 
-std::vector<std::uint8_t> readBytes(const std::string& file)
-{
+std::vector<std::uint8_t> readBytes(const std::string& file) {
     const std::string text = platform::readRegularFile(file, platform::kPrinterFileLimit);
     return {text.begin(), text.end()};
 }
 
-void writeProof(const proof::LabPicture& picture, const std::string& file)
-{
+void writeProof(const proof::LabPicture& picture, const std::string& file) {
     platform::PngWriter png(file, std::uint32_t(picture.width), std::uint32_t(picture.height),
                             platform::PngColour::Rgb);
     std::vector<std::uint8_t> row(std::size_t(picture.width) * 3);
@@ -115,8 +110,7 @@ void writeProof(const proof::LabPicture& picture, const std::string& file)
 }
 
 // The profile file: --profile (a bare name from the Profiles folder) or the current settings' one.
-std::filesystem::path profileFile(const Options& o)
-{
+std::filesystem::path profileFile(const Options& o) {
     const std::string name = o.profile.empty() ? readStoredSettings().profileName : o.profile;
     if (name.empty()) throw std::runtime_error("no profile chosen; give --profile or choose one with settings profile");
     std::filesystem::path file = ResolveProfilePath(name, platform::hostProgramFolder());
@@ -126,16 +120,14 @@ std::filesystem::path profileFile(const Options& o)
 }
 
 // Radius in cells of the footprint the eye averages.
-int footprintRadius(const proof::CoverageJob& job, double footprintDots)
-{
+int footprintRadius(const proof::CoverageJob& job, double footprintDots) {
     const double resolution = job.info.resolution > 0 ? double(job.info.resolution) : 300.0;
     const double dots = footprintDots > 0 ? footprintDots : resolution * kFootprintInch;
     const double cell = std::min(job.dotsPerCellAcross, job.dotsPerCellDown);
     return std::max(0, int(std::ceil((dots / cell - 1.0) / 2.0)));
 }
 
-void checkSourceSize(const proof::CoverageJob& job, const Source& s, double dpi, const std::string& name)
-{
+void checkSourceSize(const proof::CoverageJob& job, const Source& s, double dpi, const std::string& name) {
     const double dotsPerPixel = double(job.info.resolution) / dpi;
     const double across = job.info.rasterWidth / dotsPerPixel, down = job.info.rows / dotsPerPixel;
     if (std::fabs(across - s.width) > 1.0 || std::fabs(down - s.height) > 1.0) {
@@ -143,14 +135,13 @@ void checkSourceSize(const proof::CoverageJob& job, const Source& s, double dpi,
         std::snprintf(text, sizeof text,
                       "the printer file is %lld x %lld dots at %lld dpi, which is %.0f x %.0f pixels at %g ppi, "
                       "but %s has %d x %d",
-                      (long long)job.info.rasterWidth, (long long)job.info.rows, (long long)job.info.resolution,
-                      across, down, dpi, name.c_str(), s.width, s.height);
+                      (long long)job.info.rasterWidth, (long long)job.info.rows, (long long)job.info.resolution, across,
+                      down, dpi, name.c_str(), s.width, s.height);
         throw std::runtime_error(text);
     }
 }
 
-int runProof(const std::vector<std::string>& args)
-{
+int runProof(const std::vector<std::string>& args) {
     Options o;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -211,7 +202,8 @@ int runProof(const std::vector<std::string>& args)
                                               : proof::readCoverage(bytes, 0, 0, o.cellDots);
         if (source && o.sourceDpi > 0) checkSourceSize(job, *source, o.sourceDpi, o.source);
         if (job.otherInks)
-            std::fprintf(stderr, "novajet4 proof: the file prints inks beyond K, C, M and Y; the proof leaves them out\n");
+            std::fprintf(stderr,
+                         "novajet4 proof: the file prints inks beyond K, C, M and Y; the proof leaves them out\n");
         const int radius = footprintRadius(job, o.footprintDots);
         const proof::LabPicture print = proof::proofColours(job.grid, model, radius);
         if (!o.output.empty()) writeProof(print, o.output);
@@ -226,7 +218,8 @@ int runProof(const std::vector<std::string>& args)
 
         const proof::LabPicture wanted = proof::sourceColours(source->rgb, source->width, source->height, radius);
         const double inkLimit = ReadProfileInteger(OpenProfileIni(profile), profile_keys::kPrintedSection,
-                                                     profile_keys::kUcrMaxInk, kDefaultMaxInk) / 255.0;
+                                                   profile_keys::kUcrMaxInk, kDefaultMaxInk) /
+                                255.0;
         const proof::PrintableTest gamut(model, std::clamp(inkLimit, 1.0, 4.0));
         std::vector<bool> printable(wanted.lab.size());
         for (std::size_t i = 0; i < printable.size(); ++i) printable[i] = gamut.printable(wanted.lab[i]);
@@ -236,7 +229,7 @@ int runProof(const std::vector<std::string>& args)
         if (auto rows = proof::sampleChartSweepRows(source->rgb, source->width, source->height)) {
             c.sweepName = "saturated row of the sample chart";
             c.sweep = profilebuild::checkHueSweep(proof::rowMean(wanted, rows->first, rows->second),
-                                           proof::rowMean(print, rows->first, rows->second));
+                                                  proof::rowMean(print, rows->first, rows->second));
         }
         std::printf("source        %s: %d x %d pixels\n%s", o.source.c_str(), source->width, source->height,
                     proof::describe(c).c_str());

@@ -10,7 +10,8 @@ namespace {
 int RunQueues(const std::vector<std::string>& args) {
     if (!args.empty()) {
         if (args[0] == "--help" || args[0] == "-h") {
-            std::printf("usage: novajet4 queues\n  lists the print queues: INDEX, * for the default, QUEUE on DEVICE\n");
+            std::printf(
+                "usage: novajet4 queues\n  lists the print queues: INDEX, * for the default, QUEUE on DEVICE\n");
             return nj4::cli::kExitOk;
         }
         std::fprintf(stderr, "novajet4 queues: takes no arguments\n");

@@ -102,18 +102,26 @@ std::string ParseArgs(const std::vector<std::string>& args, RipArgs& r) {
                    a == "--preview") {
             if (!hasValue) return a + " needs a value";
             const std::string& v = args[++i];
-            if (a == "-o") r.outputFile = v;
-            else if (a == "--preview") r.preview = v;
-            else if (a == "--queue") r.queue = v;
-            else if (a == "--set") r.sets.push_back(v);
+            if (a == "-o")
+                r.outputFile = v;
+            else if (a == "--preview")
+                r.preview = v;
+            else if (a == "--queue")
+                r.queue = v;
+            else if (a == "--set")
+                r.sets.push_back(v);
             else if (a == "--source-dpi") {
                 std::array<double, 2> dpi{};
                 if (!ParseDpi(v, dpi)) return "--source-dpi takes X or X,Y (positive numbers), not '" + v + "'";
                 r.dpi = dpi;
-            } else if (v == "rgb") r.input = Input::Rgb;
-            else if (v == "lab") r.input = Input::Lab;
-            else if (v == "ink") r.input = Input::Ink;
-            else return "--input takes ink, rgb or lab, not '" + v + "'";
+            } else if (v == "rgb")
+                r.input = Input::Rgb;
+            else if (v == "lab")
+                r.input = Input::Lab;
+            else if (v == "ink")
+                r.input = Input::Ink;
+            else
+                return "--input takes ink, rgb or lab, not '" + v + "'";
         } else if (!a.empty() && a[0] == '-') {
             return "unknown option '" + a + "'";
         } else if (r.picture.empty()) {
@@ -141,8 +149,8 @@ std::string OutputProblem(const std::string& file) {
     if (!fs::is_directory(folder, ec))
         return "cannot write the printer file " + file + ": the folder " + folder.string() + " does not exist";
     if (::access(folder.c_str(), W_OK) != 0)
-        return "cannot write the printer file " + file + ": " + std::strerror(errno) + " (folder " +
-               folder.string() + ")";
+        return "cannot write the printer file " + file + ": " + std::strerror(errno) + " (folder " + folder.string() +
+               ")";
     return {};
 }
 
@@ -174,8 +182,8 @@ void RequestJobStatus(const RipArgs& a) {
     if (a.coverage) setenv(nj4::status::kJobCoverageVariable, nj4::status::kStandardOutputName, 1);
 }
 
-int RunJob(nj4::TPluginObject& p, nj4::pictures::PictureReader& picture, Input input,
-           const std::array<double, 2>& dpi, const std::string& name) {
+int RunJob(nj4::TPluginObject& p, nj4::pictures::PictureReader& picture, Input input, const std::array<double, 2>& dpi,
+           const std::string& name) {
     PluginSettings s{};
     p.Get_Plugin_Settings(&s);
     const auto& info = picture.info();
@@ -284,8 +292,10 @@ int RunRip(const std::vector<std::string>& args) {
         RequestJobStatus(a);
 
         std::array<double, 2> dpi{double(d.XResolution), double(d.YResolution)};
-        if (a.dpi) dpi = *a.dpi;
-        else if (info.dpiX >= 1 && info.dpiY >= 1) dpi = {info.dpiX, info.dpiY};
+        if (a.dpi)
+            dpi = *a.dpi;
+        else if (info.dpiX >= 1 && info.dpiY >= 1)
+            dpi = {info.dpiX, info.dpiY};
         if (dpi[0] < 1 || dpi[1] < 1) return Usage("no source resolution; give --source-dpi");
         const int status =
             RunJob(session.plugin(), *picture, a.input, dpi, std::filesystem::path(a.picture).filename().string());

@@ -23,7 +23,6 @@ constexpr const char* kUsage =
     "          generation and ink limit, its resolution, and its default gamut mapping\n"
     "  reset   forgets the host's settings; the driver's own record applies\n";
 
-
 int Show(nj4::HostSession& s) {
     for (const auto& line : nj4::FormatPluginData(s.data())) std::printf("%s\n", line.c_str());
     return nj4::cli::kExitOk;

@@ -30,7 +30,6 @@ constexpr const char* kUsage =
 
 constexpr std::int32_t kPrinterIndexSelector = 15;  // Set_Plugin_Datatype: PrinterIndex
 
-
 int Usage(const std::string& problem) {
     std::fprintf(stderr, "novajet4 spool: %s\n%s", problem.c_str(), kUsage);
     return nj4::cli::kExitUsage;
@@ -56,8 +55,7 @@ std::optional<int> ResolveQueue(const std::string& queue) {
     }
     for (std::size_t i = 0; i < printers.size(); ++i)
         if (printers[i].queue == queue) return int(i);
-    std::fprintf(stderr, "novajet4 spool: there is no print queue named '%s' (see 'novajet4 queues')\n",
-                 queue.c_str());
+    std::fprintf(stderr, "novajet4 spool: there is no print queue named '%s' (see 'novajet4 queues')\n", queue.c_str());
     return std::nullopt;
 }
 

@@ -33,6 +33,6 @@ constexpr int kExitUsage = 2;
 
 #define NJ4_CLI_CONCAT2(a, b) a##b
 #define NJ4_CLI_CONCAT(a, b) NJ4_CLI_CONCAT2(a, b)
-#define NJ4_COMMAND(name, summary, fn)                                         \
-    static const bool NJ4_CLI_CONCAT(nj4_command_registered_, name) =          \
+#define NJ4_COMMAND(name, summary, fn)                                \
+    static const bool NJ4_CLI_CONCAT(nj4_command_registered_, name) = \
         ::nj4::cli::registerCommand(::nj4::cli::Command{#name, summary, fn})

@@ -43,6 +43,6 @@ int ChooseThroughPlugin(std::int32_t selector);
 
 #define NJ4_GUI_CONCAT2(a, b) a##b
 #define NJ4_GUI_CONCAT(a, b) NJ4_GUI_CONCAT2(a, b)
-#define NJ4_GUI_FORM(name, summary, fn)                                  \
+#define NJ4_GUI_FORM(name, summary, fn)                                    \
     static const bool NJ4_GUI_CONCAT(nj4_gui_form_registered_, __LINE__) = \
         ::nj4::cli::registerGuiForm(::nj4::cli::GuiForm{name, summary, fn})

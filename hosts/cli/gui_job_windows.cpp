@@ -119,8 +119,8 @@ int openStatus(const nj4::cli::GuiArgs& args) {
     }
     WantWindows();
     std::error_code ec;
-    const std::filesystem::path folder = std::filesystem::temp_directory_path(ec) /
-                                         ("novajet4-status-" + std::to_string(::getpid()));
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path(ec) / ("novajet4-status-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder, ec);
     const std::filesystem::path output = folder / "sample.prn";
     int status = kExitFailed;

@@ -11,11 +11,10 @@
 
 namespace {
 
-int openPaths(const nj4::cli::GuiArgs&)
-{
+int openPaths(const nj4::cli::GuiArgs&) {
     ::setenv("OSTRANDRIP_DATA", nj4::cli::DataFolder().c_str(), 0);
-    const bool ok = nj4::EditPaths(nj4::platform::RegistryStore::user(), nj4::platform::ui(),
-                                   nj4::PlatformPathDefaults());
+    const bool ok =
+        nj4::EditPaths(nj4::platform::RegistryStore::user(), nj4::platform::ui(), nj4::PlatformPathDefaults());
     return ok ? nj4::cli::kExitOk : nj4::cli::kExitFailed;
 }
 

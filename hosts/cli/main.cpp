@@ -26,8 +26,7 @@ const std::vector<Command>& commands() { return registry(); }
 static void printUsage(std::FILE* out) {
     std::fprintf(out, "usage: novajet4 COMMAND [ARGS...]\n\ncommands:\n");
     auto list = nj4::cli::commands();
-    std::sort(list.begin(), list.end(),
-              [](const auto& a, const auto& b) { return std::strcmp(a.name, b.name) < 0; });
+    std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return std::strcmp(a.name, b.name) < 0; });
     for (const auto& c : list) std::fprintf(out, "  %-10s %s\n", c.name, c.summary);
     std::fprintf(out, "\n'novajet4 COMMAND --help' describes one command.\n");
 }

@@ -33,7 +33,6 @@ void message(const FilterSetup& s, const char* prefix, const std::string& text) 
 
 bool cancelled(const FilterSetup& s) { return s.cancelled && *s.cancelled; }
 
-
 // The settings of one page, handed to the driver before its job starts.
 PluginData pageSettings(const EntryPoints& p, const FilterSetup& s, const RasterPage& page,
                         const std::string& printerStream) {
@@ -114,12 +113,13 @@ JobResult PageJob::run() {
         outputRaster(sourceWidth_, sourceHeight_, page_.dpiX, page_.dpiY, data.XResolution, data.YResolution);
     if (out.width > kMaxPageWidthDots || out.height > kMaxPageLengthDots)
         throw std::invalid_argument("The page is " + std::to_string(out.width) + " x " + std::to_string(out.height) +
-                                    " dots; the printer takes at most " + std::to_string(kMaxPageWidthDots) +
-                                    " x " + std::to_string(kMaxPageLengthDots) + " at " +
-                                    std::to_string(kMaxResolution) + " dpi (a 60 inch roll, 50 m long)");
-    message(s_, "INFO", "Printing page " + std::to_string(number_) + ": " + std::to_string(out.width) + " x " +
-                            std::to_string(out.height) + " dots at " + std::to_string(data.XResolution) + " x " +
-                            std::to_string(data.YResolution) + " dpi");
+                                    " dots; the printer takes at most " + std::to_string(kMaxPageWidthDots) + " x " +
+                                    std::to_string(kMaxPageLengthDots) + " at " + std::to_string(kMaxResolution) +
+                                    " dpi (a 60 inch roll, 50 m long)");
+    message(s_, "INFO",
+            "Printing page " + std::to_string(number_) + ": " + std::to_string(out.width) + " x " +
+                std::to_string(out.height) + " dots at " + std::to_string(data.XResolution) + " x " +
+                std::to_string(data.YResolution) + " dpi");
 
     // Everything that may fail to allocate comes before the driver's job
     // starts, so that a started job always reaches ClosePrinter and

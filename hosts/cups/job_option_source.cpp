@@ -15,8 +15,7 @@ OptionMap ppdDefaults(const std::string& ppdPath) {
     if (ppdPath.empty()) return defaults;
     ppd_file_t* ppd = ppdOpenFile(ppdPath.c_str());
     if (!ppd) return defaults;
-    for (ppd_option_t* o = ppdFirstOption(ppd); o; o = ppdNextOption(ppd))
-        defaults[o->keyword] = o->defchoice;
+    for (ppd_option_t* o = ppdFirstOption(ppd); o; o = ppdNextOption(ppd)) defaults[o->keyword] = o->defchoice;
     ppdClose(ppd);
     return defaults;
 }

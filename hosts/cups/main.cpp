@@ -51,18 +51,17 @@ bool exists(const fs::path& p) {
 }
 
 // The installed file when there is one, else the build tree's.
-std::string installedOrBuilt(const char* installed, const char* built) {
-    return exists(installed) ? installed : built;
-}
+std::string installedOrBuilt(const char* installed, const char* built) { return exists(installed) ? installed : built; }
 
 // The plug-in and its data folder, and a driver that never waits for a user:
 // a filter has nobody at a screen, so windows are off whatever the server's
 // environment says.
 void prepareEnvironment(const nj4::cups::PrintOptions& options) {
-    setenv("OSTRANDRIP_DATA", envOr("OSTRANDRIP_DATA", installedOrBuilt(NJ4_INSTALL_DATA_DIR, NJ4_SOURCE_DATA_DIR)).c_str(), 1);
+    setenv("OSTRANDRIP_DATA",
+           envOr("OSTRANDRIP_DATA", installedOrBuilt(NJ4_INSTALL_DATA_DIR, NJ4_SOURCE_DATA_DIR)).c_str(), 1);
     setenv("OSTRANDRIP_SWITCHES", nj4::cups::switchesFor(options, envOr("OSTRANDRIP_SWITCHES", "")).c_str(), 1);
     for (const char* display : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) unsetenv(display);
-    setenv("OSTRANDRIP_STATUS", "quiet", 1);  // CUPS's log gets no progress line
+    setenv("OSTRANDRIP_STATUS", "quiet", 1);   // CUPS's log gets no progress line
     setenv("OSTRANDRIP_MESSAGES", "cups", 1);  // the driver's messages as ERROR:/WARNING: lines
 }
 

@@ -37,12 +37,11 @@ PagePlacement placementOnPage(const unsigned (&box)[4], const unsigned (&pageSiz
             dots(std::int64_t(pageSize[1]) - box[3], dpiY), dots(box[1], dpiY)};
 }
 
-OutputRaster outputRaster(std::int32_t width, std::int32_t height, std::int32_t sourceDpiX,
-                          std::int32_t sourceDpiY, std::int32_t xResolution, std::int32_t yResolution) {
+OutputRaster outputRaster(std::int32_t width, std::int32_t height, std::int32_t sourceDpiX, std::int32_t sourceDpiY,
+                          std::int32_t xResolution, std::int32_t yResolution) {
     if (sourceDpiX <= 0 || sourceDpiY <= 0 || xResolution <= 0 || yResolution <= 0)
-        throw std::invalid_argument("The page or the driver has no resolution (" +
-                                    std::to_string(sourceDpiX) + "x" + std::to_string(sourceDpiY) +
-                                    " dpi page, " + std::to_string(xResolution) + "x" +
+        throw std::invalid_argument("The page or the driver has no resolution (" + std::to_string(sourceDpiX) + "x" +
+                                    std::to_string(sourceDpiY) + " dpi page, " + std::to_string(xResolution) + "x" +
                                     std::to_string(yResolution) + " dpi driver)");
     OutputRaster out;
     out.width = std::int32_t(std::int64_t(width) * xResolution / sourceDpiX);

@@ -12,7 +12,7 @@ inline constexpr float kRollWidthsMm[6] = {588, 892, 1045, 1248, 1350, 1502};
 struct PageMedia {
     bool roll = true;
     int rollWidthIndex = 2;
-    float widthMm = 0;   // the page size in millimetres
+    float widthMm = 0;  // the page size in millimetres
     float lengthMm = 0;
 };
 
@@ -42,8 +42,8 @@ struct OutputRaster {
 // the driver's resolution, as the driver's own bitmap loop sizes it (integer
 // division). Throws std::invalid_argument when a resolution is not positive
 // or the result is empty.
-OutputRaster outputRaster(std::int32_t width, std::int32_t height, std::int32_t sourceDpiX,
-                          std::int32_t sourceDpiY, std::int32_t xResolution, std::int32_t yResolution);
+OutputRaster outputRaster(std::int32_t width, std::int32_t height, std::int32_t sourceDpiX, std::int32_t sourceDpiY,
+                          std::int32_t xResolution, std::int32_t yResolution);
 
 // The source row that feeds output row `outRow`: (H - 1) * n / (outH - 1),
 // row 0 when the output has one row.

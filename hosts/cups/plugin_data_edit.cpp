@@ -21,8 +21,7 @@ void setPrintMode(PluginData& d, const std::string& name) {
 }  // namespace
 
 void setCountedString(std::uint8_t (&field)[NJ4_COUNTED_STRING_SIZE], const std::string& text) {
-    if (text.size() >= NJ4_COUNTED_STRING_SIZE)
-        throw std::invalid_argument("Name longer than 255 characters: " + text);
+    if (text.size() >= NJ4_COUNTED_STRING_SIZE) throw std::invalid_argument("Name longer than 255 characters: " + text);
     field[0] = std::uint8_t(text.size());
     std::memcpy(field + 1, text.data(), text.size());
 }

@@ -15,8 +15,8 @@ namespace nj4::cups {
 // passes, NORMAL and HIRES 300 dpi and 4 passes, dot style N), CUSTOM taking
 // the page's raster resolution; then the explicit passes and dot style, the
 // halftoning, the ink set, the print direction and the media.
-void applyPrintOptions(PluginData& data, const PrintOptions& options, const PageMedia& media,
-                       std::int32_t rasterDpiX, std::int32_t rasterDpiY);
+void applyPrintOptions(PluginData& data, const PrintOptions& options, const PageMedia& media, std::int32_t rasterDpiX,
+                       std::int32_t rasterDpiY);
 
 // ProfileName := path (at most 255 characters, else std::invalid_argument)
 // and the black-generation curve and ink limit := the profile's (mode kept).

@@ -36,8 +36,7 @@ const std::string* find(const OptionMap& options, const char* name) {
 int parseInt(const std::string& option, const std::string& value, int low, int high) {
     int n = 0;
     auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
-    if (ec != std::errc() || end != value.data() + value.size() || n < low || n > high)
-        reject(option, value);
+    if (ec != std::errc() || end != value.data() + value.size() || n < low || n > high) reject(option, value);
     return n;
 }
 
@@ -57,8 +56,7 @@ bool parseBool(const std::string& option, const std::string& value) {
 
 // Index of `value` in `names`, else its decimal number when that is in range.
 template <std::size_t N>
-int parseNamed(const std::string& option, const std::string& value,
-               const std::array<const char*, N>& names) {
+int parseNamed(const std::string& option, const std::string& value, const std::array<const char*, N>& names) {
     for (std::size_t i = 0; i < N; ++i)
         if (value == names[i] && value != "?") return int(i);
     return parseInt(option, value, 0, int(N) - 1);
@@ -109,7 +107,8 @@ PrintOptions parsePrintOptions(const OptionMap& options, std::string& problems) 
         if (!known) reject("PrintMode", v);
         o.printMode = v;
     });
-    read("DitherMethod", [&](const std::string& v) { o.ditherMethod = parseInt("DitherMethod", v, kDitherMethodRange); });
+    read("DitherMethod",
+         [&](const std::string& v) { o.ditherMethod = parseInt("DitherMethod", v, kDitherMethodRange); });
     read("Noise", [&](const std::string& v) { o.noise = parseInt("Noise", v, kNoiseRange); });
     read("InkSet", [&](const std::string& v) {
         o.inkSet = parseNamed("InkSet", v, kInkSetNames);

@@ -24,7 +24,7 @@ struct PrintOptions {
     std::optional<int> dotStyle;       // unset: what the print mode sets
     std::optional<int> passes;         // unset: what the print mode sets
     bool unidirectional = false;
-    bool defaultScreenAngles = true;   // the dialog's default angles; false: the driver's saved ones
+    bool defaultScreenAngles = true;  // the dialog's default angles; false: the driver's saved ones
     ProfileChoice profile;
     bool useDefaultSeparation = false;
     bool forceGmaOff = false;

@@ -58,12 +58,12 @@ std::optional<ChosenProfile> chooseProfile(const ProfileChoice& choice, const Pl
                                            const std::filesystem::path& hostFolder) {
     const UcrSettings current = ucrOf(data);
     switch (choice.kind) {
-        case ProfileChoice::Kind::None: return std::nullopt;
-        case ProfileChoice::Kind::File: {
-            if (auto why = profileProblem(choice, hostFolder); !why.empty()) throw std::invalid_argument(why);
-            return chosen(profilePath(choice.fileName, hostFolder), current);
-        }
-        case ProfileChoice::Kind::Closest: break;
+    case ProfileChoice::Kind::None: return std::nullopt;
+    case ProfileChoice::Kind::File: {
+        if (auto why = profileProblem(choice, hostFolder); !why.empty()) throw std::invalid_argument(why);
+        return chosen(profilePath(choice.fileName, hostFolder), current);
+    }
+    case ProfileChoice::Kind::Closest: break;
     }
     // The wanted record: the current profile's own, for this printer, ink set
     // and resolution.

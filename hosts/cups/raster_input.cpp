@@ -39,8 +39,7 @@ void checkPageLimits(const RasterPage& page) {
         refuse(std::to_string(page.bytesPerLine) + " bytes per line for " + std::to_string(page.width) + " pixels");
     const double longestPoints = kLongestPageMm / kMmPerInch * 72;
     if (page.pageSize[0] > longestPoints || page.pageSize[1] > longestPoints)
-        refuse("a page of " + std::to_string(page.pageSize[0]) + " x " + std::to_string(page.pageSize[1]) +
-               " points");
+        refuse("a page of " + std::to_string(page.pageSize[0]) + " x " + std::to_string(page.pageSize[1]) + " points");
 }
 
 RasterInput::RasterInput(int fd) : raster_(cupsRasterOpen(fd, CUPS_RASTER_READ)) {
@@ -87,8 +86,7 @@ bool RasterInput::readRow(std::vector<std::uint8_t>& row) {
 
 void RasterInput::skipRest() {
     std::vector<std::uint8_t> row;
-    while (rowsLeft_ > 0 && readRow(row)) {
-    }
+    while (rowsLeft_ > 0 && readRow(row)) {}
 }
 
 }  // namespace nj4::cups

@@ -25,21 +25,20 @@ inline std::uint8_t paperLeft(unsigned ink, unsigned black) {
 RasterFormat rasterFormat(unsigned colorSpace, unsigned bitsPerColor, unsigned colorOrder) {
     auto refuse = [&](const std::string& what) -> RasterFormat {
         throw std::invalid_argument("Unsupported raster page: " + what + " (colour space " +
-                                    std::to_string(colorSpace) + ", " + std::to_string(bitsPerColor) +
-                                    " bits, order " + std::to_string(colorOrder) +
-                                    "); the driver prints 8-bit chunky RGB, CMYK or grey");
+                                    std::to_string(colorSpace) + ", " + std::to_string(bitsPerColor) + " bits, order " +
+                                    std::to_string(colorOrder) + "); the driver prints 8-bit chunky RGB, CMYK or grey");
     };
     if (bitsPerColor != kSupportedBits) return refuse("bit depth");
     if (colorOrder != CUPS_ORDER_CHUNKED) return refuse("colour order");
     switch (colorSpace) {
-        case CUPS_CSPACE_RGB:
-        case CUPS_CSPACE_SRGB:
-        case CUPS_CSPACE_ADOBERGB: return {PixelLayout::Rgb, 3};
-        case CUPS_CSPACE_CMYK: return {PixelLayout::Cmyk, 4};
-        case CUPS_CSPACE_W:
-        case CUPS_CSPACE_SW: return {PixelLayout::White, 1};
-        case CUPS_CSPACE_K: return {PixelLayout::Black, 1};
-        default: return refuse("colour space");
+    case CUPS_CSPACE_RGB:
+    case CUPS_CSPACE_SRGB:
+    case CUPS_CSPACE_ADOBERGB: return {PixelLayout::Rgb, 3};
+    case CUPS_CSPACE_CMYK: return {PixelLayout::Cmyk, 4};
+    case CUPS_CSPACE_W:
+    case CUPS_CSPACE_SW: return {PixelLayout::White, 1};
+    case CUPS_CSPACE_K: return {PixelLayout::Black, 1};
+    default: return refuse("colour space");
     }
 }
 
@@ -49,9 +48,7 @@ RowPlanes::RowPlanes(std::int32_t width, std::int32_t left, std::int32_t count)
     fillWhite();
 }
 
-void RowPlanes::fillWhite() {
-    std::fill(bytes_.begin(), bytes_.begin() + std::ptrdiff_t(width_) * 3, kWhite);
-}
+void RowPlanes::fillWhite() { std::fill(bytes_.begin(), bytes_.begin() + std::ptrdiff_t(width_) * 3, kWhite); }
 
 void RowPlanes::fill(const RasterFormat& format, const std::uint8_t* p) {
     std::uint8_t* b = plane(kBluePlane) + left_;
@@ -59,26 +56,26 @@ void RowPlanes::fill(const RasterFormat& format, const std::uint8_t* p) {
     std::uint8_t* r = plane(kRedPlane) + left_;
     const std::int32_t n = count_;
     switch (format.layout) {
-        case PixelLayout::Rgb:
-            for (std::int32_t x = 0; x < n; ++x, p += 3) {
-                r[x] = p[0];
-                g[x] = p[1];
-                b[x] = p[2];
-            }
-            break;
-        case PixelLayout::Cmyk:
-            for (std::int32_t x = 0; x < n; ++x, p += 4) {
-                r[x] = paperLeft(p[0], p[3]);
-                g[x] = paperLeft(p[1], p[3]);
-                b[x] = paperLeft(p[2], p[3]);
-            }
-            break;
-        case PixelLayout::White:
-            for (std::int32_t x = 0; x < n; ++x) r[x] = g[x] = b[x] = p[x];
-            break;
-        case PixelLayout::Black:
-            for (std::int32_t x = 0; x < n; ++x) r[x] = g[x] = b[x] = std::uint8_t(255 - p[x]);
-            break;
+    case PixelLayout::Rgb:
+        for (std::int32_t x = 0; x < n; ++x, p += 3) {
+            r[x] = p[0];
+            g[x] = p[1];
+            b[x] = p[2];
+        }
+        break;
+    case PixelLayout::Cmyk:
+        for (std::int32_t x = 0; x < n; ++x, p += 4) {
+            r[x] = paperLeft(p[0], p[3]);
+            g[x] = paperLeft(p[1], p[3]);
+            b[x] = paperLeft(p[2], p[3]);
+        }
+        break;
+    case PixelLayout::White:
+        for (std::int32_t x = 0; x < n; ++x) r[x] = g[x] = b[x] = p[x];
+        break;
+    case PixelLayout::Black:
+        for (std::int32_t x = 0; x < n; ++x) r[x] = g[x] = b[x] = std::uint8_t(255 - p[x]);
+        break;
     }
 }
 

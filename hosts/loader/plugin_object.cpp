@@ -125,22 +125,22 @@ void TPluginObject::bindAll() {
 
 int TPluginObject::boundCount() const {
     const void* all[] = {
-        reinterpret_cast<const void*>(Query_Printer), reinterpret_cast<const void*>(Initialize_Plugin),
+        reinterpret_cast<const void*>(Query_Printer),       reinterpret_cast<const void*>(Initialize_Plugin),
         reinterpret_cast<const void*>(Plugin_Load_Profile), reinterpret_cast<const void*>(Plugin_Free_Profile),
-        reinterpret_cast<const void*>(Set_Plugin_Preview), reinterpret_cast<const void*>(Finalize_Plugin),
-        reinterpret_cast<const void*>(Set_Plugin_Data), reinterpret_cast<const void*>(Get_Plugin_Data),
-        reinterpret_cast<const void*>(Choose_Plugin_Data), reinterpret_cast<const void*>(Set_Plugin_Datatype),
+        reinterpret_cast<const void*>(Set_Plugin_Preview),  reinterpret_cast<const void*>(Finalize_Plugin),
+        reinterpret_cast<const void*>(Set_Plugin_Data),     reinterpret_cast<const void*>(Get_Plugin_Data),
+        reinterpret_cast<const void*>(Choose_Plugin_Data),  reinterpret_cast<const void*>(Set_Plugin_Datatype),
         reinterpret_cast<const void*>(Get_Plugin_Datatype), reinterpret_cast<const void*>(Get_GMA_Data),
-        reinterpret_cast<const void*>(Get_GMA_Desc), reinterpret_cast<const void*>(Get_Plugin_Settings),
-        reinterpret_cast<const void*>(Plugin_Rip_BMP), reinterpret_cast<const void*>(Prepare_PrintJob),
-        reinterpret_cast<const void*>(Finalize_PrintJob), reinterpret_cast<const void*>(Insert_SpotColor),
-        reinterpret_cast<const void*>(Force_InkColor), reinterpret_cast<const void*>(Plugin_SpoolPrintJob),
-        reinterpret_cast<const void*>(Plugin_OpenPrinter), reinterpret_cast<const void*>(Plugin_StartDoc),
-        reinterpret_cast<const void*>(Plugin_StartPage), reinterpret_cast<const void*>(Plugin_StartCut),
-        reinterpret_cast<const void*>(Plugin_EndCut), reinterpret_cast<const void*>(Plugin_EndPage),
-        reinterpret_cast<const void*>(Plugin_EndDoc), reinterpret_cast<const void*>(Plugin_ClosePrinter),
-        reinterpret_cast<const void*>(Plugin_PrintRow), reinterpret_cast<const void*>(Plugin_PrintVector),
-        reinterpret_cast<const void*>(Plugin_Status), reinterpret_cast<const void*>(Plugin_CustomEvent),
+        reinterpret_cast<const void*>(Get_GMA_Desc),        reinterpret_cast<const void*>(Get_Plugin_Settings),
+        reinterpret_cast<const void*>(Plugin_Rip_BMP),      reinterpret_cast<const void*>(Prepare_PrintJob),
+        reinterpret_cast<const void*>(Finalize_PrintJob),   reinterpret_cast<const void*>(Insert_SpotColor),
+        reinterpret_cast<const void*>(Force_InkColor),      reinterpret_cast<const void*>(Plugin_SpoolPrintJob),
+        reinterpret_cast<const void*>(Plugin_OpenPrinter),  reinterpret_cast<const void*>(Plugin_StartDoc),
+        reinterpret_cast<const void*>(Plugin_StartPage),    reinterpret_cast<const void*>(Plugin_StartCut),
+        reinterpret_cast<const void*>(Plugin_EndCut),       reinterpret_cast<const void*>(Plugin_EndPage),
+        reinterpret_cast<const void*>(Plugin_EndDoc),       reinterpret_cast<const void*>(Plugin_ClosePrinter),
+        reinterpret_cast<const void*>(Plugin_PrintRow),     reinterpret_cast<const void*>(Plugin_PrintVector),
+        reinterpret_cast<const void*>(Plugin_Status),       reinterpret_cast<const void*>(Plugin_CustomEvent),
     };
     int n = 0;
     for (const void* p : all) n += p != nullptr;

@@ -34,8 +34,7 @@ public:
     // Loads and binds; the object stays empty (not valid) when the file is
     // missing, cannot be loaded or exports no Query_Printer. Does not call
     // Initialize_Plugin. hostWindow is handed over with data type 23.
-    explicit TPluginObject(const std::string& fileName, std::int64_t hostWindow = 0,
-                           PluginDebugLog* log = nullptr);
+    explicit TPluginObject(const std::string& fileName, std::int64_t hostWindow = 0, PluginDebugLog* log = nullptr);
     // Hands back the owner window ("0") and unloads.
     ~TPluginObject();
     TPluginObject(const TPluginObject&) = delete;

@@ -66,10 +66,12 @@ private:
         created_ = true;
         jpeg_stdio_src(&cinfo_, fp_);
         jpeg_read_header(&cinfo_, TRUE);
-        if (cinfo_.jpeg_color_space == JCS_GRAYSCALE) cinfo_.out_color_space = JCS_GRAYSCALE;
+        if (cinfo_.jpeg_color_space == JCS_GRAYSCALE)
+            cinfo_.out_color_space = JCS_GRAYSCALE;
         else if (cinfo_.jpeg_color_space == JCS_CMYK || cinfo_.jpeg_color_space == JCS_YCCK)
             cinfo_.out_color_space = JCS_CMYK;
-        else cinfo_.out_color_space = JCS_RGB;
+        else
+            cinfo_.out_color_space = JCS_RGB;
         jpeg_start_decompress(&cinfo_);
         info_.width = static_cast<std::int32_t>(cinfo_.output_width);
         info_.height = static_cast<std::int32_t>(cinfo_.output_height);

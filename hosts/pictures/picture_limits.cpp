@@ -16,8 +16,7 @@ void CheckPictureSize(const std::filesystem::path& file, const PictureInfo& info
              " a side");
     const double pixelBytes = double(info.width) * double(rows) * double(info.channels);
     if (bytesPerFileByte > 0 && pixelBytes > double(dataBytes) * bytesPerFileByte)
-        fail("the header claims " + size + " but the file holds only " + std::to_string(dataBytes) +
-             " bytes of data");
+        fail("the header claims " + size + " but the file holds only " + std::to_string(dataBytes) + " bytes of data");
 }
 
 }  // namespace nj4::pictures

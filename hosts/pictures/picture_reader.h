@@ -20,8 +20,8 @@ public:
 struct PictureInfo {
     std::int32_t width = 0;
     std::int32_t height = 0;
-    int channels = 0;    // 1 grey, 2 grey + alpha, 3 RGB or Lab, 4 RGBA, CMYK or ink planes
-    double dpiX = 0;     // 0 when the file does not say
+    int channels = 0;  // 1 grey, 2 grey + alpha, 3 RGB or Lab, 4 RGBA, CMYK or ink planes
+    double dpiX = 0;   // 0 when the file does not say
     double dpiY = 0;
     std::string format;  // "PNG", "TIFF", "JPEG", "PNM"
 };

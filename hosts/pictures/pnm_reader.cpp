@@ -25,11 +25,16 @@ public:
         } else if (magic == "P7") {
             for (std::string key = token(); key != "ENDHDR"; key = token()) {
                 if (key.empty()) fail("header without ENDHDR");
-                if (key == "WIDTH") info_.width = number();
-                else if (key == "HEIGHT") info_.height = number();
-                else if (key == "DEPTH") info_.channels = number();
-                else if (key == "MAXVAL") maxval = number();
-                else if (key == "TUPLTYPE") token();
+                if (key == "WIDTH")
+                    info_.width = number();
+                else if (key == "HEIGHT")
+                    info_.height = number();
+                else if (key == "DEPTH")
+                    info_.channels = number();
+                else if (key == "MAXVAL")
+                    maxval = number();
+                else if (key == "TUPLTYPE")
+                    token();
             }
             in_.get();
         } else {

@@ -64,8 +64,7 @@ public:
         if (!chars_) return;
         std::atomic_ref<int32_t> count(*counter());
         int32_t seen = count.load();
-        while (seen >= 0 && !count.compare_exchange_weak(seen, seen + 1)) {
-        }
+        while (seen >= 0 && !count.compare_exchange_weak(seen, seen + 1)) {}
         counted_ = seen >= 0;
     }
     ~HostStringRef() {
@@ -83,9 +82,7 @@ public:
 
 private:
     // The count is the host's to change; the characters stay const.
-    int32_t* counter() const {
-        return reinterpret_cast<int32_t*>(const_cast<char*>(chars_ - kHostStringCountOffset));
-    }
+    int32_t* counter() const { return reinterpret_cast<int32_t*>(const_cast<char*>(chars_ - kHostStringCountOffset)); }
     const char* chars_;
     bool counted_ = false;
 };

@@ -21,19 +21,15 @@ inline constexpr int kInkSetNameCount = int(kInkSetNames.size());
 inline constexpr const char* kUnusedInkSetName = "?";
 
 // The name of an ink set; "" outside the table.
-constexpr const char* InkSetName(std::int32_t inkSet)
-{
+constexpr const char* InkSetName(std::int32_t inkSet) {
     return inkSet >= 0 && inkSet < kInkSetNameCount ? kInkSetNames[std::size_t(inkSet)] : "";
 }
 
 // The index of an ink set name; -1 when `name` names none ("?" never does).
-constexpr std::int32_t FindInkSet(std::string_view name)
-{
-    if (name == kUnusedInkSetName)
-        return -1;
+constexpr std::int32_t FindInkSet(std::string_view name) {
+    if (name == kUnusedInkSetName) return -1;
     for (int i = 0; i < kInkSetNameCount; ++i)
-        if (name == kInkSetNames[std::size_t(i)])
-            return i;
+        if (name == kInkSetNames[std::size_t(i)]) return i;
     return -1;
 }
 

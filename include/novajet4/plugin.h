@@ -44,23 +44,23 @@ extern "C" {
 /* Filled by Query_Printer. Only the characters and the length byte of each
  * string are written. */
 typedef struct PrinterInfo {
-    int32_t Version;            /* 100 */
-    uint8_t DriverId[256];      /* "Novajet_4" */
-    uint8_t Title[256];         /* "Encad NovaJet 4 Driver V2.0" */
-    uint8_t ShortName[16];      /* "Novajet_4" */
-    uint8_t DeviceName[16];     /* "Novajet_4" */
-    int16_t Value5;             /* 5 */
-    int16_t Value215;           /* 215 */
-    double MediaWidth;          /* mm */
-    double MediaLength;         /* mm, 0 for roll media */
-    int32_t XDpi;               /* 300 */
-    int32_t YDpi;               /* 300 */
-    int32_t PluginDataSize;     /* 2248 */
+    int32_t Version;        /* 100 */
+    uint8_t DriverId[256];  /* "Novajet_4" */
+    uint8_t Title[256];     /* "Encad NovaJet 4 Driver V2.0" */
+    uint8_t ShortName[16];  /* "Novajet_4" */
+    uint8_t DeviceName[16]; /* "Novajet_4" */
+    int16_t Value5;         /* 5 */
+    int16_t Value215;       /* 215 */
+    double MediaWidth;      /* mm */
+    double MediaLength;     /* mm, 0 for roll media */
+    int32_t XDpi;           /* 300 */
+    int32_t YDpi;           /* 300 */
+    int32_t PluginDataSize; /* 2248 */
 } PrinterInfo;
 
 /* The job record, copied out whole by Get_Plugin_Settings. */
 typedef struct PluginSettings {
-    int32_t Status;             /* 0 while a job runs, 1 once closed or aborted */
+    int32_t Status; /* 0 while a job runs, 1 once closed or aborted */
     uint8_t JobName[256];
     uint32_t StartTicks;
     int32_t PageNumber;
@@ -75,13 +75,13 @@ typedef struct PluginSettings {
     int32_t SourceHeight;
     int32_t OutWidth;
     int32_t OutHeight;
-    int32_t Reserved;           /* 0 */
-    uint8_t FlagOne;            /* always 1 */
-    uint8_t FlagZero;           /* always 0 */
+    int32_t Reserved; /* 0 */
+    uint8_t FlagOne;  /* always 1 */
+    uint8_t FlagZero; /* always 0 */
     uint8_t Pad570[2];
     int32_t InkSet;
     int32_t SeparationInks;
-    int32_t InputType;          /* 2 Lab, 5 direct ink, otherwise RGB */
+    int32_t InputType; /* 2 Lab, 5 direct ink, otherwise RGB */
     int32_t DotStyle;
     int32_t Passes;
     int32_t BitsPerPixel;
@@ -91,8 +91,8 @@ typedef struct PluginSettings {
     int32_t DitherMethod;
     double ScreenAngles[8];
     int32_t PageCount;
-    int32_t RenderSettings;     /* always 1 */
-    int32_t PrinterIndex;       /* -1 the default queue */
+    int32_t RenderSettings; /* always 1 */
+    int32_t PrinterIndex;   /* -1 the default queue */
     uint8_t OutputFile[256];
     uint8_t Tail[4];
 } PluginSettings;
@@ -101,7 +101,7 @@ typedef struct PluginSettings {
 typedef struct NJ4_UcrSettings {
     double X1, Y1, X2, Y2;
     int32_t MaxInk;
-    int32_t Mode;               /* 1 black generation, 0 undercolour removal */
+    int32_t Mode; /* 1 black generation, 0 undercolour removal */
 } NJ4_UcrSettings;
 
 /* The gamut-mapping record; hosts see its disabled flag only. */
@@ -114,13 +114,13 @@ typedef struct NJ4_GmaBlock {
 /* The persistent settings record: the blob of Get_Plugin_Data and
  * Set_Plugin_Data, the registry value and every preset. */
 typedef struct PluginData {
-    int32_t RecordSize;         /* 2248 */
-    uint8_t DriverId[21];       /* counted string of capacity 20: "Novajet_4" */
+    int32_t RecordSize;   /* 2248 */
+    uint8_t DriverId[21]; /* counted string of capacity 20: "Novajet_4" */
     uint8_t Unidirectional;
     uint8_t Reserved26[2];
-    int32_t RollWidthIndex;     /* 0..5: 24, 36, 42, 50, 54, 60 inch */
+    int32_t RollWidthIndex; /* 0..5: 24, 36, 42, 50, 54, 60 inch */
     uint8_t RollMedia;
-    uint8_t ReservedFlag;       /* written 0 */
+    uint8_t ReservedFlag; /* written 0 */
     uint8_t ProfileName[256];
     uint8_t Reserved290[6];
     NJ4_UcrSettings UcrSettings;
@@ -135,8 +135,8 @@ typedef struct PluginData {
     int32_t Passes;
     int32_t PrinterIndex;
     uint8_t OutputFile[256];
-    float CustomWidth;          /* mm */
-    float CustomLength;         /* mm */
+    float CustomWidth;  /* mm */
+    float CustomLength; /* mm */
 } PluginData;
 
 #pragma pack(pop)
@@ -176,8 +176,8 @@ void Plugin_EndCut(void);
 void Plugin_EndPage(void);
 void Plugin_EndDoc(void);
 void Plugin_ClosePrinter(void);
-uint8_t Plugin_PrintRow(const uint8_t* plane1, const uint8_t* plane2, const uint8_t* plane3,
-                        const uint8_t* plane4, int32_t count, int32_t outWidth, int32_t row);
+uint8_t Plugin_PrintRow(const uint8_t* plane1, const uint8_t* plane2, const uint8_t* plane3, const uint8_t* plane4,
+                        int32_t count, int32_t outWidth, int32_t row);
 int32_t Plugin_PrintVector(int32_t flags, double first, double second);
 int32_t Plugin_Status(void);
 int32_t Plugin_CustomEvent(int32_t a, int32_t b);
@@ -211,14 +211,14 @@ typedef void (*Plugin_EndCut_fn)(void);
 typedef void (*Plugin_EndPage_fn)(void);
 typedef void (*Plugin_EndDoc_fn)(void);
 typedef void (*Plugin_ClosePrinter_fn)(void);
-typedef uint8_t (*Plugin_PrintRow_fn)(const uint8_t*, const uint8_t*, const uint8_t*, const uint8_t*, int32_t,
-                                      int32_t, int32_t);
+typedef uint8_t (*Plugin_PrintRow_fn)(const uint8_t*, const uint8_t*, const uint8_t*, const uint8_t*, int32_t, int32_t,
+                                      int32_t);
 typedef int32_t (*Plugin_PrintVector_fn)(int32_t, double, double);
 typedef int32_t (*Plugin_Status_fn)(void);
 typedef int32_t (*Plugin_CustomEvent_fn)(int32_t, int32_t);
 
 #ifdef __cplusplus
-}  /* extern "C" */
+} /* extern "C" */
 
 static_assert(sizeof(PrinterInfo) == NJ4_PRINTER_INFO_SIZE, "PrinterInfo size");
 static_assert(offsetof(PrinterInfo, DriverId) == 4 && offsetof(PrinterInfo, Title) == 260);

@@ -66,10 +66,9 @@ inline constexpr RealRange kCustomLengthRange{"CustomLength", 0.0, kLongestPageM
 // Screen angles in degrees, either way round.
 inline constexpr RealRange kScreenAngleRange{"ScreenAngles", -360.0, 360.0};
 
-inline constexpr IntRange kIntRanges[] = {kRollWidthIndexRange, kDitherMethodRange, kNoiseRange,
-                                          kXResolutionRange,    kYResolutionRange,  kInkSetRange,
-                                          kDotStyleRange,       kPassesRange,       kMaxInkRange,
-                                          kUcrModeRange};
+inline constexpr IntRange kIntRanges[] = {kRollWidthIndexRange, kDitherMethodRange, kNoiseRange,    kXResolutionRange,
+                                          kYResolutionRange,    kInkSetRange,       kDotStyleRange, kPassesRange,
+                                          kMaxInkRange,         kUcrModeRange};
 inline constexpr RealRange kRealRanges[] = {kUcrX1Range,       kUcrY1Range,        kUcrX2Range,      kUcrY2Range,
                                             kCustomWidthRange, kCustomLengthRange, kScreenAngleRange};
 

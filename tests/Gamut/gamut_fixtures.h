@@ -15,8 +15,7 @@ inline double HueCentre(int h) { return (h + 0.5) * kHueWidth; }
 inline double ElevationCentre(int e) { return (e + 0.5) * kElevationWidth - kPi / 2; }
 
 // Stores a point of the grid and marks the segment filled.
-inline void SetPoint(GamutGrid& g, int h, int e, const Jab& p)
-{
+inline void SetPoint(GamutGrid& g, int h, int e, const Jab& p) {
     GamutSegment& s = g.at(h, e);
     const Polar q = ToPolar(p);
     s.J = float(p.J);
@@ -30,8 +29,7 @@ inline void SetPoint(GamutGrid& g, int h, int e, const Jab& p)
 
 // A "sphere" gamut: every segment holds the point at its centre direction
 // with the given radius (filled).
-inline GamutGrid SphereGrid(double radius)
-{
+inline GamutGrid SphereGrid(double radius) {
     GamutGrid g;
     ResetGamut(g, radius);
     for (GamutSegment& s : g.segments) s.count = 1;

@@ -7,18 +7,14 @@
 namespace nj4 {
 namespace {
 
-TEST(ColorConversions, DisplayColoursGiveTheirAppearanceValues)
-{
+TEST(ColorConversions, DisplayColoursGiveTheirAppearanceValues) {
     struct Case {
         int r, g, b;
         double J, ac, bc;
     };
     const Case cases[] = {
-        {255, 255, 255, 100.00, 0.00, 0.00},
-        {0, 0, 0, 4.77, -0.16, -0.09},
-        {128, 128, 128, 41.85, -0.02, -0.01},
-        {255, 0, 0, 46.37, 169.91, 82.56},
-        {0, 0, 255, 18.93, -8.49, -163.87},
+        {255, 255, 255, 100.00, 0.00, 0.00}, {0, 0, 0, 4.77, -0.16, -0.09},      {128, 128, 128, 41.85, -0.02, -0.01},
+        {255, 0, 0, 46.37, 169.91, 82.56},   {0, 0, 255, 18.93, -8.49, -163.87},
     };
     ColorState s;
     for (const Case& c : cases) {
@@ -35,15 +31,13 @@ TEST(ColorConversions, DisplayColoursGiveTheirAppearanceValues)
     EXPECT_LT(std::abs(grey.bc), 0.05);
 }
 
-TEST(ColorConversions, EccentricityFollowsItsTable)
-{
-    const std::pair<double, double> points[] = {{0, 0.8565},    {20.14, 0.8}, {90, 0.7},    {164.25, 1.0},
-                                                {237.53, 1.2},  {55.07, 0.75}, {359.999, 0.8565}};
+TEST(ColorConversions, EccentricityFollowsItsTable) {
+    const std::pair<double, double> points[] = {{0, 0.8565},   {20.14, 0.8},  {90, 0.7},        {164.25, 1.0},
+                                                {237.53, 1.2}, {55.07, 0.75}, {359.999, 0.8565}};
     for (auto [h, e] : points) EXPECT_NEAR(Eccentricity(h), e, 1e-4) << h;
 }
 
-TEST(ColorConversions, CubeCoordinatesClampAndCarryTheBlackOffset)
-{
+TEST(ColorConversions, CubeCoordinatesClampAndCarryTheBlackOffset) {
     const Cxyz high = JAB_To_CXYZ({120, 200, -90});
     EXPECT_DOUBLE_EQ(high.u, 1);
     EXPECT_DOUBLE_EQ(high.v, -0.5);
@@ -67,14 +61,14 @@ TEST(ColorConversions, CubeCoordinatesClampAndCarryTheBlackOffset)
     EXPECT_EQ(top.v, 0);
 }
 
-TEST(ColorConversions, OutOfGamutFlagHasATolerance)
-{
+TEST(ColorConversions, OutOfGamutFlagHasATolerance) {
     struct Case {
         double linear;
         int byte;
         bool flag;
     };
-    const Case cases[] = {{1.00005, 255, false}, {1.01, 255, true}, {-0.00005, 0, false}, {-0.01, 0, true}, {1.0, 255, false}};
+    const Case cases[] = {
+        {1.00005, 255, false}, {1.01, 255, true}, {-0.00005, 0, false}, {-0.01, 0, true}, {1.0, 255, false}};
     for (const Case& c : cases) {
         ColorState s;
         const Vec3 xyz = MulMatrix3Vec(s.display.matrix, {c.linear, 0.5, 0.5});
@@ -84,8 +78,7 @@ TEST(ColorConversions, OutOfGamutFlagHasATolerance)
     }
 }
 
-TEST(ColorConversions, RoundTripsInsideTheDisplayGamut)
-{
+TEST(ColorConversions, RoundTripsInsideTheDisplayGamut) {
     ColorState s;
     const ViewingConditions* conditions[] = {&s.monitor, &s.print, &s.calibratedConditions};
     for (int r = 0; r <= 255; r += 15) {
@@ -110,8 +103,7 @@ TEST(ColorConversions, RoundTripsInsideTheDisplayGamut)
     EXPECT_FALSE(s.outOfGamut);
 }
 
-TEST(ColorConversions, WhitesAreAligned)
-{
+TEST(ColorConversions, WhitesAreAligned) {
     ColorState s;
     const Jab labWhite = LAB_To_JAB(s, {100, 0, 0});
     EXPECT_NEAR(labWhite.J, 100, 1e-9);
@@ -125,8 +117,7 @@ TEST(ColorConversions, WhitesAreAligned)
     EXPECT_GT(std::hypot(adopted.ac, adopted.bc), 0.01);
 }
 
-TEST(ColorConversions, PrintConditionsFollowTheWhiteOnlyAfterAReset)
-{
+TEST(ColorConversions, PrintConditionsFollowTheWhiteOnlyAfterAReset) {
     ColorState s;
     const Jab before = LAB_To_JAB(s, {50, 20, -30});
     s.printWhite = {0.9642 * 2, 2, 0.8249 * 2};
@@ -139,15 +130,13 @@ TEST(ColorConversions, PrintConditionsFollowTheWhiteOnlyAfterAReset)
     EXPECT_GT(std::abs(after.ac - before.ac) + std::abs(after.bc - before.bc), 0.01);
 }
 
-TEST(ColorConversions, DisplayJIsRaisedToAHundredth)
-{
+TEST(ColorConversions, DisplayJIsRaisedToAHundredth) {
     ColorState s;
     EXPECT_EQ(JAB_To_RGB(s, {0, 10, -5}), JAB_To_RGB(s, {0.01, 10, -5}));
     EXPECT_EQ(JAB_To_RGB(s, {-40, 10, -5}), JAB_To_RGB(s, {0.01, 10, -5}));
 }
 
-TEST(ColorConversions, CalibratedMonitorInvertsItsOwnModel)
-{
+TEST(ColorConversions, CalibratedMonitorInvertsItsOwnModel) {
     ColorState s;
     const Mat3& m = s.display.matrix;
     SetCalibratedMonitor(s, {m.m[0][0], m.m[1][0], m.m[2][0]}, {m.m[0][1], m.m[1][1], m.m[2][1]},
@@ -161,12 +150,12 @@ TEST(ColorConversions, CalibratedMonitorInvertsItsOwnModel)
     EXPECT_FALSE(s.outOfGamut);
 }
 
-TEST(ColorConversions, MatrixInverse)
-{
+TEST(ColorConversions, MatrixInverse) {
     ColorState s;
     const Mat3 inv = InvertMatrix3(s.display.matrix);
     for (int c = 0; c < 3; ++c) {
-        const Vec3 col = MulMatrix3Vec(inv, MulMatrix3Vec(s.display.matrix, {c == 0 ? 1.0 : 0, c == 1 ? 1.0 : 0, c == 2 ? 1.0 : 0}));
+        const Vec3 col =
+            MulMatrix3Vec(inv, MulMatrix3Vec(s.display.matrix, {c == 0 ? 1.0 : 0, c == 1 ? 1.0 : 0, c == 2 ? 1.0 : 0}));
         EXPECT_NEAR(col.x, c == 0, 1e-12);
         EXPECT_NEAR(col.y, c == 1, 1e-12);
         EXPECT_NEAR(col.z, c == 2, 1e-12);
@@ -180,11 +169,12 @@ TEST(ColorConversions, MatrixInverse)
 
 // Every conversion is total: a sweep over and beyond the ranges (J = 0,
 // negative chroma coordinates, XYZ of 0 and below) gives finite results.
-TEST(ColorConversions, NoNonFiniteResultForFiniteInput)
-{
+TEST(ColorConversions, NoNonFiniteResultForFiniteInput) {
     ColorState s;
     s.blackOffset = {0.05, -0.03, 0};
-    auto finite3 = [](double a, double b, double c) { return std::isfinite(a) && std::isfinite(b) && std::isfinite(c); };
+    auto finite3 = [](double a, double b, double c) {
+        return std::isfinite(a) && std::isfinite(b) && std::isfinite(c);
+    };
     const double js[] = {-50, -1, 0, 0.005, 1, 50, 99.9, 100, 150, 400};
     const double cs[] = {-500, -180, -1e-12, 0, 1e-12, 0.3, 90, 180, 600};
     for (double J : js) {

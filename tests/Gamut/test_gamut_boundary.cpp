@@ -18,8 +18,7 @@ using test::kHueWidth;
 using test::SetPoint;
 using test::SphereGrid;
 
-TEST(GamutBoundary, SegmentIndicesOfDirections)
-{
+TEST(GamutBoundary, SegmentIndicesOfDirections) {
     EXPECT_EQ(HueIndex(2 * kPi - 0.0001), 20);
     EXPECT_EQ(HueIndex(-0.0001), 20);
     EXPECT_EQ(HueIndex(0), 0);
@@ -29,8 +28,7 @@ TEST(GamutBoundary, SegmentIndicesOfDirections)
     EXPECT_EQ(ElevationIndex(0), 10);
 }
 
-TEST(GamutBoundary, ResetPutsEveryPointAtItsCentreDirection)
-{
+TEST(GamutBoundary, ResetPutsEveryPointAtItsCentreDirection) {
     GamutGrid g;
     ResetGamut(g, 5);
     EXPECT_EQ(g.blackJ, 45);
@@ -50,8 +48,7 @@ TEST(GamutBoundary, ResetPutsEveryPointAtItsCentreDirection)
     EXPECT_EQ(state.adjusted.blackJ, 0);
 }
 
-TEST(GamutBoundary, AddKeepsTheFarthestPointPerSegment)
-{
+TEST(GamutBoundary, AddKeepsTheFarthestPointPerSegment) {
     GamutGrid g;
     ResetGamut(g, 5);
     const GamutGrid reset = g;
@@ -73,8 +70,7 @@ TEST(GamutBoundary, AddKeepsTheFarthestPointPerSegment)
     EXPECT_FLOAT_EQ(s.J, 62);
 }
 
-TEST(GamutBoundary, ClipPullsAPointIntoItsSegment)
-{
+TEST(GamutBoundary, ClipPullsAPointIntoItsSegment) {
     struct Case {
         int h, e;
         double hueIn, elevationIn, radiusIn;
@@ -109,8 +105,7 @@ TEST(GamutBoundary, ClipPullsAPointIntoItsSegment)
     EXPECT_EQ(std::memcmp(&g.segments, &before.segments, sizeof g.segments), 0);
 }
 
-TEST(GamutBoundary, HueGapIsFilledOnTheChordBetweenItsNeighbours)
-{
+TEST(GamutBoundary, HueGapIsFilledOnTheChordBetweenItsNeighbours) {
     // Band 10 (around J 50): points of radius 30 at the centre hues, with
     // segments 5..7 emptied.
     GamutGrid g;
@@ -129,8 +124,7 @@ TEST(GamutBoundary, HueGapIsFilledOnTheChordBetweenItsNeighbours)
     }
 }
 
-TEST(GamutBoundary, GapsWithNeighboursSevenApartStayEmpty)
-{
+TEST(GamutBoundary, GapsWithNeighboursSevenApartStayEmpty) {
     GamutGrid g;
     ResetGamut(g, 0);
     SetPoint(g, 0, 10, FromPolar({HueCentre(0), 0, 30}));
@@ -151,8 +145,7 @@ TEST(GamutBoundary, GapsWithNeighboursSevenApartStayEmpty)
     for (int e = 4; e <= 9; ++e) EXPECT_EQ(c.at(2, e).count, 0) << e;
 }
 
-TEST(GamutBoundary, ElevationGapIsFilledInItsOwnElevationPlane)
-{
+TEST(GamutBoundary, ElevationGapIsFilledInItsOwnElevationPlane) {
     // Column 3: bands 9 and 11 hold mirror points, band 10 is empty; band 20
     // is empty below the top pole.
     GamutGrid g;
@@ -182,8 +175,7 @@ TEST(GamutBoundary, ElevationGapIsFilledInItsOwnElevationPlane)
     EXPECT_NEAR(top - 50, j19 + t * dy, 1e-3);
 }
 
-TEST(GamutBoundary, TurningAngleSignAndDegenerateEdges)
-{
+TEST(GamutBoundary, TurningAngleSignAndDegenerateEdges) {
     const Vec3 up{0, 0, 1000};
     EXPECT_NEAR(TurningAngle({0, 0, 50}, {1, 0, 50}, {2, 0, 50}, up), 0, 1e-7);
     // Counter-clockwise seen from above: positive; clockwise: negative.
@@ -193,8 +185,7 @@ TEST(GamutBoundary, TurningAngleSignAndDegenerateEdges)
     EXPECT_NEAR(TurningAngle({1, 0, 50}, {1, 0, 50}, {2, 0, 50}, up), kPi / 2, 1e-12);
 }
 
-TEST(GamutBoundary, SmoothingRemovesADentAndThenSettles)
-{
+TEST(GamutBoundary, SmoothingRemovesADentAndThenSettles) {
     GamutGrid g;
     ResetGamut(g, 0);
     for (int h = 0; h < kGamutSteps; ++h) SetPoint(g, h, 10, FromPolar({HueCentre(h), 0, h == 5 ? 20.0 : 30.0}));
@@ -218,8 +209,7 @@ TEST(GamutBoundary, SmoothingRemovesADentAndThenSettles)
     EXPECT_NEAR(p.elevation, ElevationCentre(8), 1e-5);
 }
 
-TEST(GamutBoundary, BoundaryAtHueInterpolatesTheBand)
-{
+TEST(GamutBoundary, BoundaryAtHueInterpolatesTheBand) {
     const GamutGrid g = SphereGrid(30);
     const Jab atCentre = BoundaryAtHue(g, 10, HueCentre(4));
     EXPECT_NEAR(test::Chroma(atCentre), 30, 1e-4);
@@ -231,27 +221,25 @@ TEST(GamutBoundary, BoundaryAtHueInterpolatesTheBand)
     EXPECT_NEAR(MaxChromaAtHue(g, HueCentre(4)), 30, 1e-4);
 }
 
-TEST(GamutBoundary, DistanceAlongRayToASphere)
-{
+TEST(GamutBoundary, DistanceAlongRayToASphere) {
     const GamutGrid g = SphereGrid(40);  // black J 10
     const double h = HueCentre(7);
     struct Case {
         double elevation, radius, focalJ, expected;
     };
     const Case cases[] = {
-        {ElevationCentre(10), 20, 50, 40},   // from the centre: the sphere's radius
+        {ElevationCentre(10), 20, 50, 40},  // from the centre: the sphere's radius
         {ElevationCentre(14), 5, 50, 40},
-        {kPi / 2, 30, 50, 50},               // grey above the focus: 100 - Jf
-        {-kPi / 2, 30, 60, 50},              // grey below: |black J - Jf|
-        {0, 1.0, 50, 0},                     // grey at the focus
+        {kPi / 2, 30, 50, 50},   // grey above the focus: 100 - Jf
+        {-kPi / 2, 30, 60, 50},  // grey below: |black J - Jf|
+        {0, 1.0, 50, 0},         // grey at the focus
     };
     for (const Case& c : cases)
         EXPECT_NEAR(BoundaryDistanceAlongRay(g, h, c.elevation, c.radius, c.focalJ, g.blackJ), c.expected, 1e-3)
             << c.elevation;
 }
 
-TEST(GamutBoundary, RadiusInADirection)
-{
+TEST(GamutBoundary, RadiusInADirection) {
     const GamutGrid g = SphereGrid(40);
     EXPECT_NEAR(BoundaryRadius(g, HueCentre(3), ElevationCentre(12), 300, 0, 50), 40, 1e-3);
     // Between two band centres: on the chord.
@@ -262,8 +250,7 @@ TEST(GamutBoundary, RadiusInADirection)
     EXPECT_EQ(BoundaryRadius(g, 0, -kPi / 2, 300, 0, 20), 30);
 }
 
-TEST(SourceGamut, EnclosesTheDisplayCube)
-{
+TEST(SourceGamut, EnclosesTheDisplayCube) {
     ColorState colour;
     GamutState gamut;
     BuildSourceGamut(colour, gamut);

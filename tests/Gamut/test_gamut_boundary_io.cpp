@@ -17,8 +17,7 @@ namespace {
 
 constexpr std::size_t kBlockBytes = 20 + 441 * 12;
 
-GamutGrid BuiltGrid()
-{
+GamutGrid BuiltGrid() {
     ColorState colour;
     GamutState gamut;
     BuildSourceGamut(colour, gamut);
@@ -26,8 +25,7 @@ GamutGrid BuiltGrid()
 }
 
 // A GBD section holding the given bytes, 45 bytes a line.
-platform::IniFile SectionWith(const std::vector<std::uint8_t>& block)
-{
+platform::IniFile SectionWith(const std::vector<std::uint8_t>& block) {
     const std::string text = platform::base64Encode(block, 45, "\n");
     platform::IniFile ini;
     int n = 0;
@@ -40,22 +38,19 @@ platform::IniFile SectionWith(const std::vector<std::uint8_t>& block)
     return ini;
 }
 
-std::vector<std::uint8_t> Block(std::int32_t first, std::size_t size)
-{
+std::vector<std::uint8_t> Block(std::int32_t first, std::size_t size) {
     std::vector<std::uint8_t> b(size, 0);
     std::memcpy(b.data(), &first, std::min<std::size_t>(4, size));
     return b;
 }
 
-void ExpectResetGrid(const GamutGrid& g)
-{
+void ExpectResetGrid(const GamutGrid& g) {
     GamutGrid reset;
     ResetGamut(reset, 5);
     EXPECT_EQ(std::memcmp(&g.segments, &reset.segments, sizeof g.segments), 0);
 }
 
-TEST(GamutBoundaryFile, SaveAndLoadKeepEveryPoint)
-{
+TEST(GamutBoundaryFile, SaveAndLoadKeepEveryPoint) {
     const GamutGrid saved = BuiltGrid();
     platform::IniFile ini;
     SaveGamutToIni(ini, saved);
@@ -77,8 +72,7 @@ TEST(GamutBoundaryFile, SaveAndLoadKeepEveryPoint)
     }
 }
 
-TEST(GamutBoundaryFile, FileFormKeepsTheRestOfTheProfile)
-{
+TEST(GamutBoundaryFile, FileFormKeepsTheRestOfTheProfile) {
     test::TempDir dir;
     const auto file = dir / "p.icc";
     {
@@ -95,8 +89,7 @@ TEST(GamutBoundaryFile, FileFormKeepsTheRestOfTheProfile)
     EXPECT_EQ(platform::IniFile(file).readString("Profile Info", "Profile_Desc", ""), "kept");
 }
 
-TEST(GamutBoundaryFile, MissingSectionLeavesTheResetGridWithBlackJ50)
-{
+TEST(GamutBoundaryFile, MissingSectionLeavesTheResetGridWithBlackJ50) {
     GamutGrid g = BuiltGrid();
     LoadGamutFromIni(platform::IniFile::fromText("[GBD]\nCOUNT=2\n0=\n1=\n"), g);
     ExpectResetGrid(g);
@@ -105,8 +98,7 @@ TEST(GamutBoundaryFile, MissingSectionLeavesTheResetGridWithBlackJ50)
     EXPECT_EQ(g.blackJ, 50);
 }
 
-TEST(GamutBoundaryFile, DamagedSectionsAreRejectedAndLeaveTheResetGrid)
-{
+TEST(GamutBoundaryFile, DamagedSectionsAreRejectedAndLeaveTheResetGrid) {
     struct Case {
         const char* what;
         platform::IniFile ini;
@@ -129,8 +121,10 @@ TEST(GamutBoundaryFile, DamagedSectionsAreRejectedAndLeaveTheResetGrid)
             LoadGamutFromIni(c.ini, g);
             ADD_FAILURE() << "no error";
         } catch (const GamutError& e) {
-            if (c.message) EXPECT_STREQ(e.what(), c.message);
-            else EXPECT_GT(std::strlen(e.what()), 20u);
+            if (c.message)
+                EXPECT_STREQ(e.what(), c.message);
+            else
+                EXPECT_GT(std::strlen(e.what()), 20u);
         }
         ExpectResetGrid(g);
     }

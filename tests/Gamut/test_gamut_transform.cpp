@@ -19,8 +19,7 @@ using test::SphereGrid;
 
 double Deg(double d) { return d * kPi / 180; }
 
-TEST(GamutTransform, HueParameterInterpolatesBetweenAnchors)
-{
+TEST(GamutTransform, HueParameterInterpolatesBetweenAnchors) {
     GmaSettings g = DefaultGmaSettings();
     g.anchors[11].params[4] = 1.0;  // Magenta
     g.anchors[0].params[4] = 0.0;   // Maroon
@@ -35,8 +34,7 @@ TEST(GamutTransform, HueParameterInterpolatesBetweenAnchors)
     EXPECT_NEAR(HueParameter(g, 4, Deg((47.78 + 102.64) / 2)), -0.25, 1e-12);
 }
 
-TEST(GamutTransform, FocalLightnessAndContrastCurve)
-{
+TEST(GamutTransform, FocalLightnessAndContrastCurve) {
     GmaSettings g = DefaultGmaSettings();
     for (double J : {0.0, 30.0, 50.0, 99.0}) EXPECT_EQ(FocalLightness(g, J, 1.0), 50);
     for (auto& a : g.anchors) {
@@ -50,8 +48,8 @@ TEST(GamutTransform, FocalLightnessAndContrastCurve)
     struct Case {
         double contrast, x, y;
     };
-    const Case cases[] = {{0.44, 0, 0}, {0.44, 0.11, 0.1}, {0.44, 0.89, 0.9}, {0.44, 1, 1}, {0.44, 0.5, 0.5},
-                          {0.44, -3, 0}, {0.0, 0.25, 0.3}, {0.0, 1, 0.9}};
+    const Case cases[] = {{0.44, 0, 0},     {0.44, 0.11, 0.1}, {0.44, 0.89, 0.9}, {0.44, 1, 1},
+                          {0.44, 0.5, 0.5}, {0.44, -3, 0},     {0.0, 0.25, 0.3},  {0.0, 1, 0.9}};
     for (const Case& c : cases) {
         g.contrast = c.contrast;
         EXPECT_NEAR(ContrastCurve(g, c.x), c.y, 1e-12) << c.contrast << " " << c.x;
@@ -61,8 +59,7 @@ TEST(GamutTransform, FocalLightnessAndContrastCurve)
 // Printer gamut a sphere of radius 30 with black J 20, adjusted source a
 // sphere of radius 45 (black J 5); all parameters 0.
 struct Spheres {
-    Spheres(double printerRadius = 30, double sourceRadius = 45)
-    {
+    Spheres(double printerRadius = 30, double sourceRadius = 45) {
         gamut.printer = SphereGrid(printerRadius);
         gamut.source = gamut.adjusted = SphereGrid(sourceRadius);
     }
@@ -72,8 +69,7 @@ struct Spheres {
 
 Jab Colour(int h, int e, double radius) { return FromPolar({HueCentre(h), ElevationCentre(e), radius}); }
 
-TEST(GamutTransform, InsideTheKneeColoursKeepTheirPlace)
-{
+TEST(GamutTransform, InsideTheKneeColoursKeepTheirPlace) {
     Spheres s;
     for (int h : {0, 5, 13, 20}) {
         for (int e : {2, 9, 10, 16}) {
@@ -89,8 +85,7 @@ TEST(GamutTransform, InsideTheKneeColoursKeepTheirPlace)
     }
 }
 
-TEST(GamutTransform, SourceBoundaryLandsOnThePrinterBoundary)
-{
+TEST(GamutTransform, SourceBoundaryLandsOnThePrinterBoundary) {
     Spheres s;
     for (int h : {1, 8, 17}) {
         for (int e : {3, 10, 15}) {
@@ -116,8 +111,7 @@ TEST(GamutTransform, SourceBoundaryLandsOnThePrinterBoundary)
     EXPECT_NEAR(p.ac, before.ac, 1e-9);
 }
 
-TEST(GamutTransform, HueShiftTurnsTheColour)
-{
+TEST(GamutTransform, HueShiftTurnsTheColour) {
     Spheres s;
     for (auto& a : s.gma.working.anchors) a.params[kParamHueShift] = 0.1;  // 5 degrees
     Jab p = Colour(6, 10, 10);
@@ -126,8 +120,7 @@ TEST(GamutTransform, HueShiftTurnsTheColour)
     EXPECT_NEAR(ToPolar(p).radius, 10, 1e-9);
 }
 
-TEST(GamutTransform, LightnessChromaMapsBlackAndWhite)
-{
+TEST(GamutTransform, LightnessChromaMapsBlackAndWhite) {
     Spheres s;
     s.gamut.source.blackJ = 4.77;
     s.gamut.printer.blackJ = 12;
@@ -148,8 +141,7 @@ TEST(GamutTransform, LightnessChromaMapsBlackAndWhite)
     EXPECT_NEAR(C, 30, 1e-9);
 }
 
-TEST(GamutTransform, AdjustedSourceFollowsTheSettings)
-{
+TEST(GamutTransform, AdjustedSourceFollowsTheSettings) {
     ColorState colour;
     GamutState gamut;
     GmaState gma;
@@ -166,8 +158,7 @@ TEST(GamutTransform, AdjustedSourceFollowsTheSettings)
     EXPECT_NEAR(gamut.adjusted.blackJ, 15, 1e-9);
 }
 
-TEST(GamutTransform, KneeClipRegions)
-{
+TEST(GamutTransform, KneeClipRegions) {
     Spheres s;
     s.gma.working.method = kMethodKneeClip;
     Jab grey{70, 0.6, 0.3};
@@ -202,8 +193,7 @@ TEST(GamutTransform, KneeClipRegions)
 // ink table in the neighbouring .LUT file.
 class ProfileFixture : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         profile = dir / "test.icc";
         platform::IniFile ini;
         SaveGamutToIni(ini, SphereGrid(30));
@@ -225,8 +215,7 @@ protected:
     std::filesystem::path profile;
 };
 
-TEST_F(ProfileFixture, LoadingAProfileSetsTheColourSide)
-{
+TEST_F(ProfileFixture, LoadingAProfileSetsTheColourSide) {
     ColourCore core;
     LoadProfileGma(core, profile);
     EXPECT_EQ(core.gma.profileFile, profile);
@@ -246,8 +235,7 @@ TEST_F(ProfileFixture, LoadingAProfileSetsTheColourSide)
     EXPECT_EQ(chosen.description.str(), "default");
 }
 
-TEST_F(ProfileFixture, DamagedBoundaryStopsTheLoad)
-{
+TEST_F(ProfileFixture, DamagedBoundaryStopsTheLoad) {
     platform::IniFile ini(profile);
     ini.writeString("GBD", "0", "FQAAABQAAAA");  // first field 21
     ini.writeInteger("GBD", "COUNT", 1);
@@ -257,8 +245,7 @@ TEST_F(ProfileFixture, DamagedBoundaryStopsTheLoad)
     EXPECT_EQ(core.gamut.printer.blackJ, 50);
 }
 
-TEST_F(ProfileFixture, ColourToInksRunsTheWholeChain)
-{
+TEST_F(ProfileFixture, ColourToInksRunsTheWholeChain) {
     ColourCore core;
     EXPECT_EQ(ColorToInks(core, 255, 255, 255, false), (Inks{}));  // no table: no ink
 
@@ -273,7 +260,8 @@ TEST_F(ProfileFixture, ColourToInksRunsTheWholeChain)
                 e[0] = std::uint8_t(i), e[1] = std::uint8_t(j), e[2] = std::uint8_t(k), e[3] = 1, e[4] = 2, e[5] = 3;
             }
     const auto lut = dir / "test.LUT";
-    std::ofstream(lut, std::ios::binary).write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
+    std::ofstream(lut, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
     LoadInkTable(core.inks, lut);
     ASSERT_TRUE(core.inks.valid);
     core.gma.working.disabled = 1;

@@ -14,8 +14,7 @@ namespace {
 
 using test::ExpectSameRecord;
 
-TEST(GmaSettings, DefaultsAndFixedAnchors)
-{
+TEST(GmaSettings, DefaultsAndFixedAnchors) {
     const GmaSettings g = DefaultGmaSettings();
     EXPECT_EQ(g.description.str(), "UNTITLED");
     EXPECT_EQ(g.intent, 0);
@@ -48,8 +47,7 @@ TEST(GmaSettings, DefaultsAndFixedAnchors)
     EXPECT_EQ(h.anchors[3].params[2], 0);
 }
 
-TEST(GmaSettings, SectionRoundTripRestoresEveryFieldButTheDisabledFlag)
-{
+TEST(GmaSettings, SectionRoundTripRestoresEveryFieldButTheDisabledFlag) {
     GmaSettings g = DefaultGmaSettings();
     g.description.set("Photo gloss 720");
     g.intent = 3;
@@ -61,14 +59,16 @@ TEST(GmaSettings, SectionRoundTripRestoresEveryFieldButTheDisabledFlag)
     g.brightness = 0.4;
     g.gamma = -0.2;
     for (int n = 0; n < kGmaAnchorCount; ++n)
-        for (int k = 0; k < kGmaAnchorParams; ++k) g.anchors[n].params[k] = ((n * 10 + k) * 50 - 3000) / 10000.0;  // four decimals exactly
+        for (int k = 0; k < kGmaAnchorParams; ++k)
+            g.anchors[n].params[k] = ((n * 10 + k) * 50 - 3000) / 10000.0;  // four decimals exactly
     g.disabled = 1;
 
     platform::IniFile ini;
     SaveGmaSection(g, "GMA_4", ini);
     EXPECT_FALSE(ini.keyExists("GMA_4", "DISSABLED"));
     EXPECT_EQ(ini.readString("GMA_4", "GMA", ""), "0.1250,0.7000,0.3333,0.6100,0.4000,-0.2000,0");
-    EXPECT_EQ(ini.readString("GMA_4", "H#0", ""), "-0.3000,-0.2950,-0.2900,-0.2850,-0.2800,-0.2750,-0.2700,-0.2650,-0.2600,-0.2550,0");
+    EXPECT_EQ(ini.readString("GMA_4", "H#0", ""),
+              "-0.3000,-0.2950,-0.2900,-0.2850,-0.2800,-0.2750,-0.2700,-0.2650,-0.2600,-0.2550,0");
 
     GmaSettings loaded = DefaultGmaSettings();
     GmaState state;
@@ -79,8 +79,7 @@ TEST(GmaSettings, SectionRoundTripRestoresEveryFieldButTheDisabledFlag)
     ExpectSameRecord(loaded, expected);
 }
 
-TEST(GmaSettings, ListsAreReadWithTheirRules)
-{
+TEST(GmaSettings, ListsAreReadWithTheirRules) {
     const auto ini = platform::IniFile::fromText(
         "[FIVE]\nGMA=0.1,0.2,0.3,0.4,0.5\nH#2=0.5,x,,0.25\n"
         "[BAD]\nDESC=0123456789012345678901234567890123456789EXTRA\nGMA=0.1,0.2,zero,0.4,0.5,0.6,0\n"

@@ -12,27 +12,25 @@ namespace nj4 {
 namespace {
 
 // A table file whose entry (i, j, k) holds i, j, k, 2i, 255, 7.
-std::vector<std::uint8_t> TableBytes(std::int32_t magic)
-{
+std::vector<std::uint8_t> TableBytes(std::int32_t magic) {
     std::vector<std::uint8_t> data(kInkHeaderBytes + kInkTableEntriesBytes, 0);
     std::memcpy(data.data(), &magic, 4);
     for (int i = 0; i < kInkGrid; ++i)
         for (int j = 0; j < kInkGrid; ++j)
             for (int k = 0; k < kInkGrid; ++k) {
                 std::uint8_t* e = data.data() + kInkHeaderBytes + ((i * kInkGrid + j) * kInkGrid + k) * kInkEntryBytes;
-                const std::uint8_t v[8] = {std::uint8_t(i), std::uint8_t(j), std::uint8_t(k), std::uint8_t(2 * i), 255, 7, 99, 99};
+                const std::uint8_t v[8] = {
+                    std::uint8_t(i), std::uint8_t(j), std::uint8_t(k), std::uint8_t(2 * i), 255, 7, 99, 99};
                 std::memcpy(e, v, 8);
             }
     return data;
 }
 
-void Write(const std::filesystem::path& file, const std::vector<std::uint8_t>& data, std::size_t size)
-{
+void Write(const std::filesystem::path& file, const std::vector<std::uint8_t>& data, std::size_t size) {
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data.data()), std::streamsize(size));
 }
 
-TEST(InkTable, TrilinearLookup)
-{
+TEST(InkTable, TrilinearLookup) {
     test::TempDir dir;
     const std::vector<std::uint8_t> data = TableBytes(kInkTableMagic);
     Write(dir / "t.LUT", data, data.size());
@@ -44,21 +42,19 @@ TEST(InkTable, TrilinearLookup)
         Inks expected;
     };
     const Case cases[] = {
-        {{1, 1, 1}, {64, 64, 64, 128, 255, 7}},          // the last entry exactly
-        {{0, 0, 0}, {32, 32, 32, 64, 255, 7}},           // entry (32, 32, 32)
+        {{1, 1, 1}, {64, 64, 64, 128, 255, 7}},  // the last entry exactly
+        {{0, 0, 0}, {32, 32, 32, 64, 255, 7}},   // entry (32, 32, 32)
         {{-1, -1, -1}, {0, 0, 0, 0, 255, 7}},
         {{0.5 / 32, 1.5 / 32, -0.25}, {32, 34, 24, 65, 255, 7}},  // 32.5 and 33.5 round to even
-        {{0.25 / 32, 0, 0}, {32, 32, 32, 64, 255, 7}},   // 2 * 32.25 = 64.5 rounds to 64
+        {{0.25 / 32, 0, 0}, {32, 32, 32, 64, 255, 7}},            // 2 * 32.25 = 64.5 rounds to 64
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(LookupInks(t, c.c), c.expected) << c.c.u << " " << c.c.v << " " << c.c.w;
+    for (const Case& c : cases) EXPECT_EQ(LookupInks(t, c.c), c.expected) << c.c.u << " " << c.c.v << " " << c.c.w;
     FreeInkTable(t);
     EXPECT_FALSE(t.valid);
     EXPECT_EQ(LookupInks(t, {0, 0, 0}), (Inks{}));
 }
 
-TEST(InkTable, ShortOrForeignFilesStayInvalid)
-{
+TEST(InkTable, ShortOrForeignFilesStayInvalid) {
     test::TempDir dir;
     const std::vector<std::uint8_t> good = TableBytes(kInkTableMagic);
     const std::vector<std::uint8_t> foreign = TableBytes(566);
@@ -88,8 +84,7 @@ TEST(InkTable, ShortOrForeignFilesStayInvalid)
     EXPECT_FALSE(t.loaded);
 }
 
-TEST(ColourPolynomials, EvaluateAndEmptyBank)
-{
+TEST(ColourPolynomials, EvaluateAndEmptyBank) {
     Polynomial3 c{};
     c[0] = 1;
     c[1 * 16 + 2 * 4 + 3] = 2;  // 2 x y^2 z^3

@@ -9,8 +9,7 @@
 namespace nj4 {
 namespace {
 
-TEST(CliGui, OptionsAndPictures)
-{
+TEST(CliGui, OptionsAndPictures) {
     test::TempHome home;
     const std::string png = (home.path() / "paths.png").string();
     const struct {
@@ -39,8 +38,7 @@ TEST(CliGui, OptionsAndPictures)
 
 // Without a display the plug-in keeps its headless answer: no window, said
 // once on stderr, and the host's settings stay as they were.
-TEST(CliGui, WithoutADisplayNoWindowOpens)
-{
+TEST(CliGui, WithoutADisplayNoWindowOpens) {
     test::TempHome home;
     test::ScopedEnv platform("QT_QPA_PLATFORM", "");
     test::ScopedEnv wayland("WAYLAND_DISPLAY", "");

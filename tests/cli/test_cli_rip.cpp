@@ -25,8 +25,10 @@ std::vector<std::uint8_t> ReadBytes(const fs::path& p) {
 // A binary PNM (channels 3) or PAM (channels 4) picture.
 void WritePicture(const fs::path& file, int w, int h, int channels, const std::vector<std::uint8_t>& pixels) {
     std::ofstream out(file, std::ios::binary);
-    if (channels == 3) out << "P6\n" << w << " " << h << "\n255\n";
-    else out << "P7\nWIDTH " << w << "\nHEIGHT " << h << "\nDEPTH " << channels << "\nMAXVAL 255\nENDHDR\n";
+    if (channels == 3)
+        out << "P6\n" << w << " " << h << "\n255\n";
+    else
+        out << "P7\nWIDTH " << w << "\nHEIGHT " << h << "\nDEPTH " << channels << "\nMAXVAL 255\nENDHDR\n";
     out.write(reinterpret_cast<const char*>(pixels.data()), std::streamsize(pixels.size()));
 }
 
@@ -45,8 +47,8 @@ std::vector<std::uint8_t> InkPicture(int w, int h) {
     std::vector<std::uint8_t> p;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            p.insert(p.end(), {std::uint8_t(x * 15 + y), std::uint8_t(200 - x * 5), std::uint8_t(y * 40),
-                               codes[(x + y) % 10]});
+            p.insert(p.end(),
+                     {std::uint8_t(x * 15 + y), std::uint8_t(200 - x * 5), std::uint8_t(y * 40), codes[(x + y) % 10]});
     return p;
 }
 
@@ -78,8 +80,8 @@ std::vector<std::uint8_t> RipBmpBytes(const fs::path& picture, int inputType, in
     }
     const std::int32_t res[2] = {dpi, dpi};
     const CountedArg name(picture.filename().string());
-    const std::uint8_t failed = session.plugin().Plugin_Rip_BMP(bmp, inputType, res, d.GmaSettings.disabled ? 0 : 1,
-                                                               name.get(), name.get());
+    const std::uint8_t failed =
+        session.plugin().Plugin_Rip_BMP(bmp, inputType, res, d.GmaSettings.disabled ? 0 : 1, name.get(), name.get());
     EXPECT_EQ(failed, 0);
     nj4_bitmap_free(bmp);
     return ReadBytes(out);
@@ -107,8 +109,8 @@ TEST(CliRip, BytesEqualThoseOfTheDriversBitmapJob) {
         const fs::path picture = home.path() / c.name;
         WritePicture(picture, c.w, c.h, c.channels,
                      c.inputType == 5 ? InkPicture(c.w, c.h) : Gradient(c.w, c.h, c.channels));
-        std::vector<std::string> args{"rip", picture.string(), "-o", (home.path() / "cli.prn").string(),
-                                      "--input", c.input, "--source-dpi", std::to_string(c.dpi)};
+        std::vector<std::string> args{"rip",     picture.string(), "-o",           (home.path() / "cli.prn").string(),
+                                      "--input", c.input,          "--source-dpi", std::to_string(c.dpi)};
         for (const auto& s : c.sets) args.insert(args.end(), {"--set", s});
         const auto r = RunNovajet4(args, scratch.path());
         ASSERT_EQ(r.status, 0) << c.name << ": " << r.err;
@@ -158,9 +160,11 @@ TEST(CliRip, AnUnwritableOutputIsNamedOnceWithTheReason) {
     TempDir scratch;
     const fs::path rgb = home.path() / "rgb.ppm";
     WritePicture(rgb, 4, 2, 3, Gradient(4, 2, 3));
-    struct Case { std::string out, message; };
-    for (const Case& c : {Case{(home.path() / "no" / "x.prn").string(), "the folder " + (home.path() / "no").string() +
-                                                                           " does not exist"},
+    struct Case {
+        std::string out, message;
+    };
+    for (const Case& c : {Case{(home.path() / "no" / "x.prn").string(),
+                               "the folder " + (home.path() / "no").string() + " does not exist"},
                           Case{home.path().string(), "it is a folder"}}) {
         const auto r = RunNovajet4({"rip", rgb.string(), "-o", c.out}, scratch.path());
         EXPECT_EQ(r.status, 1) << r.err;
@@ -178,14 +182,17 @@ TEST(CliRip, SettingsOutOfRangeExitTwoNamingTheRange) {
     const fs::path rgb = home.path() / "rgb.ppm";
     WritePicture(rgb, 4, 2, 3, Gradient(4, 2, 3));
     const std::string out = (home.path() / "x.prn").string();
-    struct Case { const char* set; const char* message; };
-    for (const Case& c : {Case{"Noise=2147483647", "Noise 2147483647 is outside 0 to 128"},
-                          Case{"XResolution=2000000000", "XResolution 2000000000 is outside 1 to 720"},
-                          Case{"UcrSettings.X1=1e300", "UcrSettings.X1 1e+300 is outside 0 to 1"},
-                          Case{"Passes=-1", "Passes -1 is outside 1 to 16"},
-                          Case{"DitherMethod=99", "DitherMethod 99 is outside 0 to 5"},
-                          Case{"InkSet=7", "InkSet 7 has no ink layout"},
-                          Case{"ScreenAngles=0,0,0,0,0,0,0,1e9", "ScreenAngles 1e+09 is outside -360 to 360"}}) {
+    struct Case {
+        const char* set;
+        const char* message;
+    };
+    for (const Case& c :
+         {Case{"Noise=2147483647", "Noise 2147483647 is outside 0 to 128"},
+          Case{"XResolution=2000000000", "XResolution 2000000000 is outside 1 to 720"},
+          Case{"UcrSettings.X1=1e300", "UcrSettings.X1 1e+300 is outside 0 to 1"},
+          Case{"Passes=-1", "Passes -1 is outside 1 to 16"},
+          Case{"DitherMethod=99", "DitherMethod 99 is outside 0 to 5"}, Case{"InkSet=7", "InkSet 7 has no ink layout"},
+          Case{"ScreenAngles=0,0,0,0,0,0,0,1e9", "ScreenAngles 1e+09 is outside -360 to 360"}}) {
         const auto r = RunNovajet4({"rip", rgb.string(), "-o", out, "--set", c.set}, scratch.path());
         EXPECT_EQ(r.status, 2) << c.set;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
@@ -290,9 +297,12 @@ std::vector<std::uint8_t> BandPicture(int w, int h) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const int band = 3 * x / w;
-            if (band == 0) p.insert(p.end(), {0, 0, 0, 0});
-            else if (band == 1) p.insert(p.end(), {255, 0, 0, 0});
-            else p.insert(p.end(), {255, 0, 0, 1});
+            if (band == 0)
+                p.insert(p.end(), {0, 0, 0, 0});
+            else if (band == 1)
+                p.insert(p.end(), {255, 0, 0, 0});
+            else
+                p.insert(p.end(), {255, 0, 0, 1});
         }
     return p;
 }

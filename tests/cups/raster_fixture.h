@@ -48,9 +48,8 @@ inline bool writeRasterFile(const std::string& path, const std::vector<RasterPag
         h.cupsColorOrder = CUPS_ORDER_CHUNKED;
         h.cupsColorSpace = p.space;
         h.cupsNumColors = p.channels;
-        ok = cupsRasterWriteHeader2(r, &h) &&
-             cupsRasterWritePixels(r, const_cast<unsigned char*>(p.pixels.data()), unsigned(p.pixels.size())) ==
-                 p.pixels.size();
+        ok = cupsRasterWriteHeader2(r, &h) && cupsRasterWritePixels(r, const_cast<unsigned char*>(p.pixels.data()),
+                                                                    unsigned(p.pixels.size())) == p.pixels.size();
     }
     if (r) cupsRasterClose(r);
     ::close(fd);

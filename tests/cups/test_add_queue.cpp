@@ -42,9 +42,8 @@ TEST(AddQueue, HelpDescribesTheCommand) {
 
 TEST(AddQueue, AnUnreachableServerFailsTheCommand) {
     nj4::test::TempDir dir;
-    const auto r = nj4::test::runCapture(
-        {kCommand, "cups", "add-queue", "nj4", "socket://127.0.0.1:9", "--ppd", kPpd},
-        {"CUPS_SERVER=" + (dir / "no.sock").string()});
+    const auto r = nj4::test::runCapture({kCommand, "cups", "add-queue", "nj4", "socket://127.0.0.1:9", "--ppd", kPpd},
+                                         {"CUPS_SERVER=" + (dir / "no.sock").string()});
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_NE(r.output.find("lpadmin failed"), std::string::npos) << r.output;
 }

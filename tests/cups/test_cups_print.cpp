@@ -103,8 +103,8 @@ void writePng(const fs::path& path) {
 
 struct DotBox {
     std::int64_t left = INT64_MAX, top = INT64_MAX, right = -1, bottom = -1;
-    std::int64_t dots = 0;        // over all planes
-    std::int64_t blackDots = 0;   // the first plane: black for the four-ink set
+    std::int64_t dots = 0;       // over all planes
+    std::int64_t blackDots = 0;  // the first plane: black for the four-ink set
 };
 
 // Where any plane of the stream has a dot.
@@ -131,11 +131,12 @@ std::size_t countOf(const std::string& text, const std::string& what) {
     return n;
 }
 
-
 // The page jobs of a device stream: each starts with the printer reset and
 // the job's set-up.
 std::vector<std::vector<std::uint8_t>> pageJobs(const std::string& bytes) {
-    const std::string start = "\x1b" "E\x1b%0B";
+    const std::string start =
+        "\x1b"
+        "E\x1b%0B";
     std::vector<std::vector<std::uint8_t>> jobs;
     for (auto at = bytes.find(start); at != std::string::npos;) {
         const auto next = bytes.find(start, at + start.size());
@@ -192,7 +193,8 @@ std::array<double, 3> meanColourOfDots(const std::vector<std::uint8_t>& stream) 
 
 // Gives the scheduler's filters `variables` (SetEnv lines) and waits until
 // it has reloaded its configuration.
-bool setServerEnvironment(nj4::test::PrivateCupsd& cupsd, const std::vector<std::pair<std::string, std::string>>& variables) {
+bool setServerEnvironment(nj4::test::PrivateCupsd& cupsd,
+                          const std::vector<std::pair<std::string, std::string>>& variables) {
     constexpr const char* kReloaded = "Full reload complete.";
     const std::size_t reloads = countOf(cupsd.errorLog(), kReloaded);
     {
@@ -201,8 +203,7 @@ bool setServerEnvironment(nj4::test::PrivateCupsd& cupsd, const std::vector<std:
     }
     kill(cupsd.pid(), SIGHUP);
     for (int waited = 0; waited < 20000; waited += 50) {
-        if (countOf(cupsd.errorLog(), kReloaded) > reloads &&
-            nj4::test::PrivateCupsd::run("lpstat", {"-r"}) == 0)
+        if (countOf(cupsd.errorLog(), kReloaded) > reloads && nj4::test::PrivateCupsd::run("lpstat", {"-r"}) == 0)
             return true;
         usleep(50 * 1000);
     }
@@ -351,8 +352,8 @@ TEST_F(CupsPrint, PdfAtHiResBothDirections) {
 TEST_F(CupsPrint, PngInDraftOneDirectionWithAScreen) {
     addQueue();
     const auto job =
-        print(dir / "square.png", {kPageSize, "fit-to-page", "PrintMode=DRAFT", "Unidirectional=True",
-                                   "DitherMethod=1", "Noise=0", "ProfileName=None", "UseDefaultSeparation=True"});
+        print(dir / "square.png", {kPageSize, "fit-to-page", "PrintMode=DRAFT", "Unidirectional=True", "DitherMethod=1",
+                                   "Noise=0", "ProfileName=None", "UseDefaultSeparation=True"});
     EXPECT_EQ(job.state, IPP_JSTATE_COMPLETED) << job.seen << cupsd->errorLog();
     EXPECT_EQ(expectSquare(150, 3, 1), 0);
 }
@@ -372,9 +373,8 @@ TEST_F(CupsPrint, ProfileFromTheServersDataFolder) {
     ASSERT_EQ(build.status, 0) << build.output;
     fs::permissions(dir.path(), fs::perms(0755));
     ASSERT_EQ(chown(home.c_str(), lp->pw_uid, lp->pw_gid), 0);
-    ASSERT_TRUE(setServerEnvironment(*cupsd, {{"OSTRANDRIP_DATA", data.string()},
-                                              {"OSTRANDRIP_HOME", home.string()},
-                                              {"NOVAJET4_PLUGIN", kPlugin}}))
+    ASSERT_TRUE(setServerEnvironment(
+        *cupsd, {{"OSTRANDRIP_DATA", data.string()}, {"OSTRANDRIP_HOME", home.string()}, {"NOVAJET4_PLUGIN", kPlugin}}))
         << cupsd->errorLog();
     addQueue();
 
@@ -454,7 +454,8 @@ TEST_F(CupsPrint, NoProfilePrintsTheDefaultSeparationAndSaysSoInTheJobsLog) {
     EXPECT_GT(box.dots, 1000) << "the text prints";
     EXPECT_EQ(box.blackDots, 0) << "the plain default separation has no black ink";
     const std::string warning = "W [";
-    const std::string text = "[Job " + std::to_string(job.id) + "] No printer profile chosen: the page prints with "
+    const std::string text = "[Job " + std::to_string(job.id) +
+                             "] No printer profile chosen: the page prints with "
                              "the plain default separation";
     const std::string log = cupsd->errorLog();
     const auto at = log.find(text);
@@ -478,9 +479,9 @@ TEST_F(CupsPrint, ScreenedMeanColourOfAFlatPatchIsThatOfErrorDiffusion) {
         ASSERT_TRUE(png_image_write_to_file(&image, (dir / "brown.png").c_str(), 0, pixels.data(), 0, nullptr));
     }
     auto meanWith = [&](const char* method) {
-        const auto job = print(dir / "brown.png", {"PageSize=Custom.144x144", "fit-to-page", "PrintMode=DRAFT",
-                                                   "ProfileName=None", "UseDefaultSeparation=True",
-                                                   std::string("DitherMethod=") + method});
+        const auto job =
+            print(dir / "brown.png", {"PageSize=Custom.144x144", "fit-to-page", "PrintMode=DRAFT", "ProfileName=None",
+                                      "UseDefaultSeparation=True", std::string("DitherMethod=") + method});
         EXPECT_EQ(job.state, IPP_JSTATE_COMPLETED) << job.seen << cupsd->errorLog();
         const std::string bytes = readFile(device);
         return meanColourOfDots(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
@@ -488,9 +489,9 @@ TEST_F(CupsPrint, ScreenedMeanColourOfAFlatPatchIsThatOfErrorDiffusion) {
     const auto diffused = meanWith("0");
     for (const char* screened : {"2", "3"}) {
         const auto mean = meanWith(screened);
-        EXPECT_LT(deltaE(mean, diffused), 3.0) << "method " << screened << ": L " << mean[0] << " a " << mean[1]
-                                               << " b " << mean[2] << " against L " << diffused[0] << " a "
-                                               << diffused[1] << " b " << diffused[2];
+        EXPECT_LT(deltaE(mean, diffused), 3.0)
+            << "method " << screened << ": L " << mean[0] << " a " << mean[1] << " b " << mean[2] << " against L "
+            << diffused[0] << " a " << diffused[1] << " b " << diffused[2];
     }
 }
 
@@ -500,8 +501,8 @@ TEST_F(CupsPrint, AnA4PageOnARollUsesAbout297mmOfRoll) {
     addQueue();
     // A bar from the page's bottom edge to its top edge: content the whole page long.
     writePdfPages(dir / "a4.pdf", 595, 842, {"0 0 0 rg 100 0 50 842 re f\n"});
-    const auto job = print(dir / "a4.pdf", {"PageSize=Roll36in", "Resolution=150dpi", "PrintMode=DRAFT", "ProfileName=None",
-                                            "UseDefaultSeparation=True"});
+    const auto job = print(dir / "a4.pdf", {"PageSize=Roll36in", "Resolution=150dpi", "PrintMode=DRAFT",
+                                            "ProfileName=None", "UseDefaultSeparation=True"});
     ASSERT_EQ(job.state, IPP_JSTATE_COMPLETED) << job.seen << cupsd->errorLog();
     const std::string bytes = readFile(device);
     const auto info = nj4::decode::DecodePrinterStream(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));

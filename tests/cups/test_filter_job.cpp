@@ -161,12 +161,32 @@ protected:
 
 TEST_F(FilterJob, EachPageIsOneDriverJobInTheHostsCallingOrder) {
     ASSERT_EQ(run({rgbPage(3, 2, 2), rgbPage(2, 1, 1)}), JobResult::Printed) << log;
-    const std::vector<std::string> page1 = {
-        "set", "load", "prepare 3x2 3x2 1 report.pdf", "open", "startdoc", "startpage 1",
-        "src 0,1,2,0 n3", "row 0", "src 10,1,2,0 n3", "row 1", "endpage", "enddoc", "close", "finalize"};
-    const std::vector<std::string> page2 = {
-        "set", "load", "prepare 2x1 2x1 1 report.pdf", "open", "startdoc", "startpage 1",
-        "src 0,1,2,0 n2", "row 0", "endpage", "enddoc", "close", "finalize"};
+    const std::vector<std::string> page1 = {"set",
+                                            "load",
+                                            "prepare 3x2 3x2 1 report.pdf",
+                                            "open",
+                                            "startdoc",
+                                            "startpage 1",
+                                            "src 0,1,2,0 n3",
+                                            "row 0",
+                                            "src 10,1,2,0 n3",
+                                            "row 1",
+                                            "endpage",
+                                            "enddoc",
+                                            "close",
+                                            "finalize"};
+    const std::vector<std::string> page2 = {"set",
+                                            "load",
+                                            "prepare 2x1 2x1 1 report.pdf",
+                                            "open",
+                                            "startdoc",
+                                            "startpage 1",
+                                            "src 0,1,2,0 n2",
+                                            "row 0",
+                                            "endpage",
+                                            "enddoc",
+                                            "close",
+                                            "finalize"};
     std::vector<std::string> expected = page1;
     expected.insert(expected.end(), page2.begin(), page2.end());
     EXPECT_EQ(driver.calls, expected);
@@ -213,7 +233,12 @@ TEST_F(FilterJob, APictureBoxIsPlacedOnItsPage) {
 // rendering put above and below are not fed; a page without ink keeps one
 // row. A custom size keeps the length it asks for.
 TEST_F(FilterJob, RollPagesAreCutToTheirContent) {
-    struct Case { const char* sizeName; std::vector<std::uint8_t> reds; const char* prepare; std::vector<int> fed; };
+    struct Case {
+        const char* sizeName;
+        std::vector<std::uint8_t> reds;
+        const char* prepare;
+        std::vector<int> fed;
+    };
     const Case cases[] = {
         {"Roll36in", {255, 255, 10, 255, 20, 255}, "prepare 2x3 2x3 1 report.pdf", {10, 255, 20}},
         {"Roll36in", {255, 255, 255}, "prepare 2x1 2x1 1 report.pdf", {255}},
@@ -259,8 +284,8 @@ TEST_F(FilterJob, CancelEndsThePageCleanlyAndStartsNoOther) {
 TEST_F(FilterJob, FailuresAreReportedAndTheJobIsStillClosed) {
     driver.failPrepare = 1;
     ASSERT_EQ(run({rgbPage(2, 2, 2)}), JobResult::Failed);
-    EXPECT_EQ(driver.calls, (std::vector<std::string>{"set", "load", "prepare 2x2 2x2 1 report.pdf", "close",
-                                                      "finalize"}));
+    EXPECT_EQ(driver.calls,
+              (std::vector<std::string>{"set", "load", "prepare 2x2 2x2 1 report.pdf", "close", "finalize"}));
     // The driver writes the reason itself (FilterProgram.ADamagedProfileIsTheErrorLine).
     EXPECT_NE(log.find("DEBUG: The driver could not prepare the job"), std::string::npos) << log;
     EXPECT_EQ(outputBytes(), "");

@@ -74,7 +74,8 @@ TEST(FilterProgram, ReportsAMissingPlugInAsAnError) {
     ASSERT_TRUE(nj4::test::writeRasterFile((dir / "in.ras").string(), {bandPage(8, 8, 0, 1)}));
     auto env = filterEnv(dir);
     env.push_back("NOVAJET4_PLUGIN=" + (dir / "missing.so").string());
-    const auto r = nj4::test::runCapture({kFilter, "7", "user", "title", "1", kOptions, (dir / "in.ras").string()}, env);
+    const auto r =
+        nj4::test::runCapture({kFilter, "7", "user", "title", "1", kOptions, (dir / "in.ras").string()}, env);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.output.find("ERROR: Cannot load the NovaJet 4 driver"), std::string::npos) << r.output;
 }
@@ -103,7 +104,11 @@ TEST(FilterProgram, ADamagedProfileIsTheErrorLine) {
 // outside the header's enumeration; a page size name without its
 // terminating zero still prints.
 TEST(FilterProgram, RefusesPagesBeyondThePrintersLimits) {
-    struct Case { const char* file; int status; const char* message; };
+    struct Case {
+        const char* file;
+        int status;
+        const char* message;
+    };
     for (const Case& c : {Case{"huge-page-186-bytes.ras", 1, "ERROR: The raster page header is out of range"},
                           Case{"huge-page-861-bytes.ras", 1, "ERROR: The raster page header is out of range"},
                           Case{"page-size-name-64-bytes.ras", 0, "PAGE: 1 1"},

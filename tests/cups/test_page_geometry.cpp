@@ -42,7 +42,7 @@ TEST(PageGeometry, APictureBoxLeavesPaperAroundIt) {
         {{0, 0, 4257, 4320}, {4257, 4320}, 300, {0, 0, 0, 0}},  // the whole page
         {{688, 0, 3568, 4320}, {4257, 4320}, 300, {2866, 2870, 0, 0}},
         {{0, 72, 288, 144}, {288, 216}, 150, {0, 0, 150, 150}},
-        {{0, 0, 300, 220}, {288, 216}, 72, {0, 0, 0, 0}},       // a box beyond the page adds nothing
+        {{0, 0, 300, 220}, {288, 216}, 72, {0, 0, 0, 0}},  // a box beyond the page adds nothing
     };
     for (const Case& c : cases) {
         const auto p = nj4::cups::placementOnPage(c.box, c.page, c.dpi, c.dpi);
@@ -57,10 +57,10 @@ TEST(PageGeometry, OutputRasterFollowsTheDriversResolution) {
     struct Case {
         int w, h, dpiX, dpiY, xres, yres, outW, outH;
     };
-    for (const Case c : {Case{3000, 2000, 300, 300, 300, 300, 3000, 2000},
-                         Case{3001, 2001, 300, 300, 150, 150, 1500, 1000},  // integer division
-                         Case{100, 50, 150, 150, 300, 300, 200, 100},
-                         Case{17717, 100, 300, 300, 300, 150, 17717, 50}}) {
+    for (const Case c :
+         {Case{3000, 2000, 300, 300, 300, 300, 3000, 2000},
+          Case{3001, 2001, 300, 300, 150, 150, 1500, 1000},  // integer division
+          Case{100, 50, 150, 150, 300, 300, 200, 100}, Case{17717, 100, 300, 300, 300, 150, 17717, 50}}) {
         const auto out = outputRaster(c.w, c.h, c.dpiX, c.dpiY, c.xres, c.yres);
         EXPECT_EQ(out.width, c.outW);
         EXPECT_EQ(out.height, c.outH);

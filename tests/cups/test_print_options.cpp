@@ -20,11 +20,18 @@ using Kind = nj4::cups::ProfileChoice::Kind;
 const std::string kPpd = NJ4_PPD_SOURCE_PATH;
 
 TEST(PrintOptions, ReadsEveryDriverOption) {
-    const PrintOptions o = nj4::cups::parsePrintOptions({
-        {"PrintMode", "DRAFT"}, {"DitherMethod", "3"}, {"Noise", "40"}, {"InkSet", "CMYK_LCLM"},
-        {"DotStyle", "V2"}, {"Passes", "8"}, {"Unidirectional", "True"},
-        {"ProfileName", "Custom.Glossy 300.icc"}, {"UseDefaultSeparation", "True"},
-        {"ForceGmaOff", "False"}, {"NoTableCache", "true"}, {"media", "A4"}});
+    const PrintOptions o = nj4::cups::parsePrintOptions({{"PrintMode", "DRAFT"},
+                                                         {"DitherMethod", "3"},
+                                                         {"Noise", "40"},
+                                                         {"InkSet", "CMYK_LCLM"},
+                                                         {"DotStyle", "V2"},
+                                                         {"Passes", "8"},
+                                                         {"Unidirectional", "True"},
+                                                         {"ProfileName", "Custom.Glossy 300.icc"},
+                                                         {"UseDefaultSeparation", "True"},
+                                                         {"ForceGmaOff", "False"},
+                                                         {"NoTableCache", "true"},
+                                                         {"media", "A4"}});
     EXPECT_EQ(o.printMode, "DRAFT");
     EXPECT_EQ(o.ditherMethod, 3);
     EXPECT_EQ(o.noise, 40);
@@ -42,10 +49,17 @@ TEST(PrintOptions, ReadsEveryDriverOption) {
 TEST(PrintOptions, RefusesValuesTheDriverHasNot) {
     const std::array<std::pair<const char*, const char*>, 12> bad = {{
         {"PrintMode", "draft"},  // names are compared exactly
-        {"DitherMethod", "6"}, {"Noise", "129"}, {"Noise", "5x"}, {"Noise", "-1"},
-        {"InkSet", "?"}, {"InkSet", "7"},  // a placeholder ink set has no ink layout
-        {"DotStyle", "V4"}, {"Passes", "0"}, {"Unidirectional", "maybe"},
-        {"ProfileName", "Custom."}, {"ScreenAngles", "45"},
+        {"DitherMethod", "6"},
+        {"Noise", "129"},
+        {"Noise", "5x"},
+        {"Noise", "-1"},
+        {"InkSet", "?"},
+        {"InkSet", "7"},  // a placeholder ink set has no ink layout
+        {"DotStyle", "V4"},
+        {"Passes", "0"},
+        {"Unidirectional", "maybe"},
+        {"ProfileName", "Custom."},
+        {"ScreenAngles", "45"},
     }};
     for (auto [name, value] : bad) {
         try {
@@ -136,8 +150,8 @@ TEST(PluginDataEdit, PrintModesSetResolutionPassesAndDotStyle) {
         std::int32_t xres, yres, passes, dotStyle;
     };
     // The record starts at 600 x 300 dpi, 6 passes, dot style 2; the page is 150 x 300 dpi.
-    for (const Case c : {Case{"DRAFT", 150, 150, 2, 0}, Case{"NORMAL", 300, 300, 4, 0},
-                         Case{"HIRES", 300, 300, 4, 0}, Case{"CUSTOM", 150, 300, 6, 2}}) {
+    for (const Case c : {Case{"DRAFT", 150, 150, 2, 0}, Case{"NORMAL", 300, 300, 4, 0}, Case{"HIRES", 300, 300, 4, 0},
+                         Case{"CUSTOM", 150, 300, 6, 2}}) {
         PluginData d{};
         d.XResolution = 600;
         d.YResolution = 300;

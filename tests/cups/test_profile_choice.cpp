@@ -13,8 +13,8 @@ using Kind = ProfileChoice::Kind;
 
 void writeProfile(const std::filesystem::path& path, int resolution, int inkSet, double x1) {
     std::ofstream(path) << "[Search Info]\nProfile_Catagory=CLR\nPRN_Catagory=Novajet_4\n"
-                        << "[PrintedSettings]\nXResolution=" << resolution << "\nInkset=" << inkSet
-                        << "\nUCR_X1=" << x1 << "\nUCR_Y1=0.25\nUCR_X2=0.75\nUCR_Y2=1\nUCR_MaxInk=700\n";
+                        << "[PrintedSettings]\nXResolution=" << resolution << "\nInkset=" << inkSet << "\nUCR_X1=" << x1
+                        << "\nUCR_Y1=0.25\nUCR_X2=0.75\nUCR_Y2=1\nUCR_MaxInk=700\n";
 }
 
 class ProfileChoiceTest : public ::testing::Test {

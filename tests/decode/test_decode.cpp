@@ -53,7 +53,8 @@ Job MakeJob(int inkSet, int dotStyle, int width, int rows, int dither = 1) {
         r.Direction = -r.Direction;
         e.TPrintEngine_Generic::PrintChannelRows(r);
         decode::RowLevels levels;
-        for (int p = 0; p < r.ChannelCount; ++p) levels.emplace_back(r.Rows[r.OutputOrder[p]], r.Rows[r.OutputOrder[p]] + width);
+        for (int p = 0; p < r.ChannelCount; ++p)
+            levels.emplace_back(r.Rows[r.OutputOrder[p]], r.Rows[r.OutputOrder[p]] + width);
         job.levels.push_back(levels);
         e.WriteRow(r);
     }
@@ -69,7 +70,9 @@ Job MakeJob(int inkSet, int dotStyle, int width, int rows, int dither = 1) {
 }
 
 TEST(Decode, ReadsBackExactlyTheHalftonedDots) {
-    struct Case { int inkSet, dotStyle, width, rows, dither, planes, dotMode; };
+    struct Case {
+        int inkSet, dotStyle, width, rows, dither, planes, dotMode;
+    };
     for (const Case& c : {Case{0, 0, 203, 9, 1, 4, 1}, Case{4, 3, 150, 7, 1, 8, 2}, Case{3, 0, 77, 5, 0, 8, 1},
                           Case{2, 5, 9, 4, 1, 6, 2}}) {
         const Job job = MakeJob(c.inkSet, c.dotStyle, c.width, c.rows, c.dither);
@@ -185,22 +188,32 @@ Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 TEST(Decode, DamagedFilesNameTheOffset) {
     using namespace std::string_literals;
-    const std::string head = "\x1b" "E\x1b%0BBP;PS10,10;\x1b%0A\x1b*r16S\x1b*r1T\x1b*b2M\x1b*r1A"s;
-    const std::size_t r = head.size();  // where the rows begin
+    const std::string head =
+        "\x1b"
+        "E\x1b%0BBP;PS10,10;\x1b%0A\x1b*r16S\x1b*r1T\x1b*b2M\x1b*r1A"s;
+    const std::size_t r = head.size();                  // where the rows begin
     const std::string blank = "\x1b*b3W\x01\x00\x00"s;  // one plane closing a row: 8 bytes
-    struct Case { std::string stream; std::size_t offset; };
+    struct Case {
+        std::string stream;
+        std::size_t offset;
+    };
     const std::vector<Case> cases{
-        {"", 0},                                                        // no header
-        {head + "\x1b*b5W\x01\x00"s, r},                              // plane cut short
-        {head + "\x1b*b2W\x01\x00\x1b*rC"s, r + 5},                   // PackBits packet past its plane
+        {"", 0},                                     // no header
+        {head + "\x1b*b5W\x01\x00"s, r},             // plane cut short
+        {head + "\x1b*b2W\x01\x00\x1b*rC"s, r + 5},  // PackBits packet past its plane
         {head + "\x1b*b2W\x7F\x00\x1b*rC"s, r + 5},
-        {head + blank + "Z", r + 8},                                   // stray byte
-        {head + "\x1b*b3V\x01\x00\x00"s, r + 8},                      // ends inside a row
-        {head + blank, r + 8},                                         // no end of raster graphics
+        {head + blank + "Z", r + 8},                                           // stray byte
+        {head + "\x1b*b3V\x01\x00\x00"s, r + 8},                               // ends inside a row
+        {head + blank, r + 8},                                                 // no end of raster graphics
         {head + blank + "\x1b*b3V\x01\x00\x00"s + blank + "\x1b*rC", r + 16},  // plane count changes
-        {head + "\x1b*b3W\x81\x00\x00"s, r + 5},                      // 128 bytes into a 16-dot row
-        {"\x1b" "E" + blank, 2},                                       // plane before the raster width
-        {"\x1b" "E\x1b%0BPS1", 6},                                     // vector command cut short
+        {head + "\x1b*b3W\x81\x00\x00"s, r + 5},                               // 128 bytes into a 16-dot row
+        {"\x1b"
+         "E" +
+             blank,
+         2},  // plane before the raster width
+        {"\x1b"
+         "E\x1b%0BPS1",
+         6},  // vector command cut short
     };
     for (const Case& c : cases) EXPECT_EQ(ErrorOffset(Text(c.stream)), c.offset) << c.offset;
     EXPECT_EQ(ErrorOffset(Text(head + blank + "\x1b*rC")), SIZE_MAX);

@@ -75,7 +75,8 @@ std::string WriteJob(const test::TempDir& dir, std::size_t keep = std::string::n
 TEST(DecodeCommand, InfoPicturesAndFailures) {
     test::TempDir dir;
     const std::string job = WriteJob(dir);
-    CommandRun r = Decode(dir, {job, "--info", "-o", (dir / "dots.png").string(), "--planes", (dir / "planes").string()});
+    CommandRun r =
+        Decode(dir, {job, "--info", "-o", (dir / "dots.png").string(), "--planes", (dir / "planes").string()});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("Raster size:      48 x 5 dots"), std::string::npos) << r.out;
     EXPECT_TRUE(std::filesystem::exists(dir / "dots.png"));
@@ -86,8 +87,8 @@ TEST(DecodeCommand, InfoPicturesAndFailures) {
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("at byte "), std::string::npos) << r.err;
 
-    for (const std::vector<std::string>& bad : {std::vector<std::string>{}, {job, "--bits", "3"}, {job, "--what"},
-                                                 {(dir / "missing.prn").string()}}) {
+    for (const std::vector<std::string>& bad :
+         {std::vector<std::string>{}, {job, "--bits", "3"}, {job, "--what"}, {(dir / "missing.prn").string()}}) {
         r = Decode(dir, bad);
         EXPECT_EQ(r.status, 2) << (bad.empty() ? "" : bad.back());
         EXPECT_FALSE(r.err.empty());

@@ -48,7 +48,7 @@ std::string Slurp(const fs::path& p) {
 // Runs novajet4 with the shim; with stopAt > 0 the process stops before its
 // stopAt-th event and is killed there (SIGKILL, by its pid).
 RunResult Novajet4(const std::vector<std::string>& args, const fs::path& scratch, long stopAt = 0,
-             const fs::path& eventCount = {}, std::chrono::microseconds killAfter = {}) {
+                   const fs::path& eventCount = {}, std::chrono::microseconds killAfter = {}) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) env.emplace_back(*e);
     env.push_back(std::string("LD_PRELOAD=") + NJ4_STOP_SHIM_PATH);
@@ -144,8 +144,8 @@ void KillAtEveryStopPoint(const Writer& w, const fs::path& home, const fs::path&
         const RunResult r = Novajet4(w.write(1), scratch, at);
         killed += r.status == -2;
         const int read = w.read(0);
-        EXPECT_TRUE(read == 0 || read == 1) << w.name << ": after a kill at event " << at << " of " << events
-                                            << " the next run read " << read;
+        EXPECT_TRUE(read == 0 || read == 1)
+            << w.name << ": after a kill at event " << at << " of " << events << " the next run read " << read;
         ASSERT_EQ(Novajet4(w.write(2), scratch).status, 0) << w.name << " at " << at;
         EXPECT_EQ(w.read(2), 2) << w.name << " at " << at;
         EXPECT_EQ(Temporaries(home), std::vector<fs::path>{}) << w.name << " at " << at;
@@ -160,8 +160,8 @@ void KillAtEveryStopPoint(const Writer& w, const fs::path& home, const fs::path&
         const std::chrono::microseconds after(1 + random() % std::max<long>(1, whole.count()));
         killed += Novajet4(w.write(1), scratch, 0, {}, after).status == -2;
         const int read = w.read(0);
-        EXPECT_TRUE(read == 0 || read == 1) << w.name << ": after a kill at " << after.count()
-                                            << " us the next run read " << read;
+        EXPECT_TRUE(read == 0 || read == 1)
+            << w.name << ": after a kill at " << after.count() << " us the next run read " << read;
         ASSERT_EQ(Novajet4(w.write(2), scratch).status, 0) << w.name;
         EXPECT_EQ(w.read(2), 2) << w.name;
         EXPECT_EQ(Temporaries(home), std::vector<fs::path>{}) << w.name;
@@ -177,7 +177,9 @@ TEST(FaultInjection, SettingsSetAndPathsSetReadOldOrNewAfterAKill) {
     TempDir scratch;
     const Writer settings{
         "settings set",
-        [](int g) { return std::vector<std::string>{"settings", "set", "Passes=" + std::to_string(kPasses[g])}; },
+        [](int g) {
+            return std::vector<std::string>{"settings", "set", "Passes=" + std::to_string(kPasses[g])};
+        },
         [&](int) {
             const RunResult r = Novajet4({"settings", "show"}, scratch.path());
             for (int g = 0; g < 3; ++g)
@@ -188,15 +190,16 @@ TEST(FaultInjection, SettingsSetAndPathsSetReadOldOrNewAfterAKill) {
 
     const fs::path folders[] = {home.path() / "rip0", home.path() / "rip1", home.path() / "rip2"};
     for (const auto& f : folders) fs::create_directories(f);
-    const Writer paths{
-        "paths set",
-        [&](int g) { return std::vector<std::string>{"paths", "set", "RipDir", folders[g].string()}; },
-        [&](int) {
-            const RunResult r = Novajet4({"paths", "show"}, scratch.path());
-            for (int g = 0; g < 3; ++g)
-                if (r.out.find(folders[g].string()) != std::string::npos) return g;
-            return -1;
-        }};
+    const Writer paths{"paths set",
+                       [&](int g) {
+                           return std::vector<std::string>{"paths", "set", "RipDir", folders[g].string()};
+                       },
+                       [&](int) {
+                           const RunResult r = Novajet4({"paths", "show"}, scratch.path());
+                           for (int g = 0; g < 3; ++g)
+                               if (r.out.find(folders[g].string()) != std::string::npos) return g;
+                           return -1;
+                       }};
     KillAtEveryStopPoint(paths, home.path(), scratch.path());
 }
 
@@ -224,16 +227,18 @@ TEST(FaultInjection, CachedRipLeavesTheOldOrTheNewPrinterFile) {
     TempDir scratch;
     for (int g = 0; g < 3; ++g) WritePicture(home.path() / ("gen" + std::to_string(g) + ".ppm"), 10 + g);
     const fs::path out = home.path() / "job.prn";
-    Writer rip{
-        "rip",
-        [&](int g) {
-            return std::vector<std::string>{"rip", (home.path() / ("gen" + std::to_string(g) + ".ppm")).string(),
-                                            "-o", out.string(), "--quiet", "--source-dpi", "300"};
-        },
-        [&](int) {
-            const int rows = PrinterFileRows(out, scratch.path());
-            return rows >= 10 && rows <= 12 ? rows - 10 : -1;
-        }};
+    Writer rip{"rip",
+               [&](int g) {
+                   return std::vector<std::string>{
+                       "rip",     (home.path() / ("gen" + std::to_string(g) + ".ppm")).string(),
+                       "-o",      out.string(),
+                       "--quiet", "--source-dpi",
+                       "300"};
+               },
+               [&](int) {
+                   const int rows = PrinterFileRows(out, scratch.path());
+                   return rows >= 10 && rows <= 12 ? rows - 10 : -1;
+               }};
     rip.prepare = [&] {
         for (const auto& e : fs::directory_iterator(home.tempFolder()))
             if (e.path().filename().string().rfind("OstrandRip", 0) == 0) fs::remove_all(e.path());
@@ -253,24 +258,28 @@ TEST(FaultInjection, ProfileBuildLeavesAWholeSetOrOneTheLoaderRefuses) {
     const fs::path profile = home.path() / "P.icc";
     WritePicture(home.path() / "page.ppm", 4);
     constexpr int kRefused = 1;  // counts as the old state: nothing mixed is ever read
-    const Writer build{
-        "profile build",
-        [&](int g) {
-            return std::vector<std::string>{"profile", "build", NJ4_MEASUREMENTS, "-o", profile.string(),
-                                            "--description", "generation " + std::to_string(g)};
-        },
-        [&](int old) {
-            const RunResult job = Novajet4({"rip", (home.path() / "page.ppm").string(), "-o",
-                                      (home.path() / "page.prn").string(), "--quiet", "--source-dpi", "300",
-                                      "--set", "ProfileName=" + profile.string()},
-                                     scratch.path());
-            const RunResult info = Novajet4({"profile", "info", profile.string()}, scratch.path());
-            int g = -1;
-            for (int n = 0; n < 3; ++n)
-                if (info.out.find("generation " + std::to_string(n)) != std::string::npos) g = n;
-            if (job.status != 0) return g >= 0 && g <= old + 1 ? (old == 0 ? kRefused : -1) : -1;
-            return g;
-        }};
+    const Writer build{"profile build",
+                       [&](int g) {
+                           return std::vector<std::string>{"profile",
+                                                           "build",
+                                                           NJ4_MEASUREMENTS,
+                                                           "-o",
+                                                           profile.string(),
+                                                           "--description",
+                                                           "generation " + std::to_string(g)};
+                       },
+                       [&](int old) {
+                           const RunResult job = Novajet4(
+                               {"rip", (home.path() / "page.ppm").string(), "-o", (home.path() / "page.prn").string(),
+                                "--quiet", "--source-dpi", "300", "--set", "ProfileName=" + profile.string()},
+                               scratch.path());
+                           const RunResult info = Novajet4({"profile", "info", profile.string()}, scratch.path());
+                           int g = -1;
+                           for (int n = 0; n < 3; ++n)
+                               if (info.out.find("generation " + std::to_string(n)) != std::string::npos) g = n;
+                           if (job.status != 0) return g >= 0 && g <= old + 1 ? (old == 0 ? kRefused : -1) : -1;
+                           return g;
+                       }};
     KillAtEveryStopPoint(build, home.path(), scratch.path());
 }
 

@@ -23,7 +23,10 @@ struct DiffusionFixture : ::testing::Test {
 
 // Worked by hand from the algorithm: width 3, value 100, one level, no noise.
 TEST_F(DiffusionFixture, WorkedRowBothDirections) {
-    struct Case { int direction; std::vector<int> errors; };
+    struct Case {
+        int direction;
+        std::vector<int> errors;
+    };
     for (const Case& c : {Case{+1, {300, 167, -299, 149, 0}}, Case{-1, {0, 149, -299, 167, 300}}}) {
         std::vector<std::uint8_t> row{100, 100, 100, 0, 0, 0, 0, 0, 0, 0, 0};
         std::vector<std::int32_t> errors(11, 0);
@@ -223,8 +226,10 @@ TEST(DiffusionSegments, PatchedSegmentsEqualTheWholeRow) {
                         std::vector<std::uint8_t> a(width + 8, 0);
                         for (int k = 0; k < width; ++k) {
                             const int stretch = (k / 97) % 4;
-                            a[k] = stretch == 0 ? 255 : stretch == 1 ? static_cast<std::uint8_t>(rng()) :
-                                   stretch == 2 ? 0 : static_cast<std::uint8_t>(128 + row);
+                            a[k] = stretch == 0   ? 255
+                                   : stretch == 1 ? static_cast<std::uint8_t>(rng())
+                                   : stretch == 2 ? 0
+                                                  : static_cast<std::uint8_t>(128 + row);
                         }
                         if (width > 50) ea[50] = 3000;  // beyond the clamped tables
                         auto b = a;
@@ -296,9 +301,12 @@ std::vector<std::uint8_t> ReferenceScreen(const HalftoneState& s, std::uint32_t 
         const int threshold = s.CurrentMatrix[((x >> 16) % std::uint32_t(s.MatrixWidth)) * 256 +
                                               (y >> 16) % std::uint32_t(s.MatrixHeight)];
         int out;
-        if (s.Current->Values[g] > 253) out = 0;
-        else if (s.Current->Values[g] + s.NoiseTable[(r + 1 + i) % 256] > threshold) out = level - 1;
-        else out = level;
+        if (s.Current->Values[g] > 253)
+            out = 0;
+        else if (s.Current->Values[g] + s.NoiseTable[(r + 1 + i) % 256] > threshold)
+            out = level - 1;
+        else
+            out = level;
         row[i] = static_cast<std::uint8_t>(out);
     }
     return row;
@@ -309,7 +317,10 @@ TEST(ScreenRow, MatchesTheDefinitionForRotatedOddSizedMatrices) {
     SetNoise(s, 9);
     std::vector<std::uint8_t> matrix(65536);
     for (std::size_t i = 0; i < matrix.size(); ++i) matrix[i] = static_cast<std::uint8_t>((i * 2654435761u) >> 13);
-    struct Case { int width, height, levels, sinStep, cosStep; std::uint32_t phaseX, phaseY; };
+    struct Case {
+        int width, height, levels, sinStep, cosStep;
+        std::uint32_t phaseX, phaseY;
+    };
     for (const Case& c : {Case{16, 16, 1, 0, 65536, 0, 0}, Case{120, 120, 3, 46341, 46341, 0xFFFF0000u, 7},
                           Case{7, 250, 1, 65536, 0, 12345, 0xFFFFFFFFu}, Case{256, 1, 3, 22725, 61583, 0, 99}}) {
         UseMatrix(s, matrix.data(), c.width, c.height);
@@ -336,11 +347,14 @@ TEST(ScreenRow, MatchesTheDefinitionOnRandomRows) {
     std::mt19937 rng(11);
     std::vector<std::uint8_t> matrix(65536);
     for (auto& m : matrix) m = static_cast<std::uint8_t>(rng());
-    struct Geometry { int width, height, sinStep, cosStep; };
-    const Geometry geometries[] = {{1, 1, 0, 65536},        {128, 128, 16962, 63303}, {120, 120, 46341, 46341},
+    struct Geometry {
+        int width, height, sinStep, cosStep;
+    };
+    const Geometry geometries[] = {{1, 1, 0, 65536},         {128, 128, 16962, 63303}, {120, 120, 46341, 46341},
                                    {256, 256, 63303, 16962}, {7, 250, 65536, 0},       {255, 3, 22725, 61583},
                                    {16, 16, 70000, 65537},   {33, 9, -3, -65536}};
-    const std::uint32_t phases[][2] = {{0, 0}, {0xFFF80000u, 0x00030000u}, {0xFFFFFFFFu, 0x0000FFFFu}, {12345, 0x80000000u}};
+    const std::uint32_t phases[][2] = {
+        {0, 0}, {0xFFF80000u, 0x00030000u}, {0xFFFFFFFFu, 0x0000FFFFu}, {12345, 0x80000000u}};
     for (int noise : {0, 2, 40, 128, 256}) {
         HalftoneState s;
         SetNoise(s, noise);
@@ -387,8 +401,8 @@ TEST(ScreenRow, PerChannelScreensOfDifferentSizesInTurn) {
     std::mt19937 rng(5);
     std::vector<std::uint8_t> matrix(65536);
     for (auto& m : matrix) m = static_cast<std::uint8_t>(rng());
-    const int sizes[][2] = {{10, 11}, {12, 13}, {14, 15}, {16, 17}, {10, 19}, {120, 120}, {128, 64},
-                            {7, 250}, {33, 9},  {256, 3},  {12, 99},  {99, 101}, {5, 5}};
+    const int sizes[][2] = {{10, 11}, {12, 13}, {14, 15}, {16, 17}, {10, 19},  {120, 120}, {128, 64},
+                            {7, 250}, {33, 9},  {256, 3}, {12, 99}, {99, 101}, {5, 5}};
     HalftoneState s;
     SetNoise(s, 2);
     BuildLevelTables(s, true, 1, 1);
@@ -429,16 +443,35 @@ TEST(ScreenRow, NoDotsForBlankInputAtAnyNoise) {
 }
 
 TEST(InkSplits, EveryLevelInBothDotModes) {
-    struct Two { int dotMode, in, dark, light; };
-    for (const Two& c : {Two{1, 0, 0, 0}, {1, 1, 0, 1}, {1, 2, 1, 0}, {2, 0, 0, 0}, {2, 1, 0, 1}, {2, 3, 0, 3},
-                         {2, 4, 1, 0}, {2, 5, 2, 0}, {2, 6, 3, 0}}) {
+    struct Two {
+        int dotMode, in, dark, light;
+    };
+    for (const Two& c : {Two{1, 0, 0, 0},
+                         {1, 1, 0, 1},
+                         {1, 2, 1, 0},
+                         {2, 0, 0, 0},
+                         {2, 1, 0, 1},
+                         {2, 3, 0, 3},
+                         {2, 4, 1, 0},
+                         {2, 5, 2, 0},
+                         {2, 6, 3, 0}}) {
         std::uint8_t dark = c.in, light = 99;
         SplitTwoInks(&dark, &light, 0, c.dotMode);
         EXPECT_EQ(std::pair(int(dark), int(light)), std::pair(c.dark, c.light)) << c.dotMode << "/" << c.in;
     }
-    struct Three { int dotMode, in, dark, middle, light; };
-    for (const Three& c : {Three{1, 0, 0, 0, 0}, {1, 1, 0, 0, 1}, {1, 2, 0, 1, 0}, {1, 3, 1, 0, 0}, {2, 2, 0, 0, 2},
-                           {2, 3, 0, 0, 3}, {2, 4, 0, 1, 0}, {2, 6, 0, 3, 0}, {2, 7, 1, 0, 0}, {2, 9, 3, 0, 0}}) {
+    struct Three {
+        int dotMode, in, dark, middle, light;
+    };
+    for (const Three& c : {Three{1, 0, 0, 0, 0},
+                           {1, 1, 0, 0, 1},
+                           {1, 2, 0, 1, 0},
+                           {1, 3, 1, 0, 0},
+                           {2, 2, 0, 0, 2},
+                           {2, 3, 0, 0, 3},
+                           {2, 4, 0, 1, 0},
+                           {2, 6, 0, 3, 0},
+                           {2, 7, 1, 0, 0},
+                           {2, 9, 3, 0, 0}}) {
         std::uint8_t dark = c.in, middle = 99, light = 99;
         SplitThreeInks(&dark, &middle, &light, 0, c.dotMode);
         EXPECT_EQ((std::array<int, 3>{dark, middle, light}), (std::array<int, 3>{c.dark, c.middle, c.light}))

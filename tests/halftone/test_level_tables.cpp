@@ -70,8 +70,16 @@ TEST(DiffusionLevels, OneThreeAndNone) {
         EXPECT_EQ(p.Values[i], i <= 127 ? 0 : 255) << i;
     }
     BuildDiffusionLevels(3, p);
-    struct Case { int i, value, level; };
-    for (Case c : {Case{0, 0, 3}, {42, 0, 3}, {43, 85, 2}, {127, 85, 2}, {128, 170, 1}, {212, 170, 1}, {213, 255, 0},
+    struct Case {
+        int i, value, level;
+    };
+    for (Case c : {Case{0, 0, 3},
+                   {42, 0, 3},
+                   {43, 85, 2},
+                   {127, 85, 2},
+                   {128, 170, 1},
+                   {212, 170, 1},
+                   {213, 255, 0},
                    {255, 255, 0}})
         EXPECT_EQ(std::pair(p.Values[c.i], p.Levels[c.i]), std::pair(c.value, c.level)) << c.i;
     BuildDiffusionLevels(0, p);

@@ -34,17 +34,21 @@ Bytes Concat(std::initializer_list<Bytes> parts) {
 }
 
 TEST(PackRow, WorkedCases) {
-    struct Case { std::vector<int> levels; int width, dotMode; Bytes packed; };
+    struct Case {
+        std::vector<int> levels;
+        int width, dotMode;
+        Bytes packed;
+    };
     std::vector<int> dotAt3(100, 0);
     dotAt3[3] = 1;
     std::vector<int> bits(20, 0);
     for (int i : {0, 7, 8, 15, 16}) bits[i] = 1;
     const std::vector<Case> cases{
-        {dotAt3, 100, 1, {0x10, 0x00}},                       // trimmed to pixel 8
-        {std::vector<int>(1000, 0), 1000, 1, {0x00, 0x00}},   // blank
-        {{3, 2, 1, 0, 1, 2, 3}, 7, 2, {0xE4, 0x6C}},          // last byte keeps three pixels
+        {dotAt3, 100, 1, {0x10, 0x00}},                      // trimmed to pixel 8
+        {std::vector<int>(1000, 0), 1000, 1, {0x00, 0x00}},  // blank
+        {{3, 2, 1, 0, 1, 2, 3}, 7, 2, {0xE4, 0x6C}},         // last byte keeps three pixels
         {bits, 20, 1, {0x81, 0x81, 0x80}},
-        {{1, 1, 1, 1, 1}, 5, 1, {0xF8}},                      // short row: nothing trimmed
+        {{1, 1, 1, 1, 1}, 5, 1, {0xF8}},  // short row: nothing trimmed
         {{3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 0, 0}, 12, 2, {0xFF, 0xFF, 0xF0}},
         {{2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 13, 2, {0xB0, 0x00, 0x00}},
     };
@@ -57,13 +61,15 @@ TEST(PackRow, WorkedCases) {
 }
 
 TEST(PackBitsRow, WorkedCases) {
-    struct Case { Bytes source, compressed; };
+    struct Case {
+        Bytes source, compressed;
+    };
     const std::vector<Case> cases{
         {{0x10, 0x00}, {0x01, 0x10, 0x00}},
         {{0x00, 0x00}, {0x01, 0x00, 0x00}},  // two equal bytes stay literal
         {Repeat(200, 0x5A), {0x81, 0x5A, 0xB9, 0x5A}},
         {Distinct(129), Concat({{0x7F}, Distinct(128), {0x00, 0x80}})},
-        {{1, 2, 2, 2}, {0x03, 1, 2, 2, 2}},          // a run ending on the last byte stays literal
+        {{1, 2, 2, 2}, {0x03, 1, 2, 2, 2}},  // a run ending on the last byte stays literal
         {{1, 2, 2, 2, 3}, {0x00, 1, 0xFE, 2, 0x00, 3}},
         {{5, 5, 5, 7}, {0xFE, 5, 0x00, 7}},
         {{5, 5, 5, 5}, {0xFD, 5}},
@@ -187,7 +193,10 @@ TEST(PackBitsRow, LibtiffDecodesOurRows) {
 }
 
 TEST(UnpackBits, RefusesPacketsPastTheEnd) {
-    struct Case { Bytes input; std::ptrdiff_t result; };
+    struct Case {
+        Bytes input;
+        std::ptrdiff_t result;
+    };
     for (const Case& c : {Case{{0x02, 1, 2}, -1}, Case{{0xFE}, -1}, Case{{0x80, 0x00, 7}, 1},
                           Case{{0x81, 1}, -1} /* 128 bytes into a 16-byte buffer */}) {
         Bytes out(16);

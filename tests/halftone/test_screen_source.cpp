@@ -74,19 +74,26 @@ struct ScreenFiles : ::testing::Test {
     HalftoneState s;
     ScreenFileSearch where() const { return {dir.path().string(), "Novajet_4", 360, 360}; }
 
-    void WriteScreen(const std::string& name, int width, int height, std::uint8_t fill, std::size_t size = kScreenRecordSize) {
+    void WriteScreen(const std::string& name, int width, int height, std::uint8_t fill,
+                     std::size_t size = kScreenRecordSize) {
         ScreenMatrix m{"test", width, height, std::vector<std::uint8_t>(65536, fill)};
         auto rec = SerializeScreenMatrix(m);
         rec.resize(size);
-        std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(rec.data()),
-                                                          static_cast<std::streamsize>(rec.size()));
+        std::ofstream(dir / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(rec.data()), static_cast<std::streamsize>(rec.size()));
     }
 };
 
 TEST_F(ScreenFiles, ModesWithoutFilesUseTheirResources) {
-    struct Case { int mode, width, height; const char* source; };
-    for (const Case& c : {Case{0, 16, 16, nullptr}, {1, 16, 16, nullptr}, {2, 128, 128, "FINEDITHER"},
-                          {3, 8, 8, "FINEDITHER2"}, {4, 120, 120, "FINEDITHER1"}}) {
+    struct Case {
+        int mode, width, height;
+        const char* source;
+    };
+    for (const Case& c : {Case{0, 16, 16, nullptr},
+                          {1, 16, 16, nullptr},
+                          {2, 128, 128, "FINEDITHER"},
+                          {3, 8, 8, "FINEDITHER2"},
+                          {4, 120, 120, "FINEDITHER1"}}) {
         const auto report = LoadScreenSource(s, c.mode, where());
         EXPECT_EQ(std::pair(s.MatrixWidth, s.MatrixHeight), std::pair(c.width, c.height)) << c.mode;
         EXPECT_EQ(s.CurrentMatrix, s.MatrixStore.data());
@@ -112,9 +119,16 @@ TEST_F(ScreenFiles, CustomScreenSearchOrder) {
 }
 
 TEST_F(ScreenFiles, DamagedFilesAreRefusedWithANote) {
-    struct Case { int width, height; std::size_t size; };
-    for (const Case& c : {Case{0, 10, kScreenRecordSize}, {257, 10, kScreenRecordSize}, {10, 0, kScreenRecordSize},
-                          {10, -3, kScreenRecordSize}, {10, 10, kScreenRecordSize - 1}, {10, 10, 0}}) {
+    struct Case {
+        int width, height;
+        std::size_t size;
+    };
+    for (const Case& c : {Case{0, 10, kScreenRecordSize},
+                          {257, 10, kScreenRecordSize},
+                          {10, 0, kScreenRecordSize},
+                          {10, -3, kScreenRecordSize},
+                          {10, 10, kScreenRecordSize - 1},
+                          {10, 10, 0}}) {
         WriteScreen("Novajet_4.dmx", c.width, c.height, 7, c.size);
         const auto report = LoadScreenSource(s, kDitherCustom, where());
         EXPECT_EQ(std::pair(s.MatrixWidth, s.MatrixHeight), std::pair(120, 120)) << c.width << " " << c.size;

@@ -33,7 +33,8 @@ inline void RunHostJob(TPluginObject& p, HostJob& job) {
             job.startDoc = p.Plugin_StartDoc(name.get());
             p.Plugin_StartPage(1);
             for (std::int32_t r = 0; r < job.height; ++r) {
-                for (std::int32_t x = 0; x < job.width; ++x) amount[x] = static_cast<std::uint8_t>((x * 37 + r * 11) & 0xFF);
+                for (std::int32_t x = 0; x < job.width; ++x)
+                    amount[x] = static_cast<std::uint8_t>((x * 37 + r * 11) & 0xFF);
                 p.Plugin_PrintRow(amount.data(), zeros.data(), zeros.data(), code.data(), job.width, job.width, -1);
                 job.rowResults.push_back(
                     p.Plugin_PrintRow(amount.data(), zeros.data(), zeros.data(), code.data(), job.width, job.width, r));

@@ -228,7 +228,8 @@ TEST_F(PluginHostTest, WholeJobToAPrivateQueue) {
 TEST_F(PluginHostTest, FullDiskLatchesTheWriteErrorAndReleasesEverything) {
     setText(14, (home.path() / "full.prn").string());
     // The disk "fills up" after the header: writes beyond 1 KiB fail.
-    struct sigaction ignore {}, previous{};
+    struct sigaction ignore {
+    }, previous{};
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGXFSZ, &ignore, &previous);
     rlimit saved{};

@@ -89,8 +89,9 @@ TEST(RipDecode, DecodedDotsAreTheHalftonedDots) {
             const auto px = InkPixels();
             out.write(reinterpret_cast<const char*>(px.data()), std::streamsize(px.size()));
         }
-        std::vector<std::string> args{NJ4_NOVAJET4_PATH, "rip", picture.string(), "--input", "ink", "-o",
-                                      printed.string(), "--source-dpi", "150"};
+        std::vector<std::string> args{NJ4_NOVAJET4_PATH, "rip",          picture.string(),
+                                      "--input",         "ink",          "-o",
+                                      printed.string(),  "--source-dpi", "150"};
         for (const auto& s : c.sets) args.insert(args.end(), {"--set", s});
         ASSERT_EQ(RunProgram(args), 0) << c.what;
 

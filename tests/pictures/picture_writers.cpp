@@ -27,8 +27,9 @@ void WritePng(const std::filesystem::path& file, const TestPicture& p, int dpi) 
     const int types[] = {0, PNG_COLOR_TYPE_GRAY, PNG_COLOR_TYPE_GRAY_ALPHA, PNG_COLOR_TYPE_RGB, PNG_COLOR_TYPE_RGBA};
     png_set_IHDR(png, info, p.width, p.height, 8, types[p.channels], PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    if (dpi) png_set_pHYs(png, info, static_cast<png_uint_32>(dpi / 0.0254 + 0.5),
-                          static_cast<png_uint_32>(dpi / 0.0254 + 0.5), PNG_RESOLUTION_METER);
+    if (dpi)
+        png_set_pHYs(png, info, static_cast<png_uint_32>(dpi / 0.0254 + 0.5),
+                     static_cast<png_uint_32>(dpi / 0.0254 + 0.5), PNG_RESOLUTION_METER);
     png_write_info(png, info);
     for (int y = 0; y < p.height; ++y)
         png_write_row(png, const_cast<png_bytep>(p.pixels.data() + std::size_t(y) * p.width * p.channels));
@@ -44,8 +45,9 @@ void WriteTiff(const std::filesystem::path& file, const TestPicture& p, int dpi,
     TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, bits);
     TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, p.channels);
     TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, p.channels >= 3 ? (p.channels == 4 ? PHOTOMETRIC_SEPARATED : PHOTOMETRIC_RGB)
-                                                        : PHOTOMETRIC_MINISBLACK);
+    TIFFSetField(
+        t, TIFFTAG_PHOTOMETRIC,
+        p.channels >= 3 ? (p.channels == 4 ? PHOTOMETRIC_SEPARATED : PHOTOMETRIC_RGB) : PHOTOMETRIC_MINISBLACK);
     TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
     if (dpi) {
         TIFFSetField(t, TIFFTAG_XRESOLUTION, float(dpi));
@@ -55,7 +57,8 @@ void WriteTiff(const std::filesystem::path& file, const TestPicture& p, int dpi,
     std::vector<std::uint8_t> row(std::size_t(p.width) * p.channels * (bits / 8));
     for (int y = 0; y < p.height; ++y) {
         for (std::size_t i = 0; i < std::size_t(p.width) * p.channels; ++i)
-            for (int b = 0; b < bits / 8; ++b) row[i * (bits / 8) + b] = p.pixels[std::size_t(y) * p.width * p.channels + i];
+            for (int b = 0; b < bits / 8; ++b)
+                row[i * (bits / 8) + b] = p.pixels[std::size_t(y) * p.width * p.channels + i];
         TIFFWriteScanline(t, row.data(), y, 0);
     }
     TIFFClose(t);

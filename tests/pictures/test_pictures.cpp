@@ -107,7 +107,10 @@ TEST(Pictures, UnreadablePicturesGiveAClearError) {
 // its rows are allocated.
 TEST(Pictures, HeadersClaimingMoreThanThePrinterOrTheFileHoldsAreRefused) {
     const std::filesystem::path dir = std::filesystem::path(NJ4_TEST_DATA_DIR) / "reproducers/pictures";
-    struct Case { const char* name; const char* why; };
+    struct Case {
+        const char* name;
+        const char* why;
+    };
     for (const Case& c : {Case{"interlaced-claims-20000x20000.png", "but the file holds only 69 bytes"},
                           Case{"ppm-width-999999999.ppm", "the printer takes at most 1417323 a side"},
                           Case{"pam-huge-header.pam", "the printer takes at most 1417323 a side"}}) {

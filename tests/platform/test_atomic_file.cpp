@@ -19,19 +19,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string slurp(const fs::path& p)
-{
+std::string slurp(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
-std::set<std::string> namesIn(const fs::path& folder)
-{
+std::set<std::string> namesIn(const fs::path& folder) {
     std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
     return names;
 }
 
@@ -39,21 +36,18 @@ std::set<std::string> namesIn(const fs::path& folder)
 // written: at once when the process named in them is gone, else once they
 // are a day old. Those of a live process (a write in progress), other
 // names and links stay.
-TEST(AtomicFile, StaleTemporariesAreRemovedWhenTheFolderIsNextWritten)
-{
+TEST(AtomicFile, StaleTemporariesAreRemovedWhenTheFolderIsNextWritten) {
     nj4::test::TempDir dir;
     const auto old = fs::file_time_type::clock::now() - std::chrono::hours(25);
     auto plant = [&](const std::string& name, bool stale) {
         std::ofstream(dir / name) << "left over";
-        if (stale)
-            fs::last_write_time(dir / name, old);
+        if (stale) fs::last_write_time(dir / name, old);
     };
     plant(".Seed.icc.nj4tmp.abcdef", true);
     plant(".~OS#12345678.tmp.nj4tmp.Zz0123", true);
     plant(".settings.bin.nj4tmp.young1", false);
     const pid_t gone = ::fork();
-    if (gone == 0)
-        ::_exit(0);
+    if (gone == 0) ::_exit(0);
     ::waitpid(gone, nullptr, 0);
     plant(".registry.ini.nj4tmp." + std::to_string(gone) + ".abcdef", false);
     plant(".alive.ini.nj4tmp.1.abcdef", false);
@@ -64,8 +58,7 @@ TEST(AtomicFile, StaleTemporariesAreRemovedWhenTheFolderIsNextWritten)
     fs::create_symlink("target-of-link", dir / ".link.nj4tmp.qwerty");
     writeFileAtomically(dir / "new.txt", "new");
     std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir.path()))
-        names.insert(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(dir.path())) names.insert(e.path().filename().string());
     EXPECT_EQ(names, (std::set<std::string>{".settings.bin.nj4tmp.young1", ".alive.ini.nj4tmp.1.abcdef",
                                             ".mine.ini.nj4tmp." + std::to_string(::getpid()) + ".abcdef",
                                             "visible.nj4tmp.abcdef", ".short.nj4tmp.abc", "target-of-link",
@@ -74,23 +67,20 @@ TEST(AtomicFile, StaleTemporariesAreRemovedWhenTheFolderIsNextWritten)
 
 }  // namespace
 
-TEST(AtomicFile, ReplacesTheTargetAndKeepsItsPermissions)
-{
+TEST(AtomicFile, ReplacesTheTargetAndKeepsItsPermissions) {
     nj4::test::TempDir dir;
     const fs::path file = dir / "settings.ini";
     writeFileAtomically(file, "old");
     ::chmod(file.c_str(), 0600);
-    for (Sync sync : {Sync::None, Sync::Data, Sync::DataAndFolder})
-        writeFileAtomically(file, "new", {.sync = sync});
+    for (Sync sync : {Sync::None, Sync::Data, Sync::DataAndFolder}) writeFileAtomically(file, "new", {.sync = sync});
     EXPECT_EQ(slurp(file), "new");
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
     EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"settings.ini"});
 }
 
-TEST(AtomicFile, StreamsAndCreatesMissingFolders)
-{
+TEST(AtomicFile, StreamsAndCreatesMissingFolders) {
     nj4::test::TempDir dir;
     const fs::path file = dir / "a" / "b" / "job.prn";
     AtomicFile out(file, {.createFolders = true});
@@ -105,8 +95,7 @@ TEST(AtomicFile, StreamsAndCreatesMissingFolders)
 }
 
 // Whatever fails, the target keeps its old contents and no temporary stays.
-TEST(AtomicFile, AFailureLeavesTheTargetAndNoTemporary)
-{
+TEST(AtomicFile, AFailureLeavesTheTargetAndNoTemporary) {
     nj4::test::TempDir dir;
     fs::create_directory(dir / "taken");
     writeFileAtomically(dir / "kept.txt", "old");
@@ -121,17 +110,21 @@ TEST(AtomicFile, AFailureLeavesTheTargetAndNoTemporary)
         {"missing folder", [&] { writeFileAtomically(dir / "no" / "x.txt", "x"); }, "creating a temporary file"},
         {"target is a folder", [&] { writeFileAtomically(dir / "taken", "x"); }, "replacing the file"},
         {"never committed", [&] { AtomicFile(dir / "kept.txt").write("new"); }, ""},
-        {"abandoned", [&] {
+        {"abandoned",
+         [&] {
              AtomicFile out(dir / "kept.txt");
              out.write("new");
              out.abandon();
-         }, ""},
-        {"staged set with a bad member", [&] {
+         },
+         ""},
+        {"staged set with a bad member",
+         [&] {
              StagedFiles files;
              files.stage(dir / "kept.txt", "new");
              files.stage(dir / "no" / "y.txt", "y");
              files.commit();
-         }, "creating a temporary file"},
+         },
+         "creating a temporary file"},
     };
     for (const auto& c : cases) {
         try {
@@ -139,8 +132,7 @@ TEST(AtomicFile, AFailureLeavesTheTargetAndNoTemporary)
             EXPECT_STREQ(c.reason, "") << c.name << ": no error";
         } catch (const FileWriteError& e) {
             EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << c.name << ": " << e.what();
-            EXPECT_NE(std::string(e.what()).find("Cannot write " + dir.path().string()), std::string::npos)
-                << e.what();
+            EXPECT_NE(std::string(e.what()).find("Cannot write " + dir.path().string()), std::string::npos) << e.what();
             EXPECT_NE(e.error(), 0) << c.name;
         }
         EXPECT_EQ(slurp(dir / "kept.txt"), "old") << c.name;
@@ -148,8 +140,7 @@ TEST(AtomicFile, AFailureLeavesTheTargetAndNoTemporary)
     }
 }
 
-TEST(AtomicFile, StagedFilesReplaceTheirTargetsTogether)
-{
+TEST(AtomicFile, StagedFilesReplaceTheirTargetsTogether) {
     nj4::test::TempDir dir;
     StagedFiles files;
     files.stage(dir / "profile.icc", "profile");
@@ -161,17 +152,14 @@ TEST(AtomicFile, StagedFilesReplaceTheirTargetsTogether)
     EXPECT_EQ(namesIn(dir.path()).size(), 2u);
 }
 
-TEST(AtomicFile, RecognisesItsTemporaries)
-{
+TEST(AtomicFile, RecognisesItsTemporaries) {
     struct Case {
         const char* name;
         bool temporary;
     };
     const Case cases[] = {
-        {".Monitors.ini.nj4tmp.a1B2c3", true}, {"/x/y/.job.prn.nj4tmp.zzzzzz", true},
-        {"Monitors.ini", false},               {".Monitors.ini.nj4tmp.abc", false},
-        {"Monitors.ini.nj4tmp.a1B2c3", false}, {".nj4tmp.a1B2c3", false},
+        {".Monitors.ini.nj4tmp.a1B2c3", true}, {"/x/y/.job.prn.nj4tmp.zzzzzz", true}, {"Monitors.ini", false},
+        {".Monitors.ini.nj4tmp.abc", false},   {"Monitors.ini.nj4tmp.a1B2c3", false}, {".nj4tmp.a1B2c3", false},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(isAtomicTemporary(c.name), c.temporary) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(isAtomicTemporary(c.name), c.temporary) << c.name;
 }

@@ -10,11 +10,15 @@ namespace {
 
 std::vector<std::uint8_t> bytes(std::string_view s) { return {s.begin(), s.end()}; }
 
-TEST(Base64, EncodesRfcVectorsAndDecodesThemBack)
-{
+TEST(Base64, EncodesRfcVectorsAndDecodesThemBack) {
     const std::pair<const char*, const char*> cases[] = {
-        {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
     };
     for (const auto& [plain, coded] : cases) {
         EXPECT_EQ(base64Encode(bytes(plain)), coded) << plain;
@@ -22,8 +26,7 @@ TEST(Base64, EncodesRfcVectorsAndDecodesThemBack)
     }
 }
 
-TEST(Base64, BreaksLinesAfterTheCallersByteCountAndRoundTripsEveryByte)
-{
+TEST(Base64, BreaksLinesAfterTheCallersByteCountAndRoundTripsEveryByte) {
     std::vector<std::uint8_t> all(256);
     std::iota(all.begin(), all.end(), 0);
     const std::string coded = base64Encode(all, 57, "\r\n");
@@ -40,8 +43,7 @@ TEST(Base64, BreaksLinesAfterTheCallersByteCountAndRoundTripsEveryByte)
     EXPECT_EQ(base64Encode(bytes("abcdef"), 0, "\n"), "YWJjZGVm");
 }
 
-TEST(Base64, DecoderSkipsBlanksAndRejectsBadInput)
-{
+TEST(Base64, DecoderSkipsBlanksAndRejectsBadInput) {
     EXPECT_EQ(base64Decode(" Zm9v\r\nYmFy\t"), bytes("foobar"));
     for (const char* bad : {"Zm9", "Zm9v!", "Z===", "Zg==Zm9v", "Zg=a", "=Zg=", "Zm9v Y"})
         EXPECT_THROW(base64Decode(bad), Base64Error) << bad;

@@ -14,8 +14,7 @@ using namespace nj4::platform;
 
 namespace {
 
-std::string slurp(const std::filesystem::path& p)
-{
+std::string slurp(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
@@ -39,8 +38,7 @@ const std::string kSample =
     "Count=7\n"
     "Bad=12abc\n";
 
-TEST(IniFile, ReadsValuesWithDefaultsFromCrLfAndLfLines)
-{
+TEST(IniFile, ReadsValuesWithDefaultsFromCrLfAndLfLines) {
     const IniFile ini = IniFile::fromText(kSample);
     EXPECT_EQ(ini.readString("main", "NAME", "x"), "Nova Jet");
     EXPECT_EQ(ini.readString("Main", "Empty", "x"), "");
@@ -62,13 +60,11 @@ TEST(IniFile, ReadsValuesWithDefaultsFromCrLfAndLfLines)
     EXPECT_TRUE(ini.sectionExists("OTHER"));
 }
 
-TEST(IniFile, ReadsDecimalPointWhateverTheLocale)
-{
+TEST(IniFile, ReadsDecimalPointWhateverTheLocale) {
     const char* commaLocales[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "C.UTF-8"};
     std::string old = std::setlocale(LC_ALL, nullptr);
     for (const char* name : commaLocales)
-        if (std::setlocale(LC_ALL, name))
-            break;
+        if (std::setlocale(LC_ALL, name)) break;
     const IniFile ini = IniFile::fromText("[N]\nA=1.5\nB=-2.25e1\nC=1,5\n");
     EXPECT_DOUBLE_EQ(ini.readDouble("N", "A", 0), 1.5);
     EXPECT_DOUBLE_EQ(ini.readDouble("N", "B", 0), -22.5);
@@ -76,12 +72,11 @@ TEST(IniFile, ReadsDecimalPointWhateverTheLocale)
     std::setlocale(LC_ALL, old.c_str());
 }
 
-TEST(IniFile, WritesKeepEveryOtherLine)
-{
+TEST(IniFile, WritesKeepEveryOtherLine) {
     IniFile ini = IniFile::fromText(kSample);
-    ini.writeString("Main", "count", "43");   // replaced in place, the file's spelling kept
-    ini.writeString("Main", "New", "v");      // after the section's last entry
-    ini.writeInteger("Fresh", "N", -5);       // new section at the end
+    ini.writeString("Main", "count", "43");  // replaced in place, the file's spelling kept
+    ini.writeString("Main", "New", "v");     // after the section's last entry
+    ini.writeInteger("Fresh", "N", -5);      // new section at the end
     ini.deleteKey("Other", "Bad");
     EXPECT_EQ(ini.text(),
               "; settings of the test\n[Main]\nName = Nova Jet \nCount=43\nHex=$1F\nRatio=0.125\nFlag=1\n"
@@ -90,8 +85,7 @@ TEST(IniFile, WritesKeepEveryOtherLine)
     EXPECT_EQ(ini.text(), "; settings of the test\n[ Other ]\nCount=7\n[Fresh]\nN=-5\n");
 }
 
-TEST(IniFile, WritesCannotInjectLines)
-{
+TEST(IniFile, WritesCannotInjectLines) {
     IniFile ini = IniFile::fromText("[A]\nx=1\n");
     ini.writeString("A", "name", "evil\r\n[B]\ny=2");
     EXPECT_EQ(ini.text(), "[A]\nx=1\nname=evil  [B] y=2\n");
@@ -102,8 +96,7 @@ TEST(IniFile, WritesCannotInjectLines)
     EXPECT_EQ(ini.text(), "[A]\nx=1\nname=evil  [B] y=2\n");
 }
 
-TEST(IniFile, SaveReplacesTheFileAtomicallyAndKeepsItsMode)
-{
+TEST(IniFile, SaveReplacesTheFileAtomicallyAndKeepsItsMode) {
     nj4::test::TempDir dir;
     const auto file = dir / "Settings.ini";
     spit(file, "[A]\r\nx=1\r\n");
@@ -112,7 +105,7 @@ TEST(IniFile, SaveReplacesTheFileAtomicallyAndKeepsItsMode)
     ini.writeString("A", "y", "2");
     ini.save();
     EXPECT_EQ(slurp(file), "[A]\nx=1\ny=2\n");
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     // Only the file itself is left in the folder: no temporary names.
@@ -123,22 +116,20 @@ TEST(IniFile, SaveReplacesTheFileAtomicallyAndKeepsItsMode)
 // What was written reads back the same after a save and a load, names
 // with surrounding blanks included; a value's line end of several CRs
 // before the LF reads the same in every load/save cycle.
-TEST(IniFile, WrittenFileReadsBackAsSetAfterEverySaveAndLoad)
-{
+TEST(IniFile, WrittenFileReadsBackAsSetAfterEverySaveAndLoad) {
     nj4::test::TempDir dir;
     const auto file = dir / "round.ini";
-    struct Entry { std::string section, key, value; };
-    const std::vector<Entry> entries = {{" a", "k", "1"}, {"b ", " key ", "two words"}, {"\tc\t", "x", ""},
-                                        {"[d", "k", "v=w"}};
+    struct Entry {
+        std::string section, key, value;
+    };
+    const std::vector<Entry> entries = {
+        {" a", "k", "1"}, {"b ", " key ", "two words"}, {"\tc\t", "x", ""}, {"[d", "k", "v=w"}};
     IniFile written(file);
-    for (const Entry& e : entries)
-        written.writeString(e.section, e.key, e.value);
-    for (const Entry& e : entries)
-        EXPECT_EQ(written.readString(e.section, e.key, "missing"), e.value) << e.section;
+    for (const Entry& e : entries) written.writeString(e.section, e.key, e.value);
+    for (const Entry& e : entries) EXPECT_EQ(written.readString(e.section, e.key, "missing"), e.value) << e.section;
     written.save();
     const IniFile read(file);
-    for (const Entry& e : entries)
-        EXPECT_EQ(read.readString(e.section, e.key, "missing"), e.value) << e.section;
+    for (const Entry& e : entries) EXPECT_EQ(read.readString(e.section, e.key, "missing"), e.value) << e.section;
     EXPECT_EQ(read.text(), written.text());
 
     spit(file, "[A]\r\nk=v\r\r\n");
@@ -147,16 +138,14 @@ TEST(IniFile, WrittenFileReadsBackAsSetAfterEverySaveAndLoad)
         IniFile ini(file);
         EXPECT_EQ(ini.readString("A", "k", ""), "v") << cycle;
         ini.save();
-        if (cycle == 0)
-            first = slurp(file);
+        if (cycle == 0) first = slurp(file);
         EXPECT_EQ(slurp(file), first) << cycle;
     }
 }
 
 // Reads of a device, a folder or a file beyond the INI size limit are
 // refused with the file's name instead of reading without end.
-TEST(IniFile, NonRegularFilesAreRefused)
-{
+TEST(IniFile, NonRegularFilesAreRefused) {
     for (const char* device : {"/dev/zero", "/dev/null"}) {
         try {
             IniFile ini(device);
@@ -168,8 +157,7 @@ TEST(IniFile, NonRegularFilesAreRefused)
     }
 }
 
-TEST(IniFile, MissingFileReadsEmptyAndUnwritableTargetThrows)
-{
+TEST(IniFile, MissingFileReadsEmptyAndUnwritableTargetThrows) {
     nj4::test::TempDir dir;
     IniFile missing(dir / "none.ini");
     EXPECT_EQ(missing.readString("A", "b", "def"), "def");

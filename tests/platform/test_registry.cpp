@@ -18,8 +18,7 @@ namespace {
 
 const std::string kKey = "Software\\Ostrandrip\\NovaJet 4";
 
-TEST(Registry, StoresBinaryAndStringValuesInAPrivateFile)
-{
+TEST(Registry, StoresBinaryAndStringValuesInAPrivateFile) {
     nj4::test::TempHome home;
     RegistryStore& store = RegistryStore::user();
     EXPECT_EQ(store.file(), userFolder() / "registry.db");
@@ -48,20 +47,18 @@ TEST(Registry, StoresBinaryAndStringValuesInAPrivateFile)
     EXPECT_TRUE(store.keyExists("Software\\Ostrandrip\\Presets"));
     EXPECT_TRUE(store.valueNames("Software\\Ostrandrip\\Presets").empty());
 
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(store.file().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     RegistryStore again(store.file());
     EXPECT_EQ(again.readBinary(kKey, "Settings"), std::vector<std::uint8_t>{9});
 }
 
-TEST(Registry, GarbageFileReadsEmptyAndWritesFailWithTheFileName)
-{
+TEST(Registry, GarbageFileReadsEmptyAndWritesFailWithTheFileName) {
     nj4::test::TempDir dir;
     const auto file = dir / "registry.db";
     std::string garbage(4096, '\0');
-    for (std::size_t i = 0; i < garbage.size(); ++i)
-        garbage[i] = char(i * 37 + 11);
+    for (std::size_t i = 0; i < garbage.size(); ++i) garbage[i] = char(i * 37 + 11);
     std::ofstream(file, std::ios::binary) << garbage;
     RegistryStore store(file);
     EXPECT_FALSE(store.readBinary(kKey, "Settings"));
@@ -78,12 +75,10 @@ TEST(Registry, GarbageFileReadsEmptyAndWritesFailWithTheFileName)
 // Runs `body` in a child process as an unprivileged user (root ignores file
 // modes); returns its exit status.
 template <typename Body>
-int asNobody(Body body)
-{
+int asNobody(Body body) {
     const pid_t pid = ::fork();
     if (pid == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-            ::_exit(99);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(99);
         ::_exit(body());
     }
     int status = 0;
@@ -91,8 +86,7 @@ int asNobody(Body body)
     return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
 }
 
-TEST(Registry, ReadOnlyFileStillReadsAndRefusesWrites)
-{
+TEST(Registry, ReadOnlyFileStillReadsAndRefusesWrites) {
     nj4::test::TempDir dir;
     ::chmod(dir.path().c_str(), 0755);
     const auto file = dir / "registry.db";
@@ -100,20 +94,17 @@ TEST(Registry, ReadOnlyFileStillReadsAndRefusesWrites)
     ::chmod(file.c_str(), 0444);
     const auto check = [&] {
         RegistryStore store(file);
-        if (store.readString(kKey, "Name") != "kept")
-            return 1;
+        if (store.readString(kKey, "Name") != "kept") return 1;
         try {
             store.writeString(kKey, "Name", "changed");
             return 2;
-        } catch (const RegistryError&) {
-        }
+        } catch (const RegistryError&) {}
         return store.readString(kKey, "Name") == "kept" ? 0 : 3;
     };
     EXPECT_EQ(::geteuid() == 0 ? asNobody(check) : check(), 0);
 }
 
-TEST(Registry, DatabaseLockedByAnotherProcessReadsEmptyAndRefusesWrites)
-{
+TEST(Registry, DatabaseLockedByAnotherProcessReadsEmptyAndRefusesWrites) {
     nj4::test::TempDir dir;
     const auto file = dir / "registry.db";
     RegistryStore store(file);
@@ -151,8 +142,7 @@ TEST(Registry, DatabaseLockedByAnotherProcessReadsEmptyAndRefusesWrites)
 // the store (here: a transaction big enough to spill into the file, then
 // _exit without COMMIT). The next read rolls it back and reads the value as
 // it was, instead of failing and reading as empty; writes go on.
-TEST(Registry, HotJournalOfAKilledWriterIsRolledBackByTheNextRead)
-{
+TEST(Registry, HotJournalOfAKilledWriterIsRolledBackByTheNextRead) {
     nj4::test::TempDir dir;
     const auto file = dir / "registry.db";
     RegistryStore(file).writeString(kKey, "Name", "before");

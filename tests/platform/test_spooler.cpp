@@ -19,45 +19,37 @@ using namespace nj4::platform;
 
 namespace {
 
-std::vector<std::uint8_t> readAll(const std::filesystem::path& p)
-{
+std::vector<std::uint8_t> readAll(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
 // Every byte value, runs of zeros and a block large enough to need several
 // transfers.
-std::vector<std::vector<std::uint8_t>> jobChunks()
-{
+std::vector<std::vector<std::uint8_t>> jobChunks() {
     std::vector<std::uint8_t> all(256);
     std::iota(all.begin(), all.end(), 0);
     std::vector<std::uint8_t> big(300000);
-    for (std::size_t i = 0; i < big.size(); ++i)
-        big[i] = std::uint8_t(i * 131 + (i >> 9));
+    for (std::size_t i = 0; i < big.size(); ++i) big[i] = std::uint8_t(i * 131 + (i >> 9));
     return {{0x1b, 'E', 0, 0, 0}, all, {}, big, {'\r', '\n', 0x1a}};
 }
 
-std::vector<std::uint8_t> concat(const std::vector<std::vector<std::uint8_t>>& chunks)
-{
+std::vector<std::uint8_t> concat(const std::vector<std::vector<std::uint8_t>>& chunks) {
     std::vector<std::uint8_t> out;
-    for (const auto& c : chunks)
-        out.insert(out.end(), c.begin(), c.end());
+    for (const auto& c : chunks) out.insert(out.end(), c.begin(), c.end());
     return out;
 }
 
 // Writes the chunks one call each; returns the bytes the sink reported.
-std::size_t writeChunks(RawJobSink& sink, const std::vector<std::vector<std::uint8_t>>& chunks)
-{
+std::size_t writeChunks(RawJobSink& sink, const std::vector<std::vector<std::uint8_t>>& chunks) {
     std::size_t written = 0;
-    for (const auto& c : chunks)
-        written += sink.write(c.data(), c.size());
+    for (const auto& c : chunks) written += sink.write(c.data(), c.size());
     return written;
 }
 
 class PrintQueues : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         try {
             cupsd_ = new nj4::test::PrivateCupsd();
             capture_ = &cupsd_->addRawSocketQueue("nj4sock");
@@ -68,13 +60,11 @@ protected:
             startError_ = e.what();
         }
     }
-    static void TearDownTestSuite()
-    {
+    static void TearDownTestSuite() {
         delete cupsd_;
         cupsd_ = nullptr;
     }
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(cupsd_) << "private cupsd could not be started: " << startError_;
         capture_->clear();
     }
@@ -85,8 +75,7 @@ protected:
     static inline std::string startError_;
 };
 
-TEST_F(PrintQueues, ListShowsQueueOnDeviceWithTheDefaultMarked)
-{
+TEST_F(PrintQueues, ListShowsQueueOnDeviceWithTheDefaultMarked) {
     const auto printers = listPrinters();
     ASSERT_EQ(printers.size(), 2u);
     EXPECT_EQ(printers[0].display(), "nj4pass on file://" + passFile_.string());
@@ -96,8 +85,7 @@ TEST_F(PrintQueues, ListShowsQueueOnDeviceWithTheDefaultMarked)
     EXPECT_EQ(defaultPrinterIndex(printers), 1);
 }
 
-TEST_F(PrintQueues, DefaultQueueReceivesExactlyTheWrittenBytes)
-{
+TEST_F(PrintQueues, DefaultQueueReceivesExactlyTheWrittenBytes) {
     const auto chunks = jobChunks();
     OpenResult open = openRawJob(-1, "test job", "");
     ASSERT_TRUE(open.sink) << open.message;
@@ -112,8 +100,7 @@ TEST_F(PrintQueues, DefaultQueueReceivesExactlyTheWrittenBytes)
     EXPECT_EQ(capture_->bytes(), concat(chunks));
 }
 
-TEST_F(PrintQueues, PassthroughQueueByIndexWritesTheBytesToItsFile)
-{
+TEST_F(PrintQueues, PassthroughQueueByIndexWritesTheBytesToItsFile) {
     const std::vector<std::vector<std::uint8_t>> chunks = {{'N', 'J', '4', 0, 0xff}, {0x1b, '@'}};
     OpenResult open = openRawJob(0, "by index", "");
     ASSERT_TRUE(open.sink) << open.message;
@@ -124,8 +111,7 @@ TEST_F(PrintQueues, PassthroughQueueByIndexWritesTheBytesToItsFile)
     EXPECT_EQ(readAll(passFile_), concat(chunks));
 }
 
-TEST_F(PrintQueues, EmptyJobAndAbandonedJob)
-{
+TEST_F(PrintQueues, EmptyJobAndAbandonedJob) {
     OpenResult empty = openRawJobOnQueue("nj4sock", "empty");
     ASSERT_TRUE(empty.sink) << empty.message;
     EXPECT_TRUE(empty.sink->close());
@@ -139,8 +125,7 @@ TEST_F(PrintQueues, EmptyJobAndAbandonedJob)
     EXPECT_TRUE(received.empty()) << received.size() << " bytes reached the device";
 }
 
-TEST_F(PrintQueues, MissingQueueOrIndexFailsTheOpen)
-{
+TEST_F(PrintQueues, MissingQueueOrIndexFailsTheOpen) {
     OpenResult byName = openRawJobOnQueue("no-such-queue", "x");
     EXPECT_FALSE(byName.sink);
     EXPECT_NE(byName.errorCode, 0);
@@ -164,8 +149,7 @@ TEST_F(PrintQueues, MissingQueueOrIndexFailsTheOpen)
     EXPECT_EQ(readAll(file), (std::vector<std::uint8_t>{'a', 'b'}));
 }
 
-TEST(PrintQueueServerGone, WriteErrorLatchesWhenTheServerStops)
-{
+TEST(PrintQueueServerGone, WriteErrorLatchesWhenTheServerStops) {
     auto cupsd = std::make_unique<nj4::test::PrivateCupsd>();
     cupsd->addRawSocketQueue("gone");
     OpenResult open = openRawJobOnQueue("gone", "x");
@@ -174,8 +158,7 @@ TEST(PrintQueueServerGone, WriteErrorLatchesWhenTheServerStops)
     EXPECT_EQ(open.sink->write(block.data(), block.size()), block.size());
     cupsd.reset();  // stops the scheduler in the middle of the job
     std::size_t reported = 0;
-    for (int i = 0; i < 64 && !open.sink->failed(); ++i)
-        reported += open.sink->write(block.data(), block.size());
+    for (int i = 0; i < 64 && !open.sink->failed(); ++i) reported += open.sink->write(block.data(), block.size());
     EXPECT_TRUE(open.sink->failed());
     EXPECT_LT(reported, 64u * block.size());
     open.sink->write(block.data(), 1);
@@ -183,8 +166,7 @@ TEST(PrintQueueServerGone, WriteErrorLatchesWhenTheServerStops)
     EXPECT_FALSE(open.sink->close());
 }
 
-TEST(PrintQueuesWithoutServer, ListIsEmptyAndTheDefaultCannotOpen)
-{
+TEST(PrintQueuesWithoutServer, ListIsEmptyAndTheDefaultCannotOpen) {
     nj4::test::TempDir dir;
     const char* old = std::getenv("CUPS_SERVER");
     const std::string saved = old ? old : "";
@@ -202,8 +184,7 @@ TEST(PrintQueuesWithoutServer, ListIsEmptyAndTheDefaultCannotOpen)
     cupsSetServer(nullptr);
 }
 
-TEST(FileJob, BytesAppearUnderTheNameOnlyWhenTheJobCloses)
-{
+TEST(FileJob, BytesAppearUnderTheNameOnlyWhenTheJobCloses) {
     nj4::test::TempDir dir;
     const auto target = dir / "job.prn";
     const auto chunks = jobChunks();
@@ -224,8 +205,7 @@ TEST(FileJob, BytesAppearUnderTheNameOnlyWhenTheJobCloses)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
-TEST(FileJob, UnwritableFolderFailsTheOpenWithItsReason)
-{
+TEST(FileJob, UnwritableFolderFailsTheOpenWithItsReason) {
     nj4::test::TempDir dir;
     std::ofstream(dir / "plain") << "x";
     const struct Case {
@@ -240,8 +220,7 @@ TEST(FileJob, UnwritableFolderFailsTheOpenWithItsReason)
     }
 }
 
-TEST(FileJob, WriteErrorLatchesAndTheBrokenJobIsNotKept)
-{
+TEST(FileJob, WriteErrorLatchesAndTheBrokenJobIsNotKept) {
     nj4::test::TempDir dir;
     const auto target = dir / "job.prn";
     OpenResult open = openRawJob(-1, "x", target.string());
@@ -274,8 +253,7 @@ TEST(FileJob, WriteErrorLatchesAndTheBrokenJobIsNotKept)
 
 // The queue's web page: the server's host and port, the name percent-encoded;
 // a server on a local socket is reached as localhost.
-TEST(QueueWebPage, NamesTheServerAndEncodesTheQueue)
-{
+TEST(QueueWebPage, NamesTheServerAndEncodesTheQueue) {
     struct Case {
         const char* server;
         const char* queue;

@@ -17,14 +17,12 @@ namespace {
 // Sets or clears environment variables for the life of the object.
 class EnvGuard {
 public:
-    void set(const char* name, const char* value)
-    {
+    void set(const char* name, const char* value) {
         const char* old = std::getenv(name);
         saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
         value ? ::setenv(name, value, 1) : ::unsetenv(name);
     }
-    ~EnvGuard()
-    {
+    ~EnvGuard() {
         for (auto it = saved_.rbegin(); it != saved_.rend(); ++it)
             it->second ? ::setenv(it->first.c_str(), it->second->c_str(), 1) : ::unsetenv(it->first.c_str());
     }
@@ -33,8 +31,7 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
-TEST(System, UserFolderFollowsTheEnvironmentAndIsCreatedPrivate)
-{
+TEST(System, UserFolderFollowsTheEnvironmentAndIsCreatedPrivate) {
     nj4::test::TempDir dir;
     // Variables as folders under `dir`; nullptr = unset.
     struct Case {
@@ -57,14 +54,13 @@ TEST(System, UserFolderFollowsTheEnvironmentAndIsCreatedPrivate)
         env.set("HOME", userHome.c_str());
         const auto folder = userFolder();
         EXPECT_EQ(folder, dir / c.expected);
-        struct stat st{};
+        struct stat st {};
         ASSERT_EQ(::stat(folder.c_str(), &st), 0) << folder;
         EXPECT_EQ(st.st_mode & 0777, 0700u) << folder;
     }
 }
 
-TEST(System, TicksAreMillisecondsAndMoveForward)
-{
+TEST(System, TicksAreMillisecondsAndMoveForward) {
     const std::uint32_t a = tickCount();
     ::usleep(20000);
     const std::uint32_t elapsed = tickCount() - a;  // unsigned difference survives the wrap
@@ -72,8 +68,7 @@ TEST(System, TicksAreMillisecondsAndMoveForward)
     EXPECT_LT(elapsed, 60000u);
 }
 
-TEST(System, FoldersAndFreeSpace)
-{
+TEST(System, FoldersAndFreeSpace) {
     nj4::test::TempDir dir;
     const auto deep = dir / "a/b/c";
     EXPECT_FALSE(folderExists(deep));
@@ -88,8 +83,7 @@ TEST(System, FoldersAndFreeSpace)
     EXPECT_EQ(tempFolder().string().back(), '/');
 }
 
-TEST(System, HostProgramFolderComesFromTheHostThenTheEnvironmentThenTheExecutable)
-{
+TEST(System, HostProgramFolderComesFromTheHostThenTheEnvironmentThenTheExecutable) {
     EnvGuard env;
     env.set("OSTRANDRIP_DATA", nullptr);
     setHostProgramFolder({});
@@ -101,8 +95,7 @@ TEST(System, HostProgramFolderComesFromTheHostThenTheEnvironmentThenTheExecutabl
     setHostProgramFolder({});
 }
 
-TEST(System, ErrorTextsComeFromTheSystemWithTheFormatMessageFallback)
-{
+TEST(System, ErrorTextsComeFromTheSystemWithTheFormatMessageFallback) {
     EXPECT_EQ(systemErrorText(ENOENT), "No such file or directory");
     EXPECT_EQ(systemErrorText(123456), "Error in FormatMessage: 123456");
     EXPECT_EQ(systemErrorText(-3), "Error in FormatMessage: -3");
@@ -110,8 +103,7 @@ TEST(System, ErrorTextsComeFromTheSystemWithTheFormatMessageFallback)
     EXPECT_EQ(lastSystemError(), EACCES);
 }
 
-TEST(System, PrivateProfileWriteGoesThroughTheIniFileInTheUserFolder)
-{
+TEST(System, PrivateProfileWriteGoesThroughTheIniFileInTheUserFolder) {
     nj4::test::TempHome home;
     std::ofstream(home.path() / "Plugins.ini") << "; keep me\r\n[Plugins]\r\nOld=1\r\n";
     EXPECT_TRUE(writePrivateProfileString("Plugins", "NovaJet 4", "Novajet_4.so", "Plugins.ini"));

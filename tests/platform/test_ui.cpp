@@ -6,8 +6,7 @@ using namespace nj4::platform;
 
 namespace {
 
-TEST(Ui, FirstButtonFollowsTheFixedOrder)
-{
+TEST(Ui, FirstButtonFollowsTheFixedOrder) {
     EXPECT_EQ(firstButton(Button::Cancel | Button::Ok), Button::Ok);
     EXPECT_EQ(firstButton(Button::Retry | Button::Abort), Button::Abort);
     EXPECT_EQ(firstButton(Button::All | Button::No), Button::No);
@@ -16,8 +15,7 @@ TEST(Ui, FirstButtonFollowsTheFixedOrder)
     EXPECT_STREQ(kindName(MessageKind::Error), "Error");
 }
 
-TEST(Ui, HeadlessAnswersTheDefaultUnlessGivenAnAnswerForTheText)
-{
+TEST(Ui, HeadlessAnswersTheDefaultUnlessGivenAnAnswerForTheText) {
     HeadlessUi headless;
     headless.setQuiet(true);
     const Buttons abortRetry = Button::Abort | Button::Retry;
@@ -33,8 +31,7 @@ TEST(Ui, HeadlessAnswersTheDefaultUnlessGivenAnAnswerForTheText)
     EXPECT_EQ(headless.fileDialog({"Open", "*", "", false}), std::nullopt);
 }
 
-TEST(Ui, HeadlessPrintsTheQuestionOnStderr)
-{
+TEST(Ui, HeadlessPrintsTheQuestionOnStderr) {
     HeadlessUi headless;
     testing::internal::CaptureStderr();
     headless.messageBox(MessageKind::Warning, "Line one\rLine two", Button::Ok | Button::Cancel);
@@ -43,8 +40,7 @@ TEST(Ui, HeadlessPrintsTheQuestionOnStderr)
     EXPECT_NE(err.find("[OK/Cancel] -> OK"), std::string::npos) << err;
 }
 
-TEST(Ui, ScriptedAnswersFromItsQueueAndRecordsEveryQuestion)
-{
+TEST(Ui, ScriptedAnswersFromItsQueueAndRecordsEveryQuestion) {
     ScriptedUi scripted;
     scripted.pushAnswer(Button::Retry);
     scripted.pushText(std::string("typed"));
@@ -66,8 +62,7 @@ TEST(Ui, ScriptedAnswersFromItsQueueAndRecordsEveryQuestion)
     EXPECT_EQ(q[3].text, "Save as");
 }
 
-TEST(Ui, ProcessWideProviderCanBeReplacedAndReset)
-{
+TEST(Ui, ProcessWideProviderCanBeReplacedAndReset) {
     auto scripted = std::make_shared<ScriptedUi>();
     setUi(scripted);
     EXPECT_EQ(&ui(), scripted.get());

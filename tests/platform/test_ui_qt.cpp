@@ -24,8 +24,7 @@ namespace {
 // Runs `act` on the modal dialog once it is shown (the offscreen platform has
 // no user to close it).
 template <typename Dialog>
-void whenShown(std::function<void(Dialog*)> act)
-{
+void whenShown(std::function<void(Dialog*)> act) {
     auto* timer = new QTimer;
     QObject::connect(timer, &QTimer::timeout, [timer, act] {
         if (auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
@@ -39,8 +38,7 @@ void whenShown(std::function<void(Dialog*)> act)
 
 // Without a display the provider stays headless and the process survives;
 // run in a child so that no QApplication exists yet.
-TEST(QtUiDeathTest, NoDisplayLeavesTheHeadlessProvider)
-{
+TEST(QtUiDeathTest, NoDisplayLeavesTheHeadlessProvider) {
     testing::FLAGS_gtest_death_test_style = "threadsafe";
     const std::pair<const char*, const char*> cases[] = {{"DISPLAY", ""}, {"DISPLAY", ":97"}};
     for (const auto& [name, value] : cases) {
@@ -58,8 +56,7 @@ TEST(QtUiDeathTest, NoDisplayLeavesTheHeadlessProvider)
     }
 }
 
-TEST(QtUi, CreatesTheApplicationOnDemandAndAnswersWithTheClickedButton)
-{
+TEST(QtUi, CreatesTheApplicationOnDemandAndAnswersWithTheClickedButton) {
     ASSERT_TRUE(std::getenv("QT_QPA_PLATFORM")) << "run with QT_QPA_PLATFORM=offscreen";
     ASSERT_TRUE(installQtUiIfDisplay());
     ASSERT_TRUE(qobject_cast<QApplication*>(QCoreApplication::instance()));
@@ -73,17 +70,16 @@ TEST(QtUi, CreatesTheApplicationOnDemandAndAnswersWithTheClickedButton)
         EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Retry));
         box->button(QMessageBox::Abort)->click();
     });
-    EXPECT_EQ(ui().messageBox(MessageKind::Confirmation, "Problem\rContinue?", Button::Abort | Button::Retry,
-                              Button::Retry),
-              Button::Abort);
+    EXPECT_EQ(
+        ui().messageBox(MessageKind::Confirmation, "Problem\rContinue?", Button::Abort | Button::Retry, Button::Retry),
+        Button::Abort);
     EXPECT_EQ(shownText, "Problem\nContinue?");
 
     whenShown<QMessageBox>([](QMessageBox* box) { box->reject(); });
     EXPECT_EQ(ui().messageBox(MessageKind::Warning, "Closed", Button::Ok | Button::Cancel), Button::Cancel);
 }
 
-TEST(QtUi, InputBoxReturnsTheTextOrNothingWhenCancelled)
-{
+TEST(QtUi, InputBoxReturnsTheTextOrNothingWhenCancelled) {
     ASSERT_TRUE(installQtUiIfDisplay());
     whenShown<QInputDialog>([](QInputDialog* d) {
         d->setTextValue(d->textValue() + " 2");
@@ -94,8 +90,7 @@ TEST(QtUi, InputBoxReturnsTheTextOrNothingWhenCancelled)
     EXPECT_EQ(ui().inputBox("Preset", "Name", "Mine"), std::nullopt);
 }
 
-TEST(QtUi, CallFromAnotherThreadRunsOnTheApplicationThread)
-{
+TEST(QtUi, CallFromAnotherThreadRunsOnTheApplicationThread) {
     ASSERT_TRUE(installQtUiIfDisplay());
     bool onAppThread = false;
     whenShown<QMessageBox>([&](QMessageBox* box) {

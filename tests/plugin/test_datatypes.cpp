@@ -19,8 +19,18 @@ TEST_F(DatatypeTest, GetGivesEachSettingAsText) {
     d.Data.ProfileName.set("Glossy.icc");
     d.Data.OutputFile.set("/tmp/job.prn");
     const std::pair<int, const char*> cases[] = {
-        {10, "Glossy.icc"}, {14, "/tmp/job.prn"}, {15, "-1"}, {17, "300"}, {18, "300"},
-        {19, "902.400024414063"}, {20, "0"}, {21, ""}, {23, ""}, {11, ""}, {9, ""}, {24, ""},
+        {10, "Glossy.icc"},
+        {14, "/tmp/job.prn"},
+        {15, "-1"},
+        {17, "300"},
+        {18, "300"},
+        {19, "902.400024414063"},
+        {20, "0"},
+        {21, ""},
+        {23, ""},
+        {11, ""},
+        {9, ""},
+        {24, ""},
     };
     for (const auto& [selector, text] : cases) EXPECT_EQ(GetDatatype(d, selector), text) << selector;
 }
@@ -34,14 +44,24 @@ TEST_F(DatatypeTest, SetConvertsOrRefuses) {
         const char* after;  // its text
     };
     const Case cases[] = {
-        {15, "3", 1, 15, "3"},          {15, "abc", 0, 15, "-1"},    {15, "", 0, 15, "-1"},
-        {15, "1.5", 0, 15, "-1"},       {17, "600", 1, 17, "600"},   {18, "-12", 1, 18, "-12"},
+        {15, "3", 1, 15, "3"},
+        {15, "abc", 0, 15, "-1"},
+        {15, "", 0, 15, "-1"},
+        {15, "1.5", 0, 15, "-1"},
+        {17, "600", 1, 17, "600"},
+        {18, "-12", 1, 18, "-12"},
         {17, "99999999999", 0, 17, "300"},
-        {19, "902.6", 1, 19, "903"},    {20, "2.5", 1, 20, "2"},     {20, "3.5", 1, 20, "4"},
+        {19, "902.6", 1, 19, "903"},
+        {20, "2.5", 1, 20, "2"},
+        {20, "3.5", 1, 20, "4"},
         {19, "wide", 0, 19, "902.400024414063"},
-        {10, "Matte.icc", 1, 10, "Matte.icc"}, {14, "", 1, 14, ""},
+        {10, "Matte.icc", 1, 10, "Matte.icc"},
+        {14, "", 1, 14, ""},
         // Selectors without a setting accept anything and change nothing.
-        {11, "7", 1, 15, "-1"},         {22, "7", 1, 15, "-1"},      {5, "7", 1, 15, "-1"}, {99, "7", 1, 15, "-1"},
+        {11, "7", 1, 15, "-1"},
+        {22, "7", 1, 15, "-1"},
+        {5, "7", 1, 15, "-1"},
+        {99, "7", 1, 15, "-1"},
     };
     for (const auto& c : cases) {
         SetUp();
@@ -74,8 +94,8 @@ namespace {
 
 TEST(FormatSingleTest, GeneralFormatWithFifteenDigitsHalvesAway) {
     const std::pair<float, const char*> cases[] = {
-        {902.4f, "902.400024414063"}, {2.0f, "2"},     {0.0f, "0"},
-        {0.1f, "0.100000001490116"},  {-1.5f, "-1.5"}, {123456.789f, "123456.7890625"},
+        {902.4f, "902.400024414063"},    {2.0f, "2"},     {0.0f, "0"},
+        {0.1f, "0.100000001490116"},     {-1.5f, "-1.5"}, {123456.789f, "123456.7890625"},
         {1e20f, "1.00000002004088E+20"},
     };
     for (const auto& [value, text] : cases) EXPECT_EQ(FormatSingle(value), text) << value;

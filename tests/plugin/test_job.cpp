@@ -166,7 +166,10 @@ TEST_F(JobTest, SecondPrepareReplacesTheEngine) {
 // Settings a host handed over that the engine cannot print with refuse the
 // job with a message naming the field and its range; nothing is set up.
 TEST_F(JobTest, SettingsOutOfRangeRefuseTheJobWithAMessage) {
-    struct Case { const char* what; void (*set)(PluginDataRecord&); };
+    struct Case {
+        const char* what;
+        void (*set)(PluginDataRecord&);
+    };
     const Case cases[] = {
         {"XResolution 2000000000 is outside 1 to 720", [](PluginDataRecord& r) { r.XResolution = 2000000000; }},
         {"YResolution 0 is outside 1 to 720", [](PluginDataRecord& r) { r.YResolution = 0; }},
@@ -201,9 +204,7 @@ TEST_F(JobTest, NoiseBeyondItsRangeIsClamped) {
 }
 
 TEST_F(JobTest, EngineCreationFailureReturnsOne) {
-    d.EngineClass = [](HalftoneState&, SinkOpener) -> std::unique_ptr<TPrintEngine> {
-        throw std::bad_alloc();
-    };
+    d.EngineClass = [](HalftoneState&, SinkOpener) -> std::unique_ptr<TPrintEngine> { throw std::bad_alloc(); };
     EXPECT_EQ(PreparePrintJob(d, kW, kH, kW, kH, 5, "job"), 1);
     EXPECT_FALSE(d.Engine);
 }

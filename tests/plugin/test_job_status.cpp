@@ -133,8 +133,8 @@ TEST_F(JobStatusTest, CtrlCAsksAndAConfirmedAbortEndsTheJob) {
         int status;
         bool abandoned;
     };
-    const Case cases[] = {{"job.prn", Button::Yes, 1, true}, {"", Button::Yes, 1, false},
-                          {"job.prn", Button::No, 0, false}};
+    const Case cases[] = {
+        {"job.prn", Button::Yes, 1, true}, {"", Button::Yes, 1, false}, {"job.prn", Button::No, 0, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.outputFile) + (c.answer == Button::Yes ? " yes" : " no"));
         *sink = {};

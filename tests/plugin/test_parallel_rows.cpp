@@ -41,9 +41,8 @@ struct JobCase {
         return "source " + std::to_string(sourceWidth) + "x" + std::to_string(sourceHeight) + " out " +
                std::to_string(outWidth) + "x" + std::to_string(outHeight) + " input " + std::to_string(inputType) +
                " dither " + std::to_string(dither) + " inks " + std::to_string(inkSet) + " dots " +
-               std::to_string(dotStyle) + " passes " + std::to_string(passes) + " noise " +
-               std::to_string(noise) + " pages " + std::to_string(pages) + " picture " +
-               std::to_string(static_cast<int>(picture));
+               std::to_string(dotStyle) + " passes " + std::to_string(passes) + " noise " + std::to_string(noise) +
+               " pages " + std::to_string(pages) + " picture " + std::to_string(static_cast<int>(picture));
     }
 };
 
@@ -61,9 +60,9 @@ SourceRow MakeSourceRow(const JobCase& c, std::int32_t y) {
     for (std::int32_t x = 0; x < w; ++x) {
         bool inked = true;
         switch (c.picture) {
-            case Picture::AllWhite: inked = false; break;
-            case Picture::WhiteMargins: inked = x >= margin && x < w - margin && y % 5 != 0; break;
-            default: break;
+        case Picture::AllWhite: inked = false; break;
+        case Picture::WhiteMargins: inked = x >= margin && x < w - margin && y % 5 != 0; break;
+        default: break;
         }
         std::uint8_t v[4];
         if (!inked) {
@@ -122,8 +121,8 @@ JobResult RunJob(Driver& d, const JobCase& c, const std::shared_ptr<test::SinkRe
                          c.sourceWidth, -1);
                 last = s;
             }
-            result.rowResults.push_back(PrintRow(d, src.planes[0].data(), src.planes[1].data(),
-                                                 src.planes[2].data(), src.planes[3].data(), c.sourceWidth, n));
+            result.rowResults.push_back(PrintRow(d, src.planes[0].data(), src.planes[1].data(), src.planes[2].data(),
+                                                 src.planes[3].data(), c.sourceWidth, n));
             if (JobStatusValue(d) == 1) break;  // aborted: the host stops sending rows
         }
         if (JobStatusValue(d) == 1) break;
@@ -144,8 +143,8 @@ std::vector<JobCase> RandomJobs(unsigned seed, int count) {
     for (int k = 0; k < count; ++k) {
         JobCase c;
         c.seed = rng();
-        c.sourceWidth = rng() % 3 == 0 ? oddWidths[rng() % std::size(oddWidths)]
-                                       : static_cast<std::int32_t>(1 + rng() % 700);
+        c.sourceWidth =
+            rng() % 3 == 0 ? oddWidths[rng() % std::size(oddWidths)] : static_cast<std::int32_t>(1 + rng() % 700);
         const int scale = static_cast<int>(rng() % 4);  // equal, wider, narrower, equal
         c.outWidth = scale == 1 ? c.sourceWidth * 2 + 1 : scale == 2 ? std::max(1, c.sourceWidth / 2) : c.sourceWidth;
         c.sourceHeight = static_cast<std::int32_t>(1 + rng() % 9);

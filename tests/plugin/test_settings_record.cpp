@@ -158,8 +158,7 @@ TEST_F(SettingsRecordTest, PrintModesByName) {
         std::int32_t res, passes, dotStyle;
     };
     const Case cases[] = {
-        {"DRAFT", 150, 2, 0}, {"NORMAL", 300, 4, 0}, {"HIRES", 300, 4, 0},
-        {"draft", 300, 4, 0}, {"CUSTOM", 200, 6, 3},
+        {"DRAFT", 150, 2, 0}, {"NORMAL", 300, 4, 0}, {"HIRES", 300, 4, 0}, {"draft", 300, 4, 0}, {"CUSTOM", 200, 6, 3},
     };
     for (const auto& c : cases) {
         d.Data.XResolution = d.Data.YResolution = 200;

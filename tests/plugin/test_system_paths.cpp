@@ -29,8 +29,8 @@ protected:
 
 TEST_F(SystemPathsTest, DefaultsFallBackToTheHostFolder) {
     for (const auto& p : kSystemPaths) EXPECT_EQ(DefaultPath(p.value, defaults), hostText()) << p.value;
-    for (const char* sub : {"Documents", "Images", "Layers", "Profiles", "Data", "Cache", "Ripped", "Cutfiles", "tmp",
-                            "spool"})
+    for (const char* sub :
+         {"Documents", "Images", "Layers", "Profiles", "Data", "Cache", "Ripped", "Cutfiles", "tmp", "spool"})
         fs::create_directories(host / sub);
     const std::pair<const char*, std::string> cases[] = {
         {"DocumentDir", hostText() + "Documents/"}, {"ImageDir", hostText() + "Images/"},

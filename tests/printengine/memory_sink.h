@@ -14,8 +14,8 @@
 namespace nj4::test {
 
 struct SinkLog {
-    std::string bytes;                 // everything accepted
-    std::vector<std::string> writes;   // one entry per write call
+    std::string bytes;                // everything accepted
+    std::vector<std::string> writes;  // one entry per write call
     bool closed = false;
     bool abandoned = false;
     std::set<std::size_t> failWrites;  // write numbers (0-based) that fail

@@ -24,7 +24,8 @@ TEST_F(StreamFixture, HeaderForThreeThousandByTwoThousand) {
     e.StreamSettingsSource = [] { return StreamSettings{4, 0}; };
     e.StartJob();
     EXPECT_EQ(Written(),
-              "\x1b" "E\x1b%0BBP;PS6773,10160;\x1b%0A\x1b*r3000S\x1b*r2000T\x1b&a1N\x1b*t5698r1p2V"
+              "\x1b"
+              "E\x1b%0BBP;PS6773,10160;\x1b%0A\x1b*r3000S\x1b*r2000T\x1b&a1N\x1b*t5698r1p2V"
               "\x1b*t5698r3p1V\x1b*t300R\x1b*b2M\x1b*t5698r25p4V\x1b*r1A"s);
     EXPECT_EQ(mem.log->writes.size(), 1u);
     e.EndJob();
@@ -42,7 +43,10 @@ TEST_F(StreamFixture, HeaderReadsPassesAndDirectionWhenBuilt) {
     e.StreamSettingsSource = [&] { return settings; };
     e.StartJob();
     EXPECT_NE(Written().find("\x1b*t5698r1p1V\x1b*t5698r3p0V\x1b*t600R"), std::string::npos) << Written();
-    EXPECT_EQ(Written().rfind("\x1b" "E\x1b%0BBP;PS338,169;", 0), 0u);  // 50*1016/150, 100*1016/600
+    EXPECT_EQ(Written().rfind("\x1b"
+                              "E\x1b%0BBP;PS338,169;",
+                              0),
+              0u);                     // 50*1016/150, 100*1016/600
     e.StreamSettingsSource = nullptr;  // default: the engine's pass count
     e.PassCount = 2;
     e.StartJob();
@@ -52,7 +56,7 @@ TEST_F(StreamFixture, HeaderReadsPassesAndDirectionWhenBuilt) {
 }
 
 TEST(PassModeCode, EveryPassCount) {
-    const std::vector<std::pair<int, int>> cases{{2, 3}, {3, 2}, {4, 1}, {5, 8}, {6, 4}, {8, 5}, {10, 6},
+    const std::vector<std::pair<int, int>> cases{{2, 3}, {3, 2}, {4, 1}, {5, 8}, {6, 4},  {8, 5}, {10, 6},
                                                  {1, 0}, {7, 0}, {9, 0}, {0, 0}, {-4, 0}, {11, 0}};
     for (auto [passes, code] : cases) EXPECT_EQ(PassModeCode(passes), code) << passes;
 }
@@ -64,8 +68,8 @@ TEST_F(StreamFixture, CutsAndVectors) {
     e.PlotVector(14, -1.0f, 0.0125f);   // 0.5 in single precision rounds to even: 0
     e.PlotVector(4, 0.0375f, 0.0625f);  // 1.5 -> 2, 2.5 -> 2
     e.EndCut();
-    const std::vector<std::string> expected{"\x1b%0B!ST1;SP1;", "PU;PA800,400;", "PD800,400;", "PU;PA0,-40;",
-                                            "PD2,2;", "\x1bPG;"};
+    const std::vector<std::string> expected{"\x1b%0B!ST1;SP1;", "PU;PA800,400;", "PD800,400;",
+                                            "PU;PA0,-40;",      "PD2,2;",        "\x1bPG;"};
     EXPECT_EQ(mem.log->writes, expected);
 }
 
@@ -138,7 +142,8 @@ TEST(CommandStream, FreshStatesGiveIdenticalJobs) {
         for (int row = 0; row < 20; ++row) {
             e.ClearChannelRows();
             for (int c = 0; c < 4; ++c)
-                for (int k = 0; k < 333; ++k) e.ChannelRowsPtr->Rows[c][k] = static_cast<std::uint8_t>(k + 40 * c + row);
+                for (int k = 0; k < 333; ++k)
+                    e.ChannelRowsPtr->Rows[c][k] = static_cast<std::uint8_t>(k + 40 * c + row);
             e.ChannelRowsPtr->Direction = -e.ChannelRowsPtr->Direction;
             e.PrintChannelRows(*e.ChannelRowsPtr);
         }

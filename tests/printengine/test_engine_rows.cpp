@@ -43,9 +43,17 @@ TEST(EngineClasses, DefaultsPerClass) {
 TEST(EngineClasses, InkSetsAndDotModes) {
     HalftoneState hs;
     TPrintEngine_Multi e(hs);
-    struct Case { int inkSet, dotStyle, inkCount, dotMode; };
-    for (const Case& c : {Case{0, 0, 4, 1}, {1, 3, 6, 2}, {2, 5, 6, 2}, {3, 2, 8, 1}, {4, 4, 8, 2}, {5, 6, 8, 1},
-                          {9, 0, 8, 1} /* unknown: ink count stays */, {-1, 3, 8, 2}}) {
+    struct Case {
+        int inkSet, dotStyle, inkCount, dotMode;
+    };
+    for (const Case& c : {Case{0, 0, 4, 1},
+                          {1, 3, 6, 2},
+                          {2, 5, 6, 2},
+                          {3, 2, 8, 1},
+                          {4, 4, 8, 2},
+                          {5, 6, 8, 1},
+                          {9, 0, 8, 1} /* unknown: ink count stays */,
+                          {-1, 3, 8, 2}}) {
         e.DotStyle = c.dotStyle;
         e.SetInkSet(c.inkSet);
         EXPECT_EQ(e.InkSet, c.inkSet);
@@ -93,14 +101,8 @@ TEST(ScreenAngles, ClampedAndRounded) {
     e.AllocChannelRows(8, 1, false, 10);
     const double nan = std::numeric_limits<double>::quiet_NaN();
     e.SetScreenAngles({-5, 120, 45, 0, 90, nan, 30, 15});
-    const std::array<std::pair<int, int>, 8> expected{{{65536, 0},
-                                                        {0, 65536},
-                                                        {46341, 46341},
-                                                        {65536, 0},
-                                                        {0, 65536},
-                                                        {65536, 0},
-                                                        {56756, 32768},
-                                                        {63303, 16962}}};
+    const std::array<std::pair<int, int>, 8> expected{
+        {{65536, 0}, {0, 65536}, {46341, 46341}, {65536, 0}, {0, 65536}, {65536, 0}, {56756, 32768}, {63303, 16962}}};
     for (int i = 0; i < 8; ++i) {
         const auto& sc = e.ChannelRowsPtr->Screens[i];
         EXPECT_EQ(std::pair(sc.StepCos, sc.StepSin), expected[i]) << i;
@@ -111,11 +113,14 @@ TEST(ScreenAngles, ClampedAndRounded) {
 TEST(ChannelRoles, FlagsPerInkSet) {
     HalftoneState hs;
     const int P = kRolePrimary, S = kRoleSplitSource, T = kRoleSplitTarget;
-    struct Case { int inkSet; std::array<int, 8> roles; };
-    for (const Case& c : {Case{0, {P, P, P, P, 0, 0, 0, 0}}, Case{1, {P, P, P, P, P, P, 0, 0}},
-                          Case{2, {P, S, S, P, T, T, 0, 0}}, Case{3, {P, S, S, P, P, P, T, T}},
-                          Case{4, {P, S, S, P, T, T, T, T}}, Case{5, {P, P, P, P, P, P, P, P}},
-                          Case{kInkSetMono, {P, P, P, P, 0, 0, 0, 0}}}) {
+    struct Case {
+        int inkSet;
+        std::array<int, 8> roles;
+    };
+    for (const Case& c :
+         {Case{0, {P, P, P, P, 0, 0, 0, 0}}, Case{1, {P, P, P, P, P, P, 0, 0}}, Case{2, {P, S, S, P, T, T, 0, 0}},
+          Case{3, {P, S, S, P, P, P, T, T}}, Case{4, {P, S, S, P, T, T, T, T}}, Case{5, {P, P, P, P, P, P, P, P}},
+          Case{kInkSetMono, {P, P, P, P, 0, 0, 0, 0}}}) {
         for (int dotStyle : {0, 3}) {
             TPrintEngine_Multi e(hs);
             e.DotStyle = dotStyle;

@@ -9,8 +9,7 @@
 namespace nj4 {
 namespace {
 
-TEST(InspectColor, ShowsEveryStageInTheEditorsFormats)
-{
+TEST(InspectColor, ShowsEveryStageInTheEditorsFormats) {
     test::TempDir dir;
     test::TestProfile p;
     p.inks = [](int, int, int) { return std::array<std::uint8_t, 6>{100, 200, 200, 200, 0, 0}; };

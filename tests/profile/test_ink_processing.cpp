@@ -11,8 +11,7 @@
 namespace nj4 {
 namespace {
 
-ProfileCurves identityCurves()
-{
+ProfileCurves identityCurves() {
     ProfileCurves c;
     c.ink.fill(IdentityCurve());
     c.blackGen.fill(IdentityCurve());
@@ -23,19 +22,16 @@ ProfileCurves identityCurves()
 // GcrAmount 0.5 everywhere inside (X1, X2): exponent ln(1)/ln(0.5) = 0.
 UcrSettings halfGcr(int maxInk = 1020) { return {0.0, 1.0, 1.0, 0.5, maxInk, 1}; }
 
-TEST(GammaCurve, FollowsThePowerLawRoundedHalfToEven)
-{
+TEST(GammaCurve, FollowsThePowerLawRoundedHalfToEven) {
     EXPECT_EQ(GammaCurve(2.2)[128], 56);
     EXPECT_EQ(GammaCurve(1.0), IdentityCurve());
     EXPECT_EQ(GammaCurve(0.5)[64], 128);  // 255 * sqrt(64/255) = 127.75
 }
 
-TEST(ReadCurveList, ReplacesOnlyWithExactly256ConvertibleItems)
-{
+TEST(ReadCurveList, ReplacesOnlyWithExactly256ConvertibleItems) {
     Curve base = GammaCurve(2.0);
     Curve reversed{};
-    for (int i = 0; i < 256; ++i)
-        reversed[i] = static_cast<std::uint8_t>(255 - i);
+    for (int i = 0; i < 256; ++i) reversed[i] = static_cast<std::uint8_t>(255 - i);
     std::string list255 = test::CurveList(reversed);
     list255 = list255.substr(0, list255.rfind(','));
     std::string withBad = test::CurveList(reversed);
@@ -43,13 +39,14 @@ TEST(ReadCurveList, ReplacesOnlyWithExactly256ConvertibleItems)
     std::string wide = test::CurveList(reversed);
     wide.replace(0, wide.find(','), " 300 ");  // stored as a byte: 300 & 255 = 44
 
-    struct Case { std::string list; Curve expected; std::uint8_t first; };
+    struct Case {
+        std::string list;
+        Curve expected;
+        std::uint8_t first;
+    };
     const Case cases[] = {
-        {list255, base, base[0]},
-        {"", base, base[0]},
-        {test::CurveList(reversed), reversed, 255},
-        {withBad, IdentityCurve(), 0},
-        {wide, {}, 44},
+        {list255, base, base[0]},      {"", base, base[0]}, {test::CurveList(reversed), reversed, 255},
+        {withBad, IdentityCurve(), 0}, {wide, {}, 44},
     };
     for (const Case& c : cases) {
         Curve curve = base;
@@ -62,13 +59,11 @@ TEST(ReadCurveList, ReplacesOnlyWithExactly256ConvertibleItems)
     }
 }
 
-TEST(LoadProfileCurves, GammaReplacesTheInkCurvesButNotBlackGeneration)
-{
+TEST(LoadProfileCurves, GammaReplacesTheInkCurvesButNotBlackGeneration) {
     Curve reversed{};
-    for (int i = 0; i < 256; ++i)
-        reversed[i] = static_cast<std::uint8_t>(255 - i);
-    const std::string text = "[Curves]\nCyan=" + test::CurveList(reversed) + "\n[Black Generation]\nCR_TO_L=" +
-                             test::CurveList(reversed) + "\n";
+    for (int i = 0; i < 256; ++i) reversed[i] = static_cast<std::uint8_t>(255 - i);
+    const std::string text = "[Curves]\nCyan=" + test::CurveList(reversed) +
+                             "\n[Black Generation]\nCR_TO_L=" + test::CurveList(reversed) + "\n";
     const auto ini = platform::IniFile::fromText(text);
 
     ProfileCurves fromFile;
@@ -85,25 +80,26 @@ TEST(LoadProfileCurves, GammaReplacesTheInkCurvesButNotBlackGeneration)
     EXPECT_EQ(withGamma.blackGen[L_TO_CR], IdentityCurve());
 }
 
-TEST(GcrAmount, FollowsTheCurveOfTheWorkingBlock)
-{
+TEST(GcrAmount, FollowsTheCurveOfTheWorkingBlock) {
     const UcrSettings u{0.2, 0.5, 0.8, 1.0, 1020, 1};
-    struct Case { UcrSettings ucr; double x; double expected; };
+    struct Case {
+        UcrSettings ucr;
+        double x;
+        double expected;
+    };
     const Case cases[] = {
         {u, 0.5, 0.5},
         {u, 0.1, 0.0},
         {u, 0.9, 1.0},
         {u, 0.2, 0.0},
         {u, std::numeric_limits<double>::quiet_NaN(), 0.0},
-        {{0.0, 0.25, 1.0, 1.0, 0, 1}, 0.5, 0.25},         // passes through Y1 * Y2 at t = 0.5
+        {{0.0, 0.25, 1.0, 1.0, 0, 1}, 0.5, 0.25},  // passes through Y1 * Y2 at t = 0.5
         {{0.0, 0.0, 1.0, 1.0, 0, 1}, 0.5, std::pow(0.5, 999)},
     };
-    for (const Case& c : cases)
-        EXPECT_NEAR(GcrAmount(c.ucr, c.x), c.expected, 1e-12) << c.x;
+    for (const Case& c : cases) EXPECT_NEAR(GcrAmount(c.ucr, c.x), c.expected, 1e-12) << c.x;
 }
 
-TEST(GenerateBlack, MovesHalfTheBlackIntoTheColourInks)
-{
+TEST(GenerateBlack, MovesHalfTheBlackIntoTheColourInks) {
     int C = 100, M = 0, Y = 255, K = 100;
     GenerateBlack(identityCurves(), halfGcr(), C, M, Y, K);
     EXPECT_EQ(C, 130);  // round((1 - 50/255) * 100) + 50
@@ -112,21 +108,22 @@ TEST(GenerateBlack, MovesHalfTheBlackIntoTheColourInks)
     EXPECT_EQ(K, 62);  // 50 * 255 / 205
 }
 
-TEST(MixBlack, ChangesNothingWithoutCurves)
-{
+TEST(MixBlack, ChangesNothingWithoutCurves) {
     int C = 10, M = 20, Y = 30, K = 200;
     MixBlack(ProfileCurves{}, C, M, Y, K);
     EXPECT_EQ(std::tie(C, M, Y, K), std::make_tuple(10, 20, 30, 200));
 }
 
-TEST(LimitTotalInk, ScalesColourInksButNeverBlack)
-{
-    struct Case { int maxInk, C, M, Y, K, e4, e5; int eC, eM, eY, eK, e4x, e5x; };
+TEST(LimitTotalInk, ScalesColourInksButNeverBlack) {
+    struct Case {
+        int maxInk, C, M, Y, K, e4, e5;
+        int eC, eM, eY, eK, e4x, e5x;
+    };
     const Case cases[] = {
         {510, 200, 200, 200, 100, 0, 0, 136, 136, 136, 100, 0, 0},
         {1020, 200, 200, 200, 100, 0, 0, 200, 200, 200, 100, 0, 0},
-        {400, 100, 100, 0, 100, 50, 50, 100, 100, 0, 100, 50, 50},   // sum 300 = limit 300
-        {200, 255, 255, 255, 255, 0, 0, 0, 0, 0, 255, 0, 0},         // limit below K: no colour ink
+        {400, 100, 100, 0, 100, 50, 50, 100, 100, 0, 100, 50, 50},  // sum 300 = limit 300
+        {200, 255, 255, 255, 255, 0, 0, 0, 0, 0, 255, 0, 0},        // limit below K: no colour ink
         {300, 0, 0, 0, 50, 0, 0, 0, 0, 0, 50, 0, 0},
     };
     for (const Case& c : cases) {
@@ -136,26 +133,21 @@ TEST(LimitTotalInk, ScalesColourInksButNeverBlack)
     }
 }
 
-TEST(ApplyInkCurves, EachValueThroughItsOwnCurveOrIdentityWhenNotLoaded)
-{
+TEST(ApplyInkCurves, EachValueThroughItsOwnCurveOrIdentityWhenNotLoaded) {
     ProfileCurves curves = identityCurves();
-    for (int n = 0; n < 8; ++n)
-        curves.ink[n].fill(static_cast<std::uint8_t>(10 + n));  // constant curve per ink
+    for (int n = 0; n < 8; ++n) curves.ink[n].fill(static_cast<std::uint8_t>(10 + n));  // constant curve per ink
     int v[8] = {1, 2, 3, 4, 5, 6, 7, 8};
     ApplyInkCurves(curves, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
     // C by Cyan, M by Magenta, Y by Yellow, K by Black, then Orange, Green, Red, Blue
     const int expected[8] = {11, 12, 13, 10, 14, 15, 16, 17};
-    for (int n = 0; n < 8; ++n)
-        EXPECT_EQ(v[n], expected[n]) << n;
+    for (int n = 0; n < 8; ++n) EXPECT_EQ(v[n], expected[n]) << n;
 
     int w[8] = {1, 2, 3, 4, 5, 6, 7, 8};
     ApplyInkCurves(ProfileCurves{}, w[0], w[1], w[2], w[3], w[4], w[5], w[6], w[7]);
-    for (int n = 0; n < 8; ++n)
-        EXPECT_EQ(w[n], n + 1);
+    for (int n = 0; n < 8; ++n) EXPECT_EQ(w[n], n + 1);
 }
 
-TEST(InkConverter, EqualsTheStepByStepFunctions)
-{
+TEST(InkConverter, EqualsTheStepByStepFunctions) {
     ProfileCurves curves = identityCurves();
     for (int i = 0; i < 256; ++i) {
         curves.blackGen[KR_TO_L][i] = static_cast<std::uint8_t>(std::sqrt(i / 255.0) * 255);

@@ -12,18 +12,20 @@ namespace {
 
 std::array<std::uint8_t, 6> constantInks(int, int, int) { return {10, 20, 30, 40, 50, 60}; }
 
-TEST(ProfilePaths, BareNamesLiveInTheProfilesFolder)
-{
+TEST(ProfilePaths, BareNamesLiveInTheProfilesFolder) {
     EXPECT_EQ(ResolveProfilePath("a.icc", "/host"), std::filesystem::path("/host/Profiles/a.icc"));
     EXPECT_EQ(ResolveProfilePath("/x/a.icc", "/host"), std::filesystem::path("/x/a.icc"));
     EXPECT_EQ(ResolveProfilePath("", "/host"), std::filesystem::path());
     EXPECT_EQ(ResolveProfilePath(std::string(300, 'n'), "/h").string().size(), 255u);
 }
 
-TEST(ProfilePaths, InkTableFromTheKeyOrBesideTheProfile)
-{
+TEST(ProfilePaths, InkTableFromTheKeyOrBesideTheProfile) {
     test::TempDir dir;
-    struct Case { std::string key; bool lutBeside; std::filesystem::path expected; };
+    struct Case {
+        std::string key;
+        bool lutBeside;
+        std::filesystem::path expected;
+    };
     const Case cases[] = {
         {"table.LUT", false, dir / "table.LUT"},
         {"/abs/t.LUT", false, "/abs/t.LUT"},
@@ -33,14 +35,12 @@ TEST(ProfilePaths, InkTableFromTheKeyOrBesideTheProfile)
     for (const Case& c : cases) {
         std::filesystem::remove(dir / "p.LUT");
         std::ofstream(dir / "p.icc") << (c.key.empty() ? "" : "[Lookup Tables]\nCIECAM97LUT=" + c.key + "\n");
-        if (c.lutBeside)
-            std::ofstream(dir / "p.LUT") << "x";
+        if (c.lutBeside) std::ofstream(dir / "p.LUT") << "x";
         EXPECT_EQ(InkTablePathForProfile(dir / "p.icc"), c.expected) << c.key;
     }
 }
 
-TEST(LoadProfile, LoadsCurvesGamutAndInkTable)
-{
+TEST(LoadProfile, LoadsCurvesGamutAndInkTable) {
     test::TempDir dir;
     test::TestProfile p;
     p.inks = constantInks;
@@ -64,8 +64,7 @@ TEST(LoadProfile, LoadsCurvesGamutAndInkTable)
     EXPECT_FALSE(profile.curves.loaded);
 }
 
-TEST(LoadProfile, MissingOrDamagedFilesLeaveDefaultsAndNoTable)
-{
+TEST(LoadProfile, MissingOrDamagedFilesLeaveDefaultsAndNoTable) {
     test::TempDir dir;
     test::TestProfile p;
     p.inks = constantInks;

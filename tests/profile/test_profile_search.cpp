@@ -12,15 +12,13 @@ namespace {
 
 void writeProfile(const std::filesystem::path& file, const std::string& text) { std::ofstream(file) << text; }
 
-std::string searchText(const std::string& output, int dpi, int inkSet = 1)
-{
+std::string searchText(const std::string& output, int dpi, int inkSet = 1) {
     return "[Search Info]\nProfile_Catagory=CLR\nPRN_Catagory=Novajet_4\nINK_Catagory=DYE\nMEDIA_Catagory=GLOSS\n" +
            (output.empty() ? std::string() : "Output_Catagory=" + output + "\n") +
            "[PrintedSettings]\nXResolution=" + std::to_string(dpi) + "\nInkset=" + std::to_string(inkSet) + "\n";
 }
 
-TEST(ReadProfileSearchInfo, ReadsKeysAndFallsBackToDefaults)
-{
+TEST(ReadProfileSearchInfo, ReadsKeysAndFallsBackToDefaults) {
     test::TempDir dir;
     writeProfile(dir / "p.icc", "[Search Info]\nINK_Set=" + std::string(30, 'S') + "\nGeneric_Profile=0\n" +
                                     searchText("", 360).substr(std::string("[Search Info]\n").size()) +
@@ -47,8 +45,7 @@ TEST(ReadProfileSearchInfo, ReadsKeysAndFallsBackToDefaults)
     EXPECT_EQ(missing.ucrMaxInk, 900);
 }
 
-TEST(ProfileMatchScore, StopsAtTheFirstCriterionThatDiffers)
-{
+TEST(ProfileMatchScore, StopsAtTheFirstCriterionThatDiffers) {
     ProfileSearchInfo w;
     w.profileCategory = "CLR";
     w.printerCategory = "Novajet_4";
@@ -56,7 +53,10 @@ TEST(ProfileMatchScore, StopsAtTheFirstCriterionThatDiffers)
     w.xResolution = 340;
     w.inkCategory = "DYE";
     w.mediaCategory = "GLOSS";
-    struct Case { std::function<void(ProfileSearchInfo&)> change; int score; };
+    struct Case {
+        std::function<void(ProfileSearchInfo&)> change;
+        int score;
+    };
     const Case cases[] = {
         {[](ProfileSearchInfo&) {}, 5},
         {[](ProfileSearchInfo& c) { c.outputCategory = "PHOTO"; }, 4},
@@ -65,7 +65,11 @@ TEST(ProfileMatchScore, StopsAtTheFirstCriterionThatDiffers)
         {[](ProfileSearchInfo& c) { c.xResolution = 360; }, 1},
         {[](ProfileSearchInfo& c) { c.xResolution = 359; }, 5},
         {[](ProfileSearchInfo& c) { c.xResolution = 320; }, 1},
-        {[](ProfileSearchInfo& c) { c.inkSet = 0; c.mediaCategory = "X"; }, 0},
+        {[](ProfileSearchInfo& c) {
+             c.inkSet = 0;
+             c.mediaCategory = "X";
+         },
+         0},
         {[](ProfileSearchInfo& c) { c.printerCategory = "novajet_4"; }, -1},
         {[](ProfileSearchInfo& c) { c.profileCategory = ""; }, -1},
     };
@@ -76,8 +80,7 @@ TEST(ProfileMatchScore, StopsAtTheFirstCriterionThatDiffers)
     }
 }
 
-TEST(WantedProfileRecord, TakesTheSettingsOverTheCurrentProfilesRecord)
-{
+TEST(WantedProfileRecord, TakesTheSettingsOverTheCurrentProfilesRecord) {
     ProfileSearchInfo current;
     current.profileCategory = "BW";
     current.mediaCategory = "GLOSS";
@@ -90,8 +93,7 @@ TEST(WantedProfileRecord, TakesTheSettingsOverTheCurrentProfilesRecord)
     EXPECT_EQ(w.mediaCategory, "GLOSS");
 }
 
-TEST(FindBestProfile, HighestScoreWinsAndTiesGoToTheFirstListed)
-{
+TEST(FindBestProfile, HighestScoreWinsAndTiesGoToTheFirstListed) {
     test::TempDir dir;
     const UcrSettings current;
     EXPECT_TRUE(FindBestProfile({}, dir.path(), current).path.empty());
@@ -122,19 +124,26 @@ TEST(FindBestProfile, HighestScoreWinsAndTiesGoToTheFirstListed)
     }
 }
 
-TEST(ProfileInfoLines, ShowsValuesOrTheirDefaults)
-{
+TEST(ProfileInfoLines, ShowsValuesOrTheirDefaults) {
     test::TempDir dir;
     writeProfile(dir / "info.icc", "[Profile Info]\nProfile_Desc=Glossy paper\nInk_Set=CMYK_OrGr\nDPI=600\n");
-    const std::vector<std::string> expected = {
-        "Desc\tGlossy paper", "", "Name\tinfo.icc", "Ink\tCMYK_OrGr", "\tUnknown", "\t?", "\t?",
-        "Media\tUnknown", "\t?", "\t?", "DPI\tNormal", "\t600"};
+    const std::vector<std::string> expected = {"Desc\tGlossy paper",
+                                               "",
+                                               "Name\tinfo.icc",
+                                               "Ink\tCMYK_OrGr",
+                                               "\tUnknown",
+                                               "\t?",
+                                               "\t?",
+                                               "Media\tUnknown",
+                                               "\t?",
+                                               "\t?",
+                                               "DPI\tNormal",
+                                               "\t600"};
     EXPECT_EQ(ProfileInfoLines(dir / "info.icc"), expected);
     EXPECT_EQ(ProfileInfoLines(dir / "none.icc")[0], "Desc\tGeneric");
 }
 
-TEST(SettingsGma, RoundTripsThroughTheDefaultSection)
-{
+TEST(SettingsGma, RoundTripsThroughTheDefaultSection) {
     test::TempDir dir;
     writeProfile(dir / "g.icc", "[Curves]\nBlack=1\n");
     GmaSettings g = DefaultGmaSettings();

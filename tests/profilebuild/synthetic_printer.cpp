@@ -31,9 +31,11 @@ std::string syntheticChart(const std::vector<double>& levels) {
         for (double c : {0.0, 30.0, 65.0, 100.0})
             for (double m : {0.0, 30.0, 65.0, 100.0})
                 for (double y : {0.0, 30.0, 65.0, 100.0}) inks.push_back({c / 100, m / 100, y / 100, k / 100});
-    std::string text = "CTI3\n\nDESCRIPTOR \"synthetic\"\nNUMBER_OF_FIELDS 8\nBEGIN_DATA_FORMAT\n"
-                       "SAMPLE_ID CMYK_C CMYK_M CMYK_Y CMYK_K XYZ_X XYZ_Y XYZ_Z\nEND_DATA_FORMAT\n"
-                       "NUMBER_OF_SETS " + std::to_string(inks.size()) + "\nBEGIN_DATA\n";
+    std::string text =
+        "CTI3\n\nDESCRIPTOR \"synthetic\"\nNUMBER_OF_FIELDS 8\nBEGIN_DATA_FORMAT\n"
+        "SAMPLE_ID CMYK_C CMYK_M CMYK_Y CMYK_K XYZ_X XYZ_Y XYZ_Z\nEND_DATA_FORMAT\n"
+        "NUMBER_OF_SETS " +
+        std::to_string(inks.size()) + "\nBEGIN_DATA\n";
     int id = 1;
     for (const auto& i : inks) {
         Vec3 xyz = syntheticXyz(i);

@@ -25,9 +25,8 @@ TEST(ForwardModel, InterpolatesAndExtrapolatesASmoothPrinter) {
     auto model = ForwardModel::fit(chartPatches());
     // Between the chart's levels, and at the corners of ink space the chart
     // only reaches along the grey axis.
-    const std::vector<InkFractions> probes = {
-        {0.1, 0.3, 0.6, 0.0}, {0.55, 0.05, 0.85, 0.0}, {0.3, 0.3, 0.3, 0.6},
-        {1.0, 0.0, 0.0, 1.0}, {0.0, 1.0, 1.0, 0.5},    {0.2, 0.9, 0.0, 0.3}};
+    const std::vector<InkFractions> probes = {{0.1, 0.3, 0.6, 0.0}, {0.55, 0.05, 0.85, 0.0}, {0.3, 0.3, 0.3, 0.6},
+                                              {1.0, 0.0, 0.0, 1.0}, {0.0, 1.0, 1.0, 0.5},    {0.2, 0.9, 0.0, 0.3}};
     for (const auto& p : probes) {
         double dE = deltaE2000(model.lab(p), truthLab(p));
         EXPECT_LT(dE, p[3] == 0.0 ? 1.0 : 3.0) << p[0] << " " << p[1] << " " << p[2] << " " << p[3];

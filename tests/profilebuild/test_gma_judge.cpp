@@ -27,7 +27,7 @@ TEST(GmaJudge, SeesLiftedMidTonesHueTwistsAndSolids) {
     linear.gamma = 0.5;
     linear.contrast = 0.4;
     nj4::GmaSettings lifted = linear, twisted = linear;
-    lifted.gamma = 0.2;  // exponent 0.55: mid-tones much lighter
+    lifted.gamma = 0.2;                             // exponent 0.55: mid-tones much lighter
     for (int n = 0; n < nj4::kGmaAnchorCount; ++n)  // every other anchor turned 40 degrees
         twisted.anchors[n].params[nj4::kParamHueShift] = n % 2 ? 0.8 : 0.0;
 

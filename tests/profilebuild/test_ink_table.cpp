@@ -19,9 +19,7 @@ double jabDistance(const nj4::Jab& a, const nj4::Jab& b) {
     return std::sqrt((a.J - b.J) * (a.J - b.J) + (a.ac - b.ac) * (a.ac - b.ac) + (a.bc - b.bc) * (a.bc - b.bc));
 }
 
-std::size_t entryOffset(int i, int j, int k) {
-    return nj4::kInkHeaderBytes + ((std::size_t(i) * 65 + j) * 65 + k) * 8;
-}
+std::size_t entryOffset(int i, int j, int k) { return nj4::kInkHeaderBytes + ((std::size_t(i) * 65 + j) * 65 + k) * 8; }
 
 }  // namespace
 
@@ -99,10 +97,13 @@ TEST(InkTable, EntriesAreSensibleSmoothAndIndependentOfThreads) {
     for (int i = 31; i <= 33; ++i)
         for (int j = 0; j < 65; ++j)
             for (int k = kAboveInkLimitTones + 1; k < 65; ++k) {
-                auto jab = [&](int kk) { return nj4::CXYZ_To_JAB({(i - 32) / 32.0, (j - 32) / 32.0, (kk - 32) / 32.0}); };
+                auto jab = [&](int kk) {
+                    return nj4::CXYZ_To_JAB({(i - 32) / 32.0, (j - 32) / 32.0, (kk - 32) / 32.0});
+                };
                 if (!gamut.wellInside(jab(k)) || !gamut.wellInside(jab(k - 1))) continue;
                 for (int b = 0; b < 4; ++b)
-                    worst = std::max(worst, std::abs(int(one[entryOffset(i, j, k) + b]) - one[entryOffset(i, j, k - 1) + b]));
+                    worst = std::max(worst,
+                                     std::abs(int(one[entryOffset(i, j, k) + b]) - one[entryOffset(i, j, k - 1) + b]));
             }
     EXPECT_LT(worst, 40);
 }

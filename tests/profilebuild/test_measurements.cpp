@@ -61,7 +61,8 @@ TEST(Measurements, BadFilesAreRefusedNamingTheLine) {
          "t.ti3:3: ink field CMYK_M is missing"},
         {"CTI3\nBEGIN_DATA_FORMAT\nCMYK_C CMYK_M CMYK_Y CMYK_K\nEND_DATA_FORMAT\nBEGIN_DATA\nEND_DATA\n",
          "t.ti3:2: no colour fields"},
-        {"CTI3\nNUMBER_OF_FIELDS 5\nBEGIN_DATA_FORMAT\nCMYK_C CMYK_M CMYK_Y CMYK_K LAB_L LAB_A LAB_B\nEND_DATA_FORMAT\nBEGIN_DATA\nEND_DATA\n",
+        {"CTI3\nNUMBER_OF_FIELDS 5\nBEGIN_DATA_FORMAT\nCMYK_C CMYK_M CMYK_Y CMYK_K LAB_L LAB_A "
+         "LAB_B\nEND_DATA_FORMAT\nBEGIN_DATA\nEND_DATA\n",
          "t.ti3:3: NUMBER_OF_FIELDS says 5"},
         {"", "t.ti3:1: the file is empty"},
         {"CTI3\nNUMBER_OF_FIELDS 1e300\n", "t.ti3:2: NUMBER_OF_FIELDS must be a whole number from 0 to 1000000"},
@@ -99,10 +100,14 @@ namespace {
 // The fuzzers' file and a device are refused with a message, not undefined
 // behaviour or a read without end.
 TEST(Measurements, HugeCountsAndDevicesAreRefused) {
-    struct Case { std::filesystem::path file; const char* message; };
-    for (const Case& c : {Case{std::filesystem::path(NJ4_TEST_DATA_DIR) / "reproducers/cgats/number-of-fields-1e300.ti3",
-                               "NUMBER_OF_FIELDS must be a whole number from 0 to 1000000"},
-                          Case{"/dev/zero", "/dev/zero: cannot be read (not a regular file)"}}) {
+    struct Case {
+        std::filesystem::path file;
+        const char* message;
+    };
+    for (const Case& c :
+         {Case{std::filesystem::path(NJ4_TEST_DATA_DIR) / "reproducers/cgats/number-of-fields-1e300.ti3",
+               "NUMBER_OF_FIELDS must be a whole number from 0 to 1000000"},
+          Case{"/dev/zero", "/dev/zero: cannot be read (not a regular file)"}}) {
         try {
             readMeasurements(c.file);
             ADD_FAILURE() << c.file << " was read";

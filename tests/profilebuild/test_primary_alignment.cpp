@@ -14,23 +14,20 @@ namespace {
 
 constexpr double kDegree = kPi / 180;
 
-PrimaryHues degrees(std::array<double, kPrimaries> d)
-{
+PrimaryHues degrees(std::array<double, kPrimaries> d) {
     PrimaryHues h{};
     for (int i = 0; i < kPrimaries; ++i) h[i] = d[i] * kDegree;
     return h;
 }
 
-nj4::GmaSettings withShifts(const HueShifts& s)
-{
+nj4::GmaSettings withShifts(const HueShifts& s) {
     nj4::GmaSettings g = nj4::DefaultGmaSettings();
     for (int n = 0; n < nj4::kGmaAnchorCount; ++n) g.anchors[n].params[nj4::kParamHueShift] = s[n];
     return g;
 }
 
 // The hue the gamut mapping turns `hue` to.
-double shifted(const nj4::GmaSettings& g, double hue)
-{
+double shifted(const nj4::GmaSettings& g, double hue) {
     return hue + nj4::HueParameter(g, nj4::kParamHueShift, hue) * nj4::kHueShiftRange;
 }
 
@@ -43,8 +40,7 @@ const PrimaryHues kPressHues = degrees({23.09, 96.95, 157.99, 226.83, 277.61, 35
 
 }  // namespace
 
-TEST(PrimaryAlignment, TurnsEveryDisplayPrimaryOntoThePrinterPrimaryAndKeepsHueOrder)
-{
+TEST(PrimaryAlignment, TurnsEveryDisplayPrimaryOntoThePrinterPrimaryAndKeepsHueOrder) {
     const PrimaryHues display = displayPrimaryHues(nj4::ColorState());
     struct Case {
         const char* name;
@@ -71,8 +67,7 @@ TEST(PrimaryAlignment, TurnsEveryDisplayPrimaryOntoThePrinterPrimaryAndKeepsHueO
     for (double s : none) EXPECT_NEAR(s, 0, 1e-12);
 }
 
-TEST(PrimaryAlignment, KeepsHuesWhereThePrinterPrimariesCannotBeReached)
-{
+TEST(PrimaryAlignment, KeepsHuesWhereThePrinterPrimariesCannotBeReached) {
     const PrimaryHues display = displayPrimaryHues(nj4::ColorState());
     PrimaryHues farCyan = kPressHues;
     farCyan[3] = display[3] + 55 * kDegree;  // more than the 50 degrees a shift can turn

@@ -29,7 +29,8 @@ std::vector<std::uint8_t> readBytes(const std::filesystem::path& file) {
 }
 
 void writeBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 std::vector<std::string> filesIn(const std::filesystem::path& folder) {
@@ -170,10 +171,9 @@ TEST(ProfileBuild, FailuresLeaveNoFilesBehind) {
 }
 
 TEST(ProfileBuild, BadOptionsAreRefused) {
-    for (auto change : std::vector<void (*)(BuildOptions&)>{[](BuildOptions& o) { o.inkLimitPercent = 90; },
-                                                             [](BuildOptions& o) { o.inkLimitPercent = 401; },
-                                                             [](BuildOptions& o) { o.inkSet = "RGB"; },
-                                                             [](BuildOptions& o) { o.inkSet = "?"; }}) {
+    for (auto change : std::vector<void (*)(BuildOptions&)>{
+             [](BuildOptions& o) { o.inkLimitPercent = 90; }, [](BuildOptions& o) { o.inkLimitPercent = 401; },
+             [](BuildOptions& o) { o.inkSet = "RGB"; }, [](BuildOptions& o) { o.inkSet = "?"; }}) {
         BuildOptions options;
         options.measurements = "x.ti3";
         options.output = "x.icc";

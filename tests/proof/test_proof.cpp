@@ -43,12 +43,18 @@ TEST(HueSweep, FindsPlateausJumpsAndReversals) {
     const Case cases[] = {
         {"faithful", [](double h) { return h; }, 0, 0, 0, 0.0},
         {"turned by 5 degrees", [](double h) { return h + 5; }, 0, 0, 0, 5.0},
-        {"held flat from 100 to 130", [](double h) { return h < 100 ? h : h < 130 ? 100 + (h - 100) * 0.05 : h; }, 1, 1,
+        {"held flat from 100 to 130", [](double h) { return h < 100   ? h
+                                                            : h < 130 ? 100 + (h - 100) * 0.05
+                                                                      : h; }, 1, 1,
          0, -1},
-        {"leaps 20 degrees at 200", [](double h) { return h < 200 ? h : h + 20 > 360 ? h + 20 - 360 : h + 20; }, 0,
-         1, 0, -1},
-        {"runs back 6 degrees at 250", [](double h) { return h < 250 ? h : h < 256 ? 250 - (h - 250) : h - 12; }, 0,
-         0, 1, -1},
+        {"leaps 20 degrees at 200", [](double h) { return h < 200        ? h
+                                                          : h + 20 > 360 ? h + 20 - 360
+                                                                         : h + 20; }, 0, 1,
+         0, -1},
+        {"runs back 6 degrees at 250", [](double h) { return h < 250   ? h
+                                                             : h < 256 ? 250 - (h - 250)
+                                                                       : h - 12; }, 0, 0,
+         1, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -113,8 +119,8 @@ TEST(ProofReport, PrintableTestAndStatistics) {
     const auto& model = test::syntheticModel();
     const profilebuild::PrintableTest gamut(model, 3.0);
     EXPECT_TRUE(gamut.printable(proof::printedLab(model, {0.3, 0.3, 0.2, 0.1})));
-    EXPECT_FALSE(gamut.printable({50, 0, 120}));   // far beyond any ink's chroma
-    EXPECT_FALSE(gamut.printable({0.5, 0, 0}));    // darker than the darkest ink mix
+    EXPECT_FALSE(gamut.printable({50, 0, 120}));  // far beyond any ink's chroma
+    EXPECT_FALSE(gamut.printable({0.5, 0, 0}));   // darker than the darkest ink mix
 
     proof::LabPicture source{2, 1, {{50, 0, 0}, {60, 20, 0}}}, print{2, 1, {{52, 0, 0}, {60, 20, 0}}};
     const auto all = proof::compare(source, print);

@@ -48,6 +48,5 @@ TEST(SampleChart, WritesAPngThatReadsBack) {
 
 TEST(SampleChart, RefusesTinySizesAndUnwritableFolders) {
     EXPECT_THROW(drawSampleChart(10, 10), std::invalid_argument);
-    EXPECT_THROW(nj4::samplechart::writePng(drawSampleChart(64, 64), "/nonexistent-folder/x.png"),
-                 std::runtime_error);
+    EXPECT_THROW(nj4::samplechart::writePng(drawSampleChart(64, 64), "/nonexistent-folder/x.png"), std::runtime_error);
 }

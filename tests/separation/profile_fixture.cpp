@@ -7,22 +7,18 @@
 
 namespace nj4::test {
 
-TestProfile::TestProfile()
-{
+TestProfile::TestProfile() {
     inkCurves.fill(IdentityCurve());
     blackGenCurves.fill(IdentityCurve());
 }
 
-std::string CurveList(const Curve& c)
-{
+std::string CurveList(const Curve& c) {
     std::string s;
-    for (std::size_t i = 0; i < c.size(); ++i)
-        s += (i ? "," : "") + std::to_string(c[i]);
+    for (std::size_t i = 0; i < c.size(); ++i) s += (i ? "," : "") + std::to_string(c[i]);
     return s;
 }
 
-void WriteInkTable(const std::filesystem::path& file, const InkTableFill& fill)
-{
+void WriteInkTable(const std::filesystem::path& file, const InkTableFill& fill) {
     std::vector<std::uint8_t> bytes(104 + 65 * 65 * 65 * 8, 0);
     bytes[0] = 567 & 0xFF;
     bytes[1] = 567 >> 8;
@@ -36,19 +32,15 @@ void WriteInkTable(const std::filesystem::path& file, const InkTableFill& fill)
 }
 
 std::filesystem::path WriteTestProfile(const std::filesystem::path& folder, const std::string& name,
-                                       const TestProfile& p)
-{
+                                       const TestProfile& p) {
     const std::filesystem::path path = folder / name;
     {
         std::ofstream out(path);
         out << "[Curves]\n";
-        for (int n = 0; n < 8; ++n)
-            out << kInkCurveKeys[n] << "=" << CurveList(p.inkCurves[n]) << "\n";
+        for (int n = 0; n < 8; ++n) out << kInkCurveKeys[n] << "=" << CurveList(p.inkCurves[n]) << "\n";
         out << "[Black Generation]\n";
-        for (int n = 0; n < 8; ++n)
-            out << kBlackGenKeys[n] << "=" << CurveList(p.blackGenCurves[n]) << "\n";
-        if (!p.tableName.empty())
-            out << "[Lookup Tables]\nCIECAM97LUT=" << p.tableName << "\n";
+        for (int n = 0; n < 8; ++n) out << kBlackGenKeys[n] << "=" << CurveList(p.blackGenCurves[n]) << "\n";
+        if (!p.tableName.empty()) out << "[Lookup Tables]\nCIECAM97LUT=" << p.tableName << "\n";
         out << p.extra;
     }
     if (p.withGamut) {
@@ -56,8 +48,7 @@ std::filesystem::path WriteTestProfile(const std::filesystem::path& folder, cons
         ResetGamut(grid, 40.0);
         SaveGamutToIni(path, grid);
     }
-    if (p.inks && !p.tableName.empty())
-        WriteInkTable(folder / p.tableName, p.inks);
+    if (p.inks && !p.tableName.empty()) WriteInkTable(folder / p.tableName, p.inks);
     return path;
 }
 

@@ -7,9 +7,12 @@
 namespace nj4 {
 namespace {
 
-TEST(ParseSwitches, ReadsTheListAndIgnoresTheRest)
-{
-    struct Case { const char* text; SeparationSwitches expected; std::size_t unknown; };
+TEST(ParseSwitches, ReadsTheListAndIgnoresTheRest) {
+    struct Case {
+        const char* text;
+        SeparationSwitches expected;
+        std::size_t unknown;
+    };
     const Case cases[] = {
         {nullptr, {}, 0},
         {"", {}, 0},
@@ -29,30 +32,30 @@ TEST(ParseSwitches, ReadsTheListAndIgnoresTheRest)
     }
 }
 
-TEST(SpotCombinations, AreTheThreeInkMasksInOrder)
-{
+TEST(SpotCombinations, AreTheThreeInkMasksInOrder) {
     int previous = 0;
     for (int n = 0; n < 56; ++n) {
         EXPECT_EQ(__builtin_popcount(SpotCombinations[n]), 3) << n;
         EXPECT_GT(SpotCombinations[n], previous);
         previous = SpotCombinations[n];
     }
-    for (int n = 56; n < 63; ++n)
-        EXPECT_EQ(SpotCombinations[n], 0);
+    for (int n = 56; n < 63; ++n) EXPECT_EQ(SpotCombinations[n], 0);
     EXPECT_EQ(SpotCombinations[1], 0x0B);
 }
 
-TEST(AssignSpotInks, RoutesAmountsLowestChannelFirst)
-{
+TEST(AssignSpotInks, RoutesAmountsLowestChannelFirst) {
     using Ch = std::array<int, 8>;
-    struct Case { int code; Ch expected; };
+    struct Case {
+        int code;
+        Ch expected;
+    };
     const Case cases[] = {
-        {0x40, {1, 2, 3, 0, 0, 0, 0, 0}},        // combination 0x07: K, C, M
-        {0x40 + 55, {0, 0, 0, 0, 0, 1, 2, 3}},   // 0xE0
-        {0x05, {1, 0, 2, 0, 0, 0, 0, 0}},        // mask 0b101: c is dropped
-        {0x3F, {1, 2, 0, 0, 0, 3, 0, 0}},        // the highest of the remaining gets c
-        {0x79, {0, 0, 0, 0, 0, 0, 0, 0}},        // beyond the 56 combinations
-        {0x80 | 0x08, {0, 0, 0, 1, 0, 0, 0, 0}}, // bit 7 is not part of the mask
+        {0x40, {1, 2, 3, 0, 0, 0, 0, 0}},         // combination 0x07: K, C, M
+        {0x40 + 55, {0, 0, 0, 0, 0, 1, 2, 3}},    // 0xE0
+        {0x05, {1, 0, 2, 0, 0, 0, 0, 0}},         // mask 0b101: c is dropped
+        {0x3F, {1, 2, 0, 0, 0, 3, 0, 0}},         // the highest of the remaining gets c
+        {0x79, {0, 0, 0, 0, 0, 0, 0, 0}},         // beyond the 56 combinations
+        {0x80 | 0x08, {0, 0, 0, 1, 0, 0, 0, 0}},  // bit 7 is not part of the mask
     };
     for (const Case& c : cases) {
         Ch out{};
@@ -68,10 +71,12 @@ TEST(AssignSpotInks, RoutesAmountsLowestChannelFirst)
     }
 }
 
-TEST(SeparateDirectInks, ProducesRowBytesPerCode)
-{
+TEST(SeparateDirectInks, ProducesRowBytesPerCode) {
     const InkConverter identity;  // no curves loaded: identity, black stays black
-    struct Case { int p1, p2, p3, code; std::array<int, 8> expected; };  // K, C, M, Y, ch4..ch7
+    struct Case {
+        int p1, p2, p3, code;
+        std::array<int, 8> expected;
+    };  // K, C, M, Y, ch4..ch7
     const Case cases[] = {
         {200, 9, 9, 1, {55, 255, 255, 255, 255, 255, 255, 255}},
         {200, 9, 9, 0x81, {55, 255, 255, 255, 255, 255, 255, 255}},
@@ -89,14 +94,12 @@ TEST(SeparateDirectInks, ProducesRowBytesPerCode)
     EXPECT_THROW(SeparateDirectInks(identity, p1, p2, p3, p4, o, o, o, o), SpotColorError);
 }
 
-TEST(SeparateDirectInks, ColourAmountsPassBlackGenerationLimitAndCurves)
-{
+TEST(SeparateDirectInks, ColourAmountsPassBlackGenerationLimitAndCurves) {
     ProfileCurves curves;
     curves.ink.fill(IdentityCurve());
     curves.blackGen.fill(IdentityCurve());
     curves.loaded = true;
-    for (int i = 0; i < 256; ++i)
-        curves.ink[CurveCyan][i] = static_cast<std::uint8_t>(i / 2);
+    for (int i = 0; i < 256; ++i) curves.ink[CurveCyan][i] = static_cast<std::uint8_t>(i / 2);
     // Code 0 has no black before black generation, so only the limit acts:
     // limit 300, sum 400 -> 150, 75, 75; rows 105, 180, 180; cyan halved.
     const InkConverter inks(curves, UcrSettings{0, 1, 1, 0.5, 300, 1});

@@ -12,8 +12,7 @@ namespace {
 
 // Tables whose entry is a function of the grid point, so a lookup shows
 // which point it read.
-void fillCoordinateTables(SeparationState& s)
-{
+void fillCoordinateTables(SeparationState& s) {
     for (int n = 0; n < s.SeparationInks; ++n) {
         s.SeparationTable[n].assign(kTableBytes, 0);
         for (int i = 0; i < kGridPoints; ++i)
@@ -23,17 +22,17 @@ void fillCoordinateTables(SeparationState& s)
     }
 }
 
-SeparationState preparedState(int width, int inks, int inputType)
-{
+SeparationState preparedState(int width, int inks, int inputType) {
     SeparationState s;
     PrepareSeparationRows(s, width, 100, inks);
     s.InputType = inputType;
     return s;
 }
 
-TEST(PrepareSeparationRows, AllocatesNoInkRowsAndFitsThePreview)
-{
-    struct Case { int w, h, pw, ph; };
+TEST(PrepareSeparationRows, AllocatesNoInkRowsAndFitsThePreview) {
+    struct Case {
+        int w, h, pw, ph;
+    };
     const Case cases[] = {{1000, 1000, 200, 200}, {3000, 1000, 210, 70}, {500, 1000, 100, 200}, {0, 0, 0, 0}};
     for (const Case& c : cases) {
         SeparationState s;
@@ -42,13 +41,11 @@ TEST(PrepareSeparationRows, AllocatesNoInkRowsAndFitsThePreview)
         EXPECT_EQ(s.SeparationRows[5].size(), std::size_t(c.w) + 8);
         EXPECT_EQ(s.PreviewPlanes[0].size(), std::size_t(c.pw) * c.ph + 8);
         EXPECT_EQ(s.PreviewRow, -1);
-        if (c.w)
-            EXPECT_EQ(s.SeparationRows[0][c.w - 1], 255);
+        if (c.w) EXPECT_EQ(s.SeparationRows[0][c.w - 1], 255);
     }
 }
 
-TEST(SeparateRow, RgbCarriesTheDroppedBitsToTheNextPixel)
-{
+TEST(SeparateRow, RgbCarriesTheDroppedBitsToTheNextPixel) {
     SeparationState s = preparedState(8, 4, kInputRgb);
     fillCoordinateTables(s);
     const std::vector<std::uint8_t> twos(8, 2);
@@ -60,8 +57,7 @@ TEST(SeparateRow, RgbCarriesTheDroppedBitsToTheNextPixel)
     }
 }
 
-TEST(SeparateRow, RgbAxesAreRedGreenBlueFromPlanesThreeTwoOne)
-{
+TEST(SeparateRow, RgbAxesAreRedGreenBlueFromPlanesThreeTwoOne) {
     SeparationState s = preparedState(2, 4, kInputRgb);
     fillCoordinateTables(s);
     const std::uint8_t blue[] = {40, 255}, green[] = {80, 255}, red[] = {120, 252};
@@ -72,8 +68,7 @@ TEST(SeparateRow, RgbAxesAreRedGreenBlueFromPlanesThreeTwoOne)
     EXPECT_EQ(s.SeparationRows[0][1], 63) << "255 plus a carry is clamped, point 64 is never read";
 }
 
-TEST(SeparateRow, LabUsesNoCarryAndPlaneOrder)
-{
+TEST(SeparateRow, LabUsesNoCarryAndPlaneOrder) {
     SeparationState s = preparedState(6, 4, kInputLab);
     fillCoordinateTables(s);
     const std::vector<std::uint8_t> L(6, 2), a(6, 130), b(6, 7);
@@ -87,16 +82,18 @@ TEST(SeparateRow, LabUsesNoCarryAndPlaneOrder)
 
 // MONO: black is the picture's lightness, the other inks get none; no
 // tables are read.
-TEST(SeparateRow, BlackFromLightnessForRgbAndLab)
-{
-    struct Case { int inputType; std::uint8_t p1, p2, p3; int black; };
+TEST(SeparateRow, BlackFromLightnessForRgbAndLab) {
+    struct Case {
+        int inputType;
+        std::uint8_t p1, p2, p3;
+        int black;
+    };
     const Case cases[] = {
-        {kInputRgb, 255, 255, 255, 255},  // white: no ink
-        {kInputRgb, 0, 0, 0, 0},          // black: full ink
-        {kInputRgb, 0, 0, 255, 77},       // pure red (planes blue, green, red)
-        {kInputRgb, 255, 0, 0, 29},       // pure blue
-        {kInputRgb, 128, 128, 128, 128},
-        {kInputLab, 200, 10, 250, 200},   // the L plane
+        {kInputRgb, 255, 255, 255, 255},                                  // white: no ink
+        {kInputRgb, 0, 0, 0, 0},                                          // black: full ink
+        {kInputRgb, 0, 0, 255, 77},                                       // pure red (planes blue, green, red)
+        {kInputRgb, 255, 0, 0, 29},                                       // pure blue
+        {kInputRgb, 128, 128, 128, 128}, {kInputLab, 200, 10, 250, 200},  // the L plane
     };
     for (const Case& c : cases) {
         SeparationState s = preparedState(3, 4, c.inputType);
@@ -110,8 +107,7 @@ TEST(SeparateRow, BlackFromLightnessForRgbAndLab)
     }
 }
 
-TEST(SeparateRow, CutsLongRowsAndSeparatesToNoInkWithoutTables)
-{
+TEST(SeparateRow, CutsLongRowsAndSeparatesToNoInkWithoutTables) {
     SeparationState s = preparedState(4, 4, kInputRgb);
     const std::vector<std::uint8_t> zeros(16, 0);
     SeparateRow(s, zeros.data(), zeros.data(), zeros.data(), nullptr, 16);
@@ -123,10 +119,12 @@ TEST(SeparateRow, CutsLongRowsAndSeparatesToNoInkWithoutTables)
     EXPECT_EQ(s.SeparationRows[0][4], 255) << "pixels past SourceWidth are not written";
 }
 
-TEST(SeparateRow, DirectInksFillTheChannelCountOrNothing)
-{
+TEST(SeparateRow, DirectInksFillTheChannelCountOrNothing) {
     const std::uint8_t p1[] = {200, 10}, p2[] = {0, 20}, p3[] = {0, 30}, code[] = {1, 0x40 + 55};
-    struct Case { int inks; std::array<int, 8> pixel1; };
+    struct Case {
+        int inks;
+        std::array<int, 8> pixel1;
+    };
     const Case cases[] = {
         {4, {255, 255, 255, 255, 255, 255, 255, 255}},
         {6, {255, 255, 255, 255, 255, 245, 255, 255}},
@@ -137,26 +135,22 @@ TEST(SeparateRow, DirectInksFillTheChannelCountOrNothing)
         SeparationState s = preparedState(2, c.inks, kInputDirectInk);
         SeparateRow(s, p1, p2, p3, code, 2);
         EXPECT_EQ(s.SeparationRows[0][0], c.inks == 5 ? 255 : 55) << c.inks;
-        for (int n = 0; n < 8; ++n)
-            EXPECT_EQ(s.SeparationRows[n][1], c.pixel1[n]) << c.inks << " channel " << n;
+        for (int n = 0; n < 8; ++n) EXPECT_EQ(s.SeparationRows[n][1], c.pixel1[n]) << c.inks << " channel " << n;
     }
     SeparationState s = preparedState(1, 4, kInputDirectInk);
     const std::uint8_t bad = 0x7F;
     EXPECT_THROW(SeparateRow(s, p1, p2, p3, &bad, 1), SpotColorError);
 }
 
-TEST(SeparateInkBitmapRow, TakesInksFromTheTwoBitmaps)
-{
+TEST(SeparateInkBitmapRow, TakesInksFromTheTwoBitmaps) {
     SeparationState s = preparedState(1, 6, kInputRgb);
     const std::uint8_t first[] = {0, 10, 20}, second[] = {30, 40, 50};  // K C M / Y ch4 ch5
     SeparateInkBitmapRow(s, first, second, 5);
     const int expected[8] = {255, 245, 235, 225, 215, 205, 255, 255};
-    for (int n = 0; n < 8; ++n)
-        EXPECT_EQ(s.SeparationRows[n][0], expected[n]) << n;
+    for (int n = 0; n < 8; ++n) EXPECT_EQ(s.SeparationRows[n][0], expected[n]) << n;
 }
 
-ChannelRows engineRows(int width, int channels)
-{
+ChannelRows engineRows(int width, int channels) {
     ChannelRows rows;
     rows.Width = width;
     rows.ChannelCount = channels;
@@ -167,15 +161,12 @@ ChannelRows engineRows(int width, int channels)
     return rows;
 }
 
-TEST(ScaleRowToEngine, NearestSourcePixelAndNoInkElsewhere)
-{
+TEST(ScaleRowToEngine, NearestSourcePixelAndNoInkElsewhere) {
     SeparationState s = preparedState(1000, 4, kInputRgb);
-    for (int x = 0; x < 1000; ++x)
-        s.SeparationRows[1][x] = static_cast<std::uint8_t>(x * 7);
+    for (int x = 0; x < 1000; ++x) s.SeparationRows[1][x] = static_cast<std::uint8_t>(x * 7);
     ChannelRows rows = engineRows(2000, 6);
     ScaleRowToEngine(s, rows);
-    for (int x = 0; x < 2000; ++x)
-        ASSERT_EQ(rows.Rows[1][x], static_cast<std::uint8_t>((x * 999 / 1999) * 7)) << x;
+    for (int x = 0; x < 2000; ++x) ASSERT_EQ(rows.Rows[1][x], static_cast<std::uint8_t>((x * 999 / 1999) * 7)) << x;
     EXPECT_EQ(rows.Rows[4][0], 255) << "channels the separation does not fill are cleared";
     EXPECT_EQ(rows.Rows[1][2000], 0) << "spare bytes stay zero";
 
@@ -195,15 +186,15 @@ TEST(ScaleRowToEngine, NearestSourcePixelAndNoInkElsewhere)
     EXPECT_EQ(r5.Rows[0][0], 255) << "a channel count other than 4, 6, 8 copies nothing";
 }
 
-TEST(ScaleRowNearest, TakesTheNearestFormulaPixel)
-{
-    struct Case { int from, to; };
-    const Case cases[] = {{1000, 2000}, {1000, 3}, {1000, 1}, {1, 5}, {7, 7}, {18000, 6000}, {5, 1000}, {65539, 40000},
-                          {40000, 65539}};
+TEST(ScaleRowNearest, TakesTheNearestFormulaPixel) {
+    struct Case {
+        int from, to;
+    };
+    const Case cases[] = {{1000, 2000},  {1000, 3}, {1000, 1},      {1, 5},        {7, 7},
+                          {18000, 6000}, {5, 1000}, {65539, 40000}, {40000, 65539}};
     for (const Case& c : cases) {
         std::vector<std::uint8_t> in(c.from), out(c.to, 0);
-        for (int x = 0; x < c.from; ++x)
-            in[x] = static_cast<std::uint8_t>(x * 31 + x / 256);
+        for (int x = 0; x < c.from; ++x) in[x] = static_cast<std::uint8_t>(x * 31 + x / 256);
         ScaleRowNearest(in.data(), c.from, out.data(), c.to);
         for (int x = 0; x < c.to; ++x) {
             const std::int64_t from = c.to == 1 ? 0 : std::int64_t(x) * (c.from - 1) / (c.to - 1);
@@ -212,14 +203,12 @@ TEST(ScaleRowNearest, TakesTheNearestFormulaPixel)
     }
 }
 
-TEST(ScaleRowToEngine, EqualWidthsGiveWhatTheGeneralPathGives)
-{
+TEST(ScaleRowToEngine, EqualWidthsGiveWhatTheGeneralPathGives) {
     for (int inks : {4, 6, 8})
         for (int width : {1, 2, 9, 18000}) {
             SeparationState s = preparedState(width, inks, kInputRgb);
             for (int n = 0; n < inks; ++n)
-                for (int x = 0; x < width; ++x)
-                    s.SeparationRows[n][x] = static_cast<std::uint8_t>(x * (n + 3) + n);
+                for (int x = 0; x < width; ++x) s.SeparationRows[n][x] = static_cast<std::uint8_t>(x * (n + 3) + n);
             ChannelRows rows = engineRows(width, 8);
             ScaleRowToEngine(s, rows);
             for (int n = 0; n < 8; ++n) {
@@ -233,8 +222,7 @@ TEST(ScaleRowToEngine, EqualWidthsGiveWhatTheGeneralPathGives)
         }
 }
 
-TEST(UpdatePreviewRow, FillsItsRowAndTheSkippedOnesThroughTheInverseCurves)
-{
+TEST(UpdatePreviewRow, FillsItsRowAndTheSkippedOnesThroughTheInverseCurves) {
     SeparationState s;
     PrepareSeparationRows(s, 421, 1000, 4);  // preview 84 x 200
     ProfileCurves curves;

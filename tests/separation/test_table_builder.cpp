@@ -26,8 +26,7 @@ struct RecordingProgress : TableBuildProgress {
 };
 
 // Cyan halved, yellow reversed, orange constant 7, black generation identity.
-test::TestProfile curvedProfile(test::InkTableFill inks)
-{
+test::TestProfile curvedProfile(test::InkTableFill inks) {
     test::TestProfile p;
     p.inks = std::move(inks);
     for (int v = 0; v < 256; ++v) {
@@ -39,16 +38,14 @@ test::TestProfile curvedProfile(test::InkTableFill inks)
 }
 
 std::array<std::uint8_t, 6> constantInks(int, int, int) { return {100, 200, 200, 200, 0, 0}; }
-std::array<std::uint8_t, 6> varyingInks(int i, int j, int k)
-{
+std::array<std::uint8_t, 6> varyingInks(int i, int j, int k) {
     const auto b = [](int v) { return static_cast<std::uint8_t>(v); };
     return {b(i * 3), b(j * 3), b(k * 3), b(i + j + k), b(4 * i), b(255 - 2 * k)};
 }
 
 class TableBuild : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ui = std::make_shared<platform::ScriptedUi>();
         job.ucr = UcrSettings{0.0, 1.0, 1.0, 0.5, 510, 1};  // GcrAmount 0.5, limit two full inks
         job.hostProgramFolder = dir.path();
@@ -59,18 +56,15 @@ protected:
         job.progress = &progress;
         job.threads = 3;
     }
-    void useProfile(const test::TestProfile& p)
-    {
+    void useProfile(const test::TestProfile& p) {
         job.profileName = test::WriteTestProfile(dir.path(), "test.icc", p).string();
     }
-    TableBuildResult prepare(int dataType, int inks)
-    {
+    TableBuildResult prepare(int dataType, int inks) {
         PrepareSeparationRows(s, 16, 16, inks);
         return PrepareSeparationTables(s, profile, *core, job, gma, dataType, inks);
     }
     // The whole chain for one colour on a core of its own.
-    GridInks reference(double c1, double c2, double c3, bool lab, bool gmaOff = false)
-    {
+    GridInks reference(double c1, double c2, double c3, bool lab, bool gmaOff = false) {
         auto refCore = std::make_unique<ColourCore>();
         ProfileState refProfile;
         LoadProfile(refProfile, *refCore, job.profileName, true, 0.0, job.hostProgramFolder);
@@ -81,26 +75,21 @@ protected:
         int K = a[0], C = a[1], M = a[2], Y = a[3], e4 = a[4], e5 = a[5], e6 = 255, e7 = 255;
         GenerateBlack(refProfile.curves, job.ucr, C, M, Y, K);
         LimitTotalInk(job.ucr, C, M, Y, K, e4, e5);
-        for (int* v : {&C, &M, &Y, &K, &e4, &e5})
-            *v = 255 - *v;
+        for (int* v : {&C, &M, &Y, &K, &e4, &e5}) *v = 255 - *v;
         ApplyInkCurves(refProfile.curves, C, M, Y, K, e4, e5, e6, e7);
         const auto b = [](int v) { return static_cast<std::uint8_t>(v); };
         return {b(K), b(C), b(M), b(Y), b(e4), b(e5), 255, 255};
     }
-    GridInks entry(int i, int j, int k) const
-    {
+    GridInks entry(int i, int j, int k) const {
         GridInks g{};
         g.fill(255);
-        for (int n = 0; n < s.SeparationInks; ++n)
-            g[n] = s.SeparationTable[n][GridIndex(i, j, k)];
+        for (int n = 0; n < s.SeparationInks; ++n) g[n] = s.SeparationTable[n][GridIndex(i, j, k)];
         return g;
     }
-    std::size_t cacheFiles() const
-    {
+    std::size_t cacheFiles() const {
         std::error_code ec;
         std::size_t n = 0;
-        for (std::filesystem::directory_iterator it(dir / "cache", ec), end; !ec && it != end; ++it)
-            ++n;
+        for (std::filesystem::directory_iterator it(dir / "cache", ec), end; !ec && it != end; ++it) ++n;
         return n;
     }
 
@@ -114,8 +103,7 @@ protected:
     SeparationState s;
 };
 
-TEST_F(TableBuild, ConstantInkTableGivesTheHandComputedBytes)
-{
+TEST_F(TableBuild, ConstantInkTableGivesTheHandComputedBytes) {
     useProfile(curvedProfile(constantInks));
     // K 100 -> kb 50, rest 62; colours round(200 * 205/255) + 50 = 211;
     // limit 510 - 62 = 448 of 633 -> 149; rows 106 and 193; then the curves.
@@ -135,16 +123,14 @@ TEST_F(TableBuild, ConstantInkTableGivesTheHandComputedBytes)
     EXPECT_TRUE(profile.curves.loaded);
 }
 
-TEST_F(TableBuild, GridPointsFollowTheWholeColourChain)
-{
+TEST_F(TableBuild, GridPointsFollowTheWholeColourChain) {
     useProfile(curvedProfile(varyingInks));
     gma.contrast = 0.3;
     const int points[][3] = {{0, 0, 0}, {10, 40, 60}, {64, 0, 32}, {33, 33, 33}, {5, 64, 20}};
 
     prepare(kInputRgb, 6);
     for (const auto& p : points) {
-        if (p[0] >= 63 && p[1] >= 63 && p[2] >= 63)
-            continue;
+        if (p[0] >= 63 && p[1] >= 63 && p[2] >= 63) continue;
         const auto c = [](int g) { return std::min(4 * g, 255); };
         EXPECT_EQ(entry(p[0], p[1], p[2]), reference(c(p[0]), c(p[1]), c(p[2]), false))
             << p[0] << "," << p[1] << "," << p[2];
@@ -152,20 +138,17 @@ TEST_F(TableBuild, GridPointsFollowTheWholeColourChain)
     // A row through the tables: blue, green, red planes.
     const std::uint8_t blue[] = {240}, green[] = {160}, red[] = {40};
     SeparateRow(s, blue, green, red, nullptr, 1);
-    for (int n = 0; n < 6; ++n)
-        EXPECT_EQ(s.SeparationRows[n][0], entry(10, 40, 60)[n]) << n;
+    for (int n = 0; n < 6; ++n) EXPECT_EQ(s.SeparationRows[n][0], entry(10, 40, 60)[n]) << n;
 
     prepare(kInputLab, 6);
     for (const auto& p : points) {
-        if (p[0] == 64 && p[1] == 32 && p[2] == 32)
-            continue;
+        if (p[0] == 64 && p[1] == 32 && p[2] == 32) continue;
         EXPECT_EQ(entry(p[0], p[1], p[2]), reference(100 * p[0] / 64, 4 * p[1] - 128, 4 * p[2] - 128, true))
             << p[0] << "," << p[1] << "," << p[2];
     }
 }
 
-TEST_F(TableBuild, WorkerThreadsBuildTheSameTablesAsOne)
-{
+TEST_F(TableBuild, WorkerThreadsBuildTheSameTablesAsOne) {
     useProfile(curvedProfile(varyingInks));
     job.switches.NoTableCache = true;
     job.threads = 1;
@@ -175,24 +158,21 @@ TEST_F(TableBuild, WorkerThreadsBuildTheSameTablesAsOne)
     progress.steps.clear();
     job.threads = 4;
     prepare(kInputRgb, 6);
-    for (int n = 0; n < 6; ++n)
-        EXPECT_EQ(s.SeparationTable[n], sequential[n]) << n;
+    for (int n = 0; n < 6; ++n) EXPECT_EQ(s.SeparationTable[n], sequential[n]) << n;
     std::vector<int> all(65);
-    for (int n = 0; n < 65; ++n)
-        all[n] = n;
+    for (int n = 0; n < 65; ++n) all[n] = n;
     EXPECT_EQ(sequentialSteps, all);
     EXPECT_EQ(progress.steps, all);
     EXPECT_EQ(progress.lastPosition, 100);
 }
 
-TEST_F(TableBuild, CacheRoundTripsAndADamagedFileIsRebuilt)
-{
+TEST_F(TableBuild, CacheRoundTripsAndADamagedFileIsRebuilt) {
     useProfile(curvedProfile(varyingInks));
     const TableBuildResult first = prepare(kInputRgb, 6);
     ASSERT_TRUE(first.built && first.cacheWritten) << first.cacheError;
-    EXPECT_EQ(first.cacheFile, TableCacheName(TableCacheChecksum(job.profileName, gma, job.ucr, 6, kInputRgb, false,
-                                                                 job.profileName),
-                                              job.cacheFolder));
+    EXPECT_EQ(first.cacheFile,
+              TableCacheName(TableCacheChecksum(job.profileName, gma, job.ucr, 6, kInputRgb, false, job.profileName),
+                             job.cacheFolder));
     EXPECT_EQ(std::filesystem::file_size(first.cacheFile), 6 * kTableBytes);
     const auto built = s.SeparationTable;
     EXPECT_EQ(progress.captions, std::vector<std::string>{kBuildingTablesCaption});
@@ -201,8 +181,7 @@ TEST_F(TableBuild, CacheRoundTripsAndADamagedFileIsRebuilt)
     EXPECT_TRUE(second.fromCache);
     EXPECT_FALSE(second.built);
     EXPECT_EQ(progress.captions.size(), 1u) << "no progress window for a cache load";
-    for (int n = 0; n < 6; ++n)
-        EXPECT_EQ(s.SeparationTable[n], built[n]) << n;
+    for (int n = 0; n < 6; ++n) EXPECT_EQ(s.SeparationTable[n], built[n]) << n;
 
     std::filesystem::resize_file(first.cacheFile, 1000);
     const TableBuildResult third = prepare(kInputRgb, 6);
@@ -212,8 +191,7 @@ TEST_F(TableBuild, CacheRoundTripsAndADamagedFileIsRebuilt)
     EXPECT_EQ(cacheFiles(), 1u);
 }
 
-TEST_F(TableBuild, EveryInputOfTheTablesChangesTheCacheName)
-{
+TEST_F(TableBuild, EveryInputOfTheTablesChangesTheCacheName) {
     test::TestProfile p = curvedProfile(constantInks);
     useProfile(p);
     const std::filesystem::path file = job.profileName;
@@ -248,8 +226,7 @@ TEST_F(TableBuild, EveryInputOfTheTablesChangesTheCacheName)
     EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end()) << "every change gives another name";
 }
 
-TEST_F(TableBuild, DisableCachedLutNeitherReadsNorWrites)
-{
+TEST_F(TableBuild, DisableCachedLutNeitherReadsNorWrites) {
     useProfile(curvedProfile(constantInks));
     const TableBuildResult cached = prepare(kInputRgb, 4);
     ASSERT_TRUE(cached.cacheWritten);
@@ -269,8 +246,7 @@ TEST_F(TableBuild, DisableCachedLutNeitherReadsNorWrites)
 // Without a profile there is no ink table: rather than separating every
 // colour to no ink (a blank page), the job gets the plain default
 // separation, as with the "Default Profile" switch.
-TEST_F(TableBuild, MissingProfileWarnsAndBuildsTheDefaultSeparation)
-{
+TEST_F(TableBuild, MissingProfileWarnsAndBuildsTheDefaultSeparation) {
     for (const std::string name : {(dir / "absent.icc").string(), std::string()}) {
         job.profileName = name;
         const TableBuildResult r = prepare(kInputRgb, 4);
@@ -284,8 +260,7 @@ TEST_F(TableBuild, MissingProfileWarnsAndBuildsTheDefaultSeparation)
     }
 }
 
-TEST_F(TableBuild, ABareNameInTheProfilesFolderDrawsNoWarning)
-{
+TEST_F(TableBuild, ABareNameInTheProfilesFolderDrawsNoWarning) {
     std::filesystem::create_directories(dir / "Profiles");
     test::WriteTestProfile(dir / "Profiles", "bare.icc", curvedProfile(constantInks));
     job.profileName = "bare.icc";
@@ -295,8 +270,7 @@ TEST_F(TableBuild, ABareNameInTheProfilesFolderDrawsNoWarning)
     EXPECT_EQ(entry(10, 20, 30)[0], 193) << "and it is the profile that separates";
 }
 
-TEST_F(TableBuild, MissingOrDamagedInkTableGivesNoInkWithoutAWarning)
-{
+TEST_F(TableBuild, MissingOrDamagedInkTableGivesNoInkWithoutAWarning) {
     for (const bool missing : {true, false}) {
         useProfile(curvedProfile(constantInks));
         const auto table = InkTablePathForProfile(job.profileName);
@@ -312,8 +286,7 @@ TEST_F(TableBuild, MissingOrDamagedInkTableGivesNoInkWithoutAWarning)
     EXPECT_TRUE(ui->questions().empty());
 }
 
-TEST_F(TableBuild, DamagedGamutBoundaryFailsTheBuildAndLeavesNoTableLoaded)
-{
+TEST_F(TableBuild, DamagedGamutBoundaryFailsTheBuildAndLeavesNoTableLoaded) {
     test::TestProfile p = curvedProfile(constantInks);
     p.withGamut = false;
     p.extra = "[GBD]\nCOUNT=1\n0=AAAA\n";
@@ -327,8 +300,7 @@ TEST_F(TableBuild, DamagedGamutBoundaryFailsTheBuildAndLeavesNoTableLoaded)
     EXPECT_EQ(entry(10, 20, 30)[0], 193);
 }
 
-TEST_F(TableBuild, TooLittleSpaceOrAnUnwritableCacheLetsTheJobGoOn)
-{
+TEST_F(TableBuild, TooLittleSpaceOrAnUnwritableCacheLetsTheJobGoOn) {
     useProfile(curvedProfile(constantInks));
     job.freeSpace = [](const std::filesystem::path&) { return std::optional<std::uint64_t>(1000); };
     TableBuildResult r = prepare(kInputRgb, 4);
@@ -348,8 +320,7 @@ TEST_F(TableBuild, TooLittleSpaceOrAnUnwritableCacheLetsTheJobGoOn)
     EXPECT_EQ(entry(10, 20, 30)[0], 193);
 }
 
-TEST_F(TableBuild, SwitchesAndDirectInksDecideWhatIsBuilt)
-{
+TEST_F(TableBuild, SwitchesAndDirectInksDecideWhatIsBuilt) {
     useProfile(curvedProfile(constantInks));
     TableBuildResult r = prepare(kInputDirectInk, 4);
     EXPECT_FALSE(s.hasTables());
@@ -367,8 +338,7 @@ TEST_F(TableBuild, SwitchesAndDirectInksDecideWhatIsBuilt)
     EXPECT_EQ(entry(0, 63, 63), (GridInks{255, 0, 252, 3, 255, 255, 255, 255}));
 }
 
-TEST_F(TableBuild, SpotColourRewritesTheReachedGridPointsOnly)
-{
+TEST_F(TableBuild, SpotColourRewritesTheReachedGridPointsOnly) {
     useProfile(curvedProfile(varyingInks));
     job.switches.NoTableCache = true;
     const TableJob before = job;
@@ -380,7 +350,8 @@ TEST_F(TableBuild, SpotColourRewritesTheReachedGridPointsOnly)
     const auto tables = s.SeparationTable;
     const GridInks spot = reference(50, 20, -20, true, true);
     InsertSpotColor(s, profile, *core, job, gma, 10, 10, 10, 2, 50, 20, -20);  // values 8..12 reach points 2, 3
-    InsertSpotColor(s, profile, *core, job, gma, 0, 255, 100, 3, 50, 20, -20);  // 0..3 -> 0, 1; 252..255 -> 63, 64; 97..103 -> 24..26
+    InsertSpotColor(s, profile, *core, job, gma, 0, 255, 100, 3, 50, 20,
+                    -20);  // 0..3 -> 0, 1; 252..255 -> 63, 64; 97..103 -> 24..26
     EXPECT_EQ(gma.disabled, 0) << "the disable flag is restored";
     EXPECT_FALSE(core->inks.valid);
 

@@ -10,8 +10,7 @@
 namespace nj4 {
 namespace {
 
-SeparationState withTables(int inks, std::uint8_t seed)
-{
+SeparationState withTables(int inks, std::uint8_t seed) {
     SeparationState s;
     for (int n = 0; n < inks; ++n) {
         s.SeparationTable[n].resize(kTableBytes);
@@ -21,38 +20,32 @@ SeparationState withTables(int inks, std::uint8_t seed)
     return s;
 }
 
-std::size_t filesIn(const std::filesystem::path& dir)
-{
+std::size_t filesIn(const std::filesystem::path& dir) {
     std::size_t n = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir))
-        ++n;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir)) ++n;
     return n;
 }
 
-TEST(TableChecksum, OfAbcAndTheCacheName)
-{
+TEST(TableChecksum, OfAbcAndTheCacheName) {
     EXPECT_EQ(TableChecksum("abc", 0), 1677554u);
     EXPECT_EQ(TableCacheName(1677554u, "/tmp/x"), std::filesystem::path("/tmp/x/~OS#001998F2.tmp"));
     EXPECT_EQ(TableCacheName(0xABCDEF12u, "d").filename(), "~OS#ABCDEF12.tmp");
     const std::uint8_t high[] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     EXPECT_EQ(TableChecksum(high, 0xFFFFFFFFu), [] {
         std::uint32_t h = 0xFFFFFFFFu;
-        for (int i = 0; i < 5; ++i)
-            h = 0xFFu + h * 131u;
+        for (int i = 0; i < 5; ++i) h = 0xFFu + h * 131u;
         return h;
     }()) << "wraps in 32 bits";
 }
 
-TEST(CacheSpaceAvailable, NeedsMoreThan500MiB)
-{
+TEST(CacheSpaceAvailable, NeedsMoreThan500MiB) {
     const auto free = [](std::optional<std::uint64_t> v) { return [v](const std::filesystem::path&) { return v; }; };
     EXPECT_FALSE(CacheSpaceAvailable("/", free(kCacheMinimumFreeBytes)));
     EXPECT_TRUE(CacheSpaceAvailable("/", free(kCacheMinimumFreeBytes + 1)));
     EXPECT_FALSE(CacheSpaceAvailable("/", free(std::nullopt)));
 }
 
-TEST(TableCacheFile, RoundTripsAndRefusesAnotherSize)
-{
+TEST(TableCacheFile, RoundTripsAndRefusesAnotherSize) {
     test::TempDir dir;
     const auto file = TableCacheName(42, dir / "OstrandRip");
     const SeparationState written = withTables(6, 3);
@@ -62,8 +55,7 @@ TEST(TableCacheFile, RoundTripsAndRefusesAnotherSize)
 
     SeparationState read;
     ASSERT_TRUE(ReadTableCache(file, read, 6));
-    for (int n = 0; n < 6; ++n)
-        EXPECT_EQ(read.SeparationTable[n], written.SeparationTable[n]) << n;
+    for (int n = 0; n < 6; ++n) EXPECT_EQ(read.SeparationTable[n], written.SeparationTable[n]) << n;
 
     SeparationState other = withTables(4, 9);
     EXPECT_FALSE(ReadTableCache(file, other, 4)) << "a file for another channel count";
@@ -73,8 +65,7 @@ TEST(TableCacheFile, RoundTripsAndRefusesAnotherSize)
     EXPECT_FALSE(ReadTableCache(dir / "missing.tmp", read, 6));
 }
 
-TEST(TableCacheFile, AWriteThatFailsLeavesNothingAndSaysWhy)
-{
+TEST(TableCacheFile, AWriteThatFailsLeavesNothingAndSaysWhy) {
     test::TempDir dir;
     std::ofstream(dir / "blocker") << "a file where the folder should be";
     const auto file = TableCacheName(1, dir / "blocker");
@@ -89,8 +80,7 @@ TEST(TableCacheFile, AWriteThatFailsLeavesNothingAndSaysWhy)
 
 // The cache lives in the machine's shared temporary folder: only a private
 // folder of this user's is ever used, so nobody else can plant tables.
-TEST(TableCacheFolder, IsPrivateToTheUser)
-{
+TEST(TableCacheFolder, IsPrivateToTheUser) {
     test::TempHome home;  // TMPDIR inside the test's own folder
     const auto folder = DefaultTableCacheFolder();
     ASSERT_TRUE(folder);
@@ -113,8 +103,7 @@ TEST(TableCacheFolder, IsPrivateToTheUser)
 // The cache stays within its size: the least recently used files go first
 // (reading one counts as a use), never the one just written, and files that
 // are not cache files stay.
-TEST(TableCachePrune, RemovesTheLeastRecentlyUsedBeyondTheLimit)
-{
+TEST(TableCachePrune, RemovesTheLeastRecentlyUsedBeyondTheLimit) {
     test::TempDir dir;
     SeparationState s;
     s.SeparationTable[0].assign(kTableBytes, 7);

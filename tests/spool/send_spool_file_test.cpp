@@ -181,8 +181,7 @@ TEST_F(SendSpoolFileTest, FailedBlockAsksAndRetryGoesOnWithoutResending) {
     EXPECT_EQ(sink->writes, (std::vector<std::size_t>{16384, 16384, 5}));
     EXPECT_EQ(sink->bytes, std::vector<std::uint8_t>(content.begin() + 16384, content.end()));
     ASSERT_EQ(ui.questions().size(), 1u);
-    EXPECT_EQ(ui.questions()[0].text,
-              "There was a problem with the current print job.\rDo you wish to continue?");
+    EXPECT_EQ(ui.questions()[0].text, "There was a problem with the current print job.\rDo you wish to continue?");
     EXPECT_EQ(ui.questions()[0].buttons, Button::Abort | Button::Retry);
     EXPECT_EQ(view.shown.back().sent, 16389u);  // what the queue took
 }

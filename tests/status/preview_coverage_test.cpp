@@ -34,7 +34,7 @@ TEST(SeparationView, InkColoursAndGrayscale) {
         Rgb rgb;
     };
     const Case cases[] = {
-        {kInkCyan, 100, false, {100, 255, 255}},  {kInkMagenta, 100, false, {255, 100, 255}},
+        {kInkCyan, 100, false, {100, 255, 255}},   {kInkMagenta, 100, false, {255, 100, 255}},
         {kInkYellow, 100, false, {255, 255, 100}}, {kInkBlack, 100, false, {100, 100, 100}},
         {kInkOrange, 0, false, {255, 128, 64}},    {kInkOrange, 101, false, {255, 178, 139}},
         {kInkOrange, 255, false, {255, 255, 255}}, {kInkGreen, 7, false, {7, 255, 7}},
@@ -103,9 +103,9 @@ TEST_F(PreviewRowsTest, CoverageSumsGaugesLabelsAndGraph) {
     fillRow(0);  // N = 0: one byte per plane counted, N taken as 1
     const CoverageView& cov = model.coverage();
     EXPECT_EQ(cov.sums(), (std::array<std::int64_t, 8>{0, 255, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(cov.gauges()[kInkCyan], 99);         // 25500 / 256
+    EXPECT_EQ(cov.gauges()[kInkCyan], 99);             // 25500 / 256
     EXPECT_EQ(cov.percentLabels()[kInkCyan], "99 %");  // 25500 / 256
-    EXPECT_EQ(cov.coverageLabel(), "33 %");        // black row 0: 255 x 100 / 766
+    EXPECT_EQ(cov.coverageLabel(), "33 %");            // black row 0: 255 x 100 / 766
     ASSERT_EQ(cov.graph().size(), 8u);
     EXPECT_EQ(cov.graph()[kInkCyan], (GraphSegment{kInkCyan, -33, 51, 16, 2, {0, 128, 255}}));
 
@@ -122,7 +122,8 @@ TEST_F(PreviewRowsTest, CoverageSumsGaugesLabelsAndGraph) {
     model.setIncludePaper(true);
     model.selectInk(kInkCyan, preview);
     EXPECT_EQ(cov.gauges()[kInkCyan], 49);  // T = 3 x 255
-    EXPECT_EQ(coverageReport(cov, 4), "Ink Coverage\n  Cyan     49 %\n  Magenta  0 %\n  Yellow   24 %\n  Black    33 %\n");
+    EXPECT_EQ(coverageReport(cov, 4),
+              "Ink Coverage\n  Cyan     49 %\n  Magenta  0 %\n  Yellow   24 %\n  Black    33 %\n");
 }
 
 TEST_F(PreviewRowsTest, SeparationPictureShowsTheChosenPlaneUpToTheLastRow) {

@@ -15,12 +15,9 @@ TEST(ProgressCube, StepsStackA4x4x4ColourCube) {
         Point top;
     };
     const Case cases[] = {
-        {0, 0, {0, 0, 0}, {80, 72}},
-        {5, 5, {85, 85, 0}, {100, 60}},      // r 1, g 1, b 0
-        {18, 18, {170, 0, 85}, {100, 108}},  // r 2, g 0, b 1
-        {63, 63, {255, 255, 255}, {80, 72}},
-        {64, 63, {255, 255, 255}, {80, 72}},
-        {-3, 0, {0, 0, 0}, {80, 72}},
+        {0, 0, {0, 0, 0}, {80, 72}},         {5, 5, {85, 85, 0}, {100, 60}},  // r 1, g 1, b 0
+        {18, 18, {170, 0, 85}, {100, 108}},                                   // r 2, g 0, b 1
+        {63, 63, {255, 255, 255}, {80, 72}}, {64, 63, {255, 255, 255}, {80, 72}}, {-3, 0, {0, 0, 0}, {80, 72}},
     };
     for (const Case& c : cases) {
         const ProgressBlock b = progressBlock(c.step);
@@ -50,7 +47,7 @@ TEST(ProgressCube, DrawnBlockHasBlackVerticesAndShadedFaces) {
         const ProgressBlock b = progressBlock(step);
         drawProgressBlock(picture, b);
         const int x = b.top.x, y = b.top.y;
-        const Point vertices[] = {{x, y},      {x + 20, y + 12}, {x + 20, y + 36}, {x, y + 48},
+        const Point vertices[] = {{x, y},           {x + 20, y + 12}, {x + 20, y + 36}, {x, y + 48},
                                   {x - 20, y + 36}, {x - 20, y + 12}, {x, y + 24}};
         for (const Point& v : vertices) EXPECT_EQ(picture.at(v.x, v.y), kBlack) << step << " at " << v.x << "," << v.y;
         EXPECT_EQ(picture.at(x - 10, y + 30), b.left.fill) << step;

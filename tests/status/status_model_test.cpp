@@ -152,7 +152,7 @@ TEST_F(StatusModelTest, PauseWaitsInTheMessageLoopAndAbortReleasesIt) {
 TEST(ExtraInkButtons, FollowTheInkSet) {
     using B = std::array<bool, 4>;  // Orange, Green, Red, Blue
     const std::pair<int, B> cases[] = {
-        {0, {false, false, false, false}}, {1, {true, true, false, false}}, {2, {false, false, false, false}},
+        {0, {false, false, false, false}}, {1, {true, true, false, false}},   {2, {false, false, false, false}},
         {3, {true, true, false, false}},   {4, {false, false, false, false}}, {5, {true, true, true, true}},
         {6, {true, true, true, true}},
     };
@@ -169,7 +169,7 @@ TEST(QueueEntry, NameIsTheTextBeforeOn) {
     const std::pair<const char*, const char*> cases[] = {
         {"nj4 on socket://127.0.0.1:9100", "nj4"},
         {"Generic / Textonly on lpt1", "Generic / Textonly"},
-        {"plotter", "plotter"},          // no " on ": the whole entry
+        {"plotter", "plotter"},  // no " on ": the whole entry
         {"onion online", "onion online"},
         {"", ""},
     };

@@ -60,11 +60,10 @@ TEST(StatusTexts, ProgressCountsEarlierPagesAndRoundsHalvesToEven) {
     };
     const Case cases[] = {
         {0, 1000, 125, 1, 1, 0.125, 12},  // 12.5 rounds to even
-        {0, 1000, 625, 1, 1, 0.625, 62},
-        {0, 1000, 135, 1, 1, 0.135, 14},
-        {0, 100, 50, 2, 2, 0.75, 75},     // a second page counts the first one's rows
-        {0, 0, 50, 2, 1, 0.0, 0},         // no total
-        {2, 0, 0, 0, 1, 1.0, 100},        // any set status means done
+        {0, 1000, 625, 1, 1, 0.625, 62}, {0, 1000, 135, 1, 1, 0.135, 14},
+        {0, 100, 50, 2, 2, 0.75, 75},  // a second page counts the first one's rows
+        {0, 0, 50, 2, 1, 0.0, 0},      // no total
+        {2, 0, 0, 0, 1, 1.0, 100},     // any set status means done
     };
     for (const Case& c : cases) {
         StatusInputs in = job(c.outHeight, c.row, c.pageCount);
@@ -99,8 +98,8 @@ TEST(StatusTexts, ScanLineSpeedsAndStatusBar) {
     in.startTicks = 0;
     const StatusTexts t = computeStatusTexts(in, 10'000);
     EXPECT_EQ(t.scanLine, "3000 / 6000");
-    EXPECT_EQ(t.throughput, "1.00 in/sec. 91.44 m/hr.");              // 10 in in 10 s
-    EXPECT_EQ(t.speed, "20.00 sq.in/sec. 46.45 sq.m/hr.");             // 6000 x 10 / 300 = 200 sq.in
+    EXPECT_EQ(t.throughput, "1.00 in/sec. 91.44 m/hr.");    // 10 in in 10 s
+    EXPECT_EQ(t.speed, "20.00 sq.in/sec. 46.45 sq.m/hr.");  // 6000 x 10 / 300 = 200 sq.in
     EXPECT_EQ(t.statusBar, "Status:  Page 1   Time: 0:10   Remaining: 0:15   File Size: 3.99 Kb");
 
     in.startTicks = 10'000;  // under a second counts as one

@@ -47,9 +47,9 @@ TEST(TerminalProgress, PlainPrintsStagesAndEveryFewSecondsAndTheLastState) {
     Capture out;
     TerminalProgress p(out.file(), ProgressMode::Plain, 5000);
     p.show("Printing...", "1%", 0);
-    p.show("Printing...", "2%", 1000);   // held back
-    p.show("Printing...", "3%", 5000);   // interval passed
-    p.show("Printing...", "4%", 6000);   // held back
+    p.show("Printing...", "2%", 1000);         // held back
+    p.show("Printing...", "3%", 5000);         // interval passed
+    p.show("Printing...", "4%", 6000);         // held back
     p.show("Printing Footer...", "5%", 6500);  // new stage: at once
     p.show("Printing Footer...", "6%", 6600);
     p.finish();

@@ -50,8 +50,8 @@ TEST(TerminalQuestion, TypedAnswers) {
         int prompts;
     };
     const Case cases[] = {
-        {"n\n", false, Button::No, 1},        {"\n", false, Button::Yes, 1},  {" YES \n", false, Button::Yes, 1},
-        {"what\nno\n", false, Button::No, 2}, {"", true, Button::Yes, 1},      {"n", true, Button::No, 1},
+        {"n\n", false, Button::No, 1},        {"\n", false, Button::Yes, 1}, {" YES \n", false, Button::Yes, 1},
+        {"what\nno\n", false, Button::No, 2}, {"", true, Button::Yes, 1},    {"n", true, Button::No, 1},
     };
     for (const Case& c : cases) {
         FakeTerminal t;
@@ -98,9 +98,9 @@ TEST(HeadlessStatusOptions, FromTheThreeVariables) {
         ProgressMode expected;
         bool window;  // the status window when there is a display
     };
-    const Case cases[] = {{nullptr, ProgressMode::Auto, true},        {"", ProgressMode::Auto, true},
-                          {"window", ProgressMode::Auto, true},       {"auto", ProgressMode::Auto, false},
-                          {"quiet", ProgressMode::Quiet, false},      {"plain", ProgressMode::Plain, false},
+    const Case cases[] = {{nullptr, ProgressMode::Auto, true},         {"", ProgressMode::Auto, true},
+                          {"window", ProgressMode::Auto, true},        {"auto", ProgressMode::Auto, false},
+                          {"quiet", ProgressMode::Quiet, false},       {"plain", ProgressMode::Plain, false},
                           {"terminal", ProgressMode::Terminal, false}, {"loud", ProgressMode::Auto, false}};
     for (const Case& c : cases) {
         EXPECT_EQ(progressModeFromText(c.mode), c.expected) << (c.mode ? c.mode : "unset");

@@ -67,31 +67,25 @@ constexpr const char* kPassthroughPpd = R"PPD(*PPD-Adobe: "4.3"
 *PaperDimension A4/A4: "595 842"
 )PPD";
 
-std::string findProgram(const std::string& name)
-{
+std::string findProgram(const std::string& name) {
     std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
     path += ":/usr/sbin:/sbin:/usr/bin:/bin";
     std::stringstream dirs(path);
     for (std::string dir; std::getline(dirs, dir, ':');) {
-        if (dir.empty())
-            continue;
+        if (dir.empty()) continue;
         const auto candidate = std::filesystem::path(dir) / name;
-        if (::access(candidate.c_str(), X_OK) == 0)
-            return candidate.string();
+        if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
     }
     return {};
 }
 
-void writeFile(const std::filesystem::path& file, const std::string& text)
-{
+void writeFile(const std::filesystem::path& file, const std::string& text) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << text;
-    if (!out)
-        throw std::runtime_error("cannot write " + file.string());
+    if (!out) throw std::runtime_error("cannot write " + file.string());
 }
 
-std::string readFile(const std::filesystem::path& file)
-{
+std::string readFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
@@ -100,15 +94,12 @@ std::string readFile(const std::filesystem::path& file)
 
 // libcups remembers the server it read from CUPS_SERVER on first use (per
 // thread); when libcups is part of this process it must forget it.
-void resetCupsClientServer()
-{
+void resetCupsClientServer() {
     using SetServer = void (*)(const char*);
-    if (auto fn = reinterpret_cast<SetServer>(::dlsym(RTLD_DEFAULT, "cupsSetServer")))
-        fn(nullptr);
+    if (auto fn = reinterpret_cast<SetServer>(::dlsym(RTLD_DEFAULT, "cupsSetServer"))) fn(nullptr);
 }
 
-int freeLoopbackPort()
-{
+int freeLoopbackPort() {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
@@ -116,8 +107,7 @@ int freeLoopbackPort()
     socklen_t len = sizeof addr;
     if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
         ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-        if (fd >= 0)
-            ::close(fd);
+        if (fd >= 0) ::close(fd);
         throw std::runtime_error(std::string("cannot find a free loopback port: ") + std::strerror(errno));
     }
     ::close(fd);
@@ -128,8 +118,7 @@ int freeLoopbackPort()
 
 // ---------------------------------------------------------------- ByteCapture
 
-ByteCapture::ByteCapture()
-{
+ByteCapture::ByteCapture() {
     listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
@@ -143,11 +132,9 @@ ByteCapture::ByteCapture()
     thread_ = std::thread([this] { run(); });
 }
 
-ByteCapture::~ByteCapture()
-{
+ByteCapture::~ByteCapture() {
     (void)!::write(stopPipe_[1], "x", 1);
-    if (thread_.joinable())
-        thread_.join();
+    if (thread_.joinable()) thread_.join();
     ::close(listenFd_);
     ::close(stopPipe_[0]);
     ::close(stopPipe_[1]);
@@ -155,54 +142,45 @@ ByteCapture::~ByteCapture()
 
 std::string ByteCapture::uri() const { return "socket://127.0.0.1:" + std::to_string(port_); }
 
-std::vector<std::uint8_t> ByteCapture::bytes() const
-{
+std::vector<std::uint8_t> ByteCapture::bytes() const {
     std::lock_guard lock(mutex_);
     return bytes_;
 }
 
-int ByteCapture::connections() const
-{
+int ByteCapture::connections() const {
     std::lock_guard lock(mutex_);
     return closed_;
 }
 
-bool ByteCapture::waitForConnections(int count, int timeoutMs) const
-{
+bool ByteCapture::waitForConnections(int count, int timeoutMs) const {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return closed_ >= count; });
 }
 
-void ByteCapture::clear()
-{
+void ByteCapture::clear() {
     std::lock_guard lock(mutex_);
     bytes_.clear();
     closed_ = 0;
 }
 
 // One connection at a time, as a printer port serves one job at a time.
-void ByteCapture::run()
-{
+void ByteCapture::run() {
     int client = -1;
     while (true) {
         pollfd fds[2] = {{stopPipe_[0], POLLIN, 0}, {client >= 0 ? client : listenFd_, POLLIN, 0}};
         if (::poll(fds, 2, -1) < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             break;
         }
-        if (fds[0].revents)
-            break;
-        if (!fds[1].revents)
-            continue;
+        if (fds[0].revents) break;
+        if (!fds[1].revents) continue;
         if (client < 0) {
             client = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
             continue;
         }
         char buffer[65536];
         const ssize_t n = ::read(client, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
+        if (n < 0 && errno == EINTR) continue;
         std::lock_guard lock(mutex_);
         if (n > 0) {
             bytes_.insert(bytes_.end(), buffer, buffer + n);
@@ -213,23 +191,19 @@ void ByteCapture::run()
         ++closed_;
         changed_.notify_all();
     }
-    if (client >= 0)
-        ::close(client);
+    if (client >= 0) ::close(client);
 }
 
 // --------------------------------------------------------------- PrivateCupsd
 
-PrivateCupsd::PrivateCupsd()
-{
+PrivateCupsd::PrivateCupsd() {
     if (findProgram("cupsd").empty())
         throw std::runtime_error(
             "cupsd is not installed: the print-queue tests need the CUPS scheduler (Debian packages cups, "
             "cups-daemon, cups-client); install them, for example with scripts/install-deps");
-    if (::geteuid() != 0)
-        throw std::runtime_error("the private cupsd needs root: its folders must be owned by root");
+    if (::geteuid() != 0) throw std::runtime_error("the private cupsd needs root: its folders must be owned by root");
     std::string pattern = (std::filesystem::temp_directory_path() / "nj4-cupsd-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        throw std::runtime_error("mkdtemp failed for " + pattern);
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
     root_ = pattern;
     ::chmod(root_.c_str(), 0755);
     try {
@@ -244,8 +218,7 @@ PrivateCupsd::PrivateCupsd()
     }
 }
 
-PrivateCupsd::~PrivateCupsd()
-{
+PrivateCupsd::~PrivateCupsd() {
     stop();
     captures_.clear();
     std::error_code ec;
@@ -254,46 +227,65 @@ PrivateCupsd::~PrivateCupsd()
 
 std::string PrivateCupsd::socketPath() const { return (root_ / "run" / "cups.sock").string(); }
 
-void PrivateCupsd::writeConfig() const
-{
+void PrivateCupsd::writeConfig() const {
     for (const char* dir : {"etc/ppd", "etc/ssl", "spool/tmp", "cache", "state", "log", "run", "out", "ppd"})
         std::filesystem::create_directories(root_ / dir);
     const std::string c = root_.string();
     writeFile(root_ / "etc/cups-files.conf",
               "FileDevice Yes\n"
-              "ServerRoot " + c + "/etc\n"
-              "RequestRoot " + c + "/spool\n"
-              "TempDir " + c + "/spool/tmp\n"
-              "CacheDir " + c + "/cache\n"
-              "StateDir " + c + "/state\n"
-              "ServerBin /usr/lib/cups\n"
-              "DataDir /usr/share/cups\n"
-              "ErrorLog " + c + "/log/error_log\n"
-              "AccessLog " + c + "/log/access_log\n"
-              "PageLog " + c + "/log/page_log\n"
-              "Printcap " + c + "/run/printcap\n"
-              "SystemGroup root\n");
+              "ServerRoot " +
+                  c +
+                  "/etc\n"
+                  "RequestRoot " +
+                  c +
+                  "/spool\n"
+                  "TempDir " +
+                  c +
+                  "/spool/tmp\n"
+                  "CacheDir " +
+                  c +
+                  "/cache\n"
+                  "StateDir " +
+                  c +
+                  "/state\n"
+                  "ServerBin /usr/lib/cups\n"
+                  "DataDir /usr/share/cups\n"
+                  "ErrorLog " +
+                  c +
+                  "/log/error_log\n"
+                  "AccessLog " +
+                  c +
+                  "/log/access_log\n"
+                  "PageLog " +
+                  c +
+                  "/log/page_log\n"
+                  "Printcap " +
+                  c +
+                  "/run/printcap\n"
+                  "SystemGroup root\n");
     writeFile(root_ / "etc/cupsd.conf",
               "LogLevel info\n"
-              "Listen " + socketPath() + "\n"
-              "Listen 127.0.0.1:" + std::to_string(port_) + "\n"
-              "Browsing No\n"
-              "ErrorPolicy abort-job\n"
-              "WebInterface No\n"
-              "<Location />\n  Order allow,deny\n  Allow localhost\n</Location>\n"
-              "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
+              "Listen " +
+                  socketPath() +
+                  "\n"
+                  "Listen 127.0.0.1:" +
+                  std::to_string(port_) +
+                  "\n"
+                  "Browsing No\n"
+                  "ErrorPolicy abort-job\n"
+                  "WebInterface No\n"
+                  "<Location />\n  Order allow,deny\n  Allow localhost\n</Location>\n"
+                  "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
 }
 
-void PrivateCupsd::start()
-{
+void PrivateCupsd::start() {
     const std::string cupsd = findProgram("cupsd");
     const std::string conf = (root_ / "etc/cupsd.conf").string();
     const std::string files = (root_ / "etc/cups-files.conf").string();
     const std::string out = (root_ / "log/stdout").string();
     std::vector<std::string> args = {cupsd, "-f", "-c", conf, "-s", files};
     std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
+    for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -320,21 +312,18 @@ void PrivateCupsd::start()
         int status = 0;
         if (::waitpid(pid_, &status, WNOHANG) == pid_) {
             pid_ = -1;
-            throw std::runtime_error("cupsd ended at start-up:\n" + readFile(root_ / "log/stdout") +
-                                     errorLog());
+            throw std::runtime_error("cupsd ended at start-up:\n" + readFile(root_ / "log/stdout") + errorLog());
         }
         std::string output;
-        if (run("lpstat", {"-r"}, &output) == 0 && output.find("not running") == std::string::npos)
-            return;
+        if (run("lpstat", {"-r"}, &output) == 0 && output.find("not running") == std::string::npos) return;
         if (Clock::now() > deadline)
-            throw std::runtime_error("cupsd did not answer within " + std::to_string(kStartTimeoutMs) +
-                                     " ms:\n" + errorLog());
+            throw std::runtime_error("cupsd did not answer within " + std::to_string(kStartTimeoutMs) + " ms:\n" +
+                                     errorLog());
         std::this_thread::sleep_for(kPollInterval);
     }
 }
 
-void PrivateCupsd::stop()
-{
+void PrivateCupsd::stop() {
     if (pid_ > 0) {
         ::kill(pid_, SIGTERM);
         const auto deadline = Clock::now() + std::chrono::milliseconds(kStopTimeoutMs);
@@ -352,36 +341,30 @@ void PrivateCupsd::stop()
     restoreEnvironment();
 }
 
-void PrivateCupsd::restoreEnvironment()
-{
+void PrivateCupsd::restoreEnvironment() {
     for (const auto& [name, value] : savedEnv_) {
         if (value)
             ::setenv(name.c_str(), value->c_str(), 1);
         else
             ::unsetenv(name.c_str());
     }
-    if (!savedEnv_.empty())
-        resetCupsClientServer();
+    if (!savedEnv_.empty()) resetCupsClientServer();
     savedEnv_.clear();
 }
 
-void PrivateCupsd::adminOrThrow(const std::vector<std::string>& args) const
-{
+void PrivateCupsd::adminOrThrow(const std::vector<std::string>& args) const {
     std::string output;
-    if (run("lpadmin", args, &output) != 0)
-        throw std::runtime_error("lpadmin failed: " + output + "\n" + errorLog());
+    if (run("lpadmin", args, &output) != 0) throw std::runtime_error("lpadmin failed: " + output + "\n" + errorLog());
 }
 
-ByteCapture& PrivateCupsd::addRawSocketQueue(const std::string& name)
-{
+ByteCapture& PrivateCupsd::addRawSocketQueue(const std::string& name) {
     auto capture = std::make_unique<ByteCapture>();
     adminOrThrow({"-p", name, "-E", "-v", capture->uri()});
     captures_.push_back(std::move(capture));
     return *captures_.back();
 }
 
-void PrivateCupsd::addPassthroughFileQueue(const std::string& name, const std::filesystem::path& file)
-{
+void PrivateCupsd::addPassthroughFileQueue(const std::string& name, const std::filesystem::path& file) {
     const auto ppd = root_ / "ppd" / (name + ".ppd");
     writeFile(ppd, kPassthroughPpd);
     adminOrThrow({"-p", name, "-E", "-v", "file://" + std::filesystem::absolute(file).string(), "-P", ppd.string()});
@@ -389,8 +372,7 @@ void PrivateCupsd::addPassthroughFileQueue(const std::string& name, const std::f
 
 void PrivateCupsd::setDefault(const std::string& name) { adminOrThrow({"-d", name}); }
 
-bool PrivateCupsd::waitForJobs(int timeoutMs) const
-{
+bool PrivateCupsd::waitForJobs(int timeoutMs) const {
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     while (Clock::now() <= deadline) {
         std::string output;
@@ -404,23 +386,19 @@ bool PrivateCupsd::waitForJobs(int timeoutMs) const
 
 std::string PrivateCupsd::errorLog() const { return readFile(root_ / "log/error_log"); }
 
-int PrivateCupsd::run(const std::string& program, const std::vector<std::string>& args, std::string* output)
-{
+int PrivateCupsd::run(const std::string& program, const std::vector<std::string>& args, std::string* output) {
     std::string path = findProgram(program);
     if (path.empty()) {
-        if (output)
-            *output = program + " is not installed";
+        if (output) *output = program + " is not installed";
         return 127;
     }
     std::vector<std::string> all = {path};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
-    for (auto& a : all)
-        argv.push_back(a.data());
+    for (auto& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
     int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0)
-        return 127;
+    if (::pipe2(fds, O_CLOEXEC) != 0) return 127;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
@@ -433,21 +411,16 @@ int PrivateCupsd::run(const std::string& program, const std::vector<std::string>
     if (rc == 0) {
         char buffer[4096];
         for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) != 0;) {
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                break;
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) break;
             text.append(buffer, std::size_t(n));
         }
     }
     ::close(fds[0]);
-    if (output)
-        *output = text;
-    if (rc != 0)
-        return 127;
+    if (output) *output = text;
+    if (rc != 0) return 127;
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 

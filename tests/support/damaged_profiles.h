@@ -11,9 +11,9 @@
 namespace nj4::test {
 
 struct DamagedProfile {
-    std::string name;             // file name in the folder
-    std::filesystem::path file;   // where it was written
-    std::string message;          // what the driver says about it
+    std::string name;            // file name in the folder
+    std::filesystem::path file;  // where it was written
+    std::string message;         // what the driver says about it
 };
 
 // Writes the damaged profiles into `folder` (created when missing).

@@ -6,8 +6,7 @@
 
 namespace nj4::test {
 
-QApplication& TestApplication()
-{
+QApplication& TestApplication() {
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return *app;
     static int argc = 1;
     static char arg0[] = "nj4-window-test";
@@ -15,8 +14,7 @@ QApplication& TestApplication()
     return *new QApplication(argc, argv);  // lives until the test program ends
 }
 
-void WhenModalShown(std::function<void(QWidget*)> act)
-{
+void WhenModalShown(std::function<void(QWidget*)> act) {
     auto* timer = new QTimer;
     QObject::connect(timer, &QTimer::timeout, [timer, act] {
         if (QWidget* w = QApplication::activeModalWidget(); w && w->isVisible()) {
@@ -28,8 +26,7 @@ void WhenModalShown(std::function<void(QWidget*)> act)
     timer->start(10);
 }
 
-WindowTest::WindowTest() : ui(std::make_shared<platform::ScriptedUi>()), previous_(platform::currentUi())
-{
+WindowTest::WindowTest() : ui(std::make_shared<platform::ScriptedUi>()), previous_(platform::currentUi()) {
     TestApplication();
     platform::setUi(ui);
 }

@@ -24,8 +24,10 @@ ScopedEnv::ScopedEnv(const char* name, const std::string& value) : name_(name) {
 }
 
 ScopedEnv::~ScopedEnv() {
-    if (old_) ::setenv(name_.c_str(), old_->c_str(), 1);
-    else ::unsetenv(name_.c_str());
+    if (old_)
+        ::setenv(name_.c_str(), old_->c_str(), 1);
+    else
+        ::unsetenv(name_.c_str());
 }
 
 // Services started by tests (a private cupsd, whose filters and backends run
@@ -42,8 +44,7 @@ static std::string makeSharedTempFolder(const std::filesystem::path& home) {
 }
 
 TempHome::TempHome()
-    : dir_("nj4-home-"),
-      home_("OSTRANDRIP_HOME", dir_.path().string()),
+    : dir_("nj4-home-"), home_("OSTRANDRIP_HOME", dir_.path().string()),
       tmp_("TMPDIR", makeSharedTempFolder(dir_.path())) {}
 
 }  // namespace nj4::test

@@ -33,8 +33,7 @@ protected:
     platform::RegistryStore store{w.home.path() / "registry.db"};
     Driver d;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         platform::setHostProgramFolder(host.path());
         std::filesystem::create_directories(host / "Profiles");
         d.Store = &store;
@@ -43,12 +42,10 @@ protected:
     }
     void TearDown() override { platform::setHostProgramFolder({}); }
 
-    std::filesystem::path WriteProfile(const std::string& name, const ProfileFixture& p)
-    {
+    std::filesystem::path WriteProfile(const std::string& name, const ProfileFixture& p) {
         const auto file = host / "Profiles" / name;
-        std::ofstream(file) << "[Search Info]\nProfile_Catagory=" << p.category
-                            << "\nGeneric_Profile=" << p.generic << "\nPRN_Catagory=Novajet_4\nINK_Set="
-                            << p.inkSetName << "\nOutput_Catagory=" << p.output
+        std::ofstream(file) << "[Search Info]\nProfile_Catagory=" << p.category << "\nGeneric_Profile=" << p.generic
+                            << "\nPRN_Catagory=Novajet_4\nINK_Set=" << p.inkSetName << "\nOutput_Catagory=" << p.output
                             << "\n[PrintedSettings]\nXResolution=" << p.resolution << "\nInkset=" << p.inkSet
                             << "\nUCR_X1=0.4\nUCR_Y1=0.5\nUCR_X2=0.7\nUCR_Y2=1\nUCR_MaxInk=1000\n"
                             << "[Profile Info]\nProfile_Desc=Test profile\n";

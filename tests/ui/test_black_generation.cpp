@@ -24,8 +24,7 @@ constexpr QRgb kCyan = qRgb(0, 128, 255);
 
 bool Same(const UcrSettings& a, const UcrSettings& b) { return SameBlackGeneration(a, b) && a.MaxInk == b.MaxInk; }
 
-TEST(BlackGeneration, PresetsComparisonAndTheWorkingBlockAtLoad)
-{
+TEST(BlackGeneration, PresetsComparisonAndTheWorkingBlockAtLoad) {
     const char* names[] = {"Standard Mode", "No BG ( K only)", "Light BG (small CMY)", "Heavy BG (more CMY)",
                            "Total BG (all CMY, no K)"};
     for (std::size_t i = 0; i < kBlackGenPresets.size(); ++i) {
@@ -49,8 +48,7 @@ TEST(BlackGeneration, PresetsComparisonAndTheWorkingBlockAtLoad)
     EXPECT_TRUE(differs([](UcrSettings& u) { u.Mode = 0; }));
 }
 
-TEST(BlackGeneration, EditorKeepsTheInkLimitAndResetRestoresTheOpeningBlock)
-{
+TEST(BlackGeneration, EditorKeepsTheInkLimitAndResetRestoresTheOpeningBlock) {
     UcrSettings working{0.1, 0.2, 0.3, 0.4, 765, 0};
     const UcrSettings opened = working;
     BlackGenEdit edit(working);
@@ -70,8 +68,7 @@ TEST(BlackGeneration, EditorKeepsTheInkLimitAndResetRestoresTheOpeningBlock)
     EXPECT_EQ(CoveragePercent(900), 352);
 }
 
-TEST(BlackGeneration, WindowPresetsSpinsMouseTextAndCancel)
-{
+TEST(BlackGeneration, WindowPresetsSpinsMouseTextAndCancel) {
     test::WindowTest w;
     ProfileCurves curves;  // no profile: black mixing changes nothing
     UcrSettings working{0.0, 0.5, 1.0, 1.0, 900, 1};
@@ -123,8 +120,7 @@ TEST(BlackGeneration, WindowPresetsSpinsMouseTextAndCancel)
     EXPECT_EQ(edited.MaxInk, 900);
 }
 
-TEST(BlackGenerationGraph, WindowGraphPixels)
-{
+TEST(BlackGenerationGraph, WindowGraphPixels) {
     ProfileCurves curves;
     // No black generation: GcrAmount 0 everywhere, the black curve is the
     // diagonal and the colour curves lie on the bottom row.
@@ -148,8 +144,7 @@ TEST(BlackGenerationGraph, WindowGraphPixels)
     EXPECT_NE(total.pixel(0, 1), kBlack) << "dotted";
 }
 
-TEST(BlackGenerationGraph, SettingsPicturePixels)
-{
+TEST(BlackGenerationGraph, SettingsPicturePixels) {
     ProfileCurves curves;
     const QImage p = BlackGenGraph(154, 155, kBlackGenPresets[kPresetNoBlackGen].ucr, curves);
     ASSERT_EQ(p.size(), QSize(154, 155));

@@ -17,8 +17,7 @@ namespace nj4 {
 namespace {
 
 // Acts on the first shown top-level widget with this object name.
-void WhenShown(const QString& name, std::function<void(QWidget*)> act)
-{
+void WhenShown(const QString& name, std::function<void(QWidget*)> act) {
     auto* timer = new QTimer;
     QObject::connect(timer, &QTimer::timeout, [timer, name, act] {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -32,16 +31,14 @@ void WhenShown(const QString& name, std::function<void(QWidget*)> act)
     timer->start(10);
 }
 
-void Click(QWidget* window, const QString& caption)
-{
+void Click(QWidget* window, const QString& caption) {
     for (QPushButton* b : window->findChildren<QPushButton*>())
         if (b->text() == caption) return b->click();
     ADD_FAILURE() << "no button " << caption.toStdString();
 }
 
 // The question box the settings dialog asks on OK (the library's own Qt provider).
-void AnswerQuestion(QMessageBox::StandardButton answer)
-{
+void AnswerQuestion(QMessageBox::StandardButton answer) {
     auto* timer = new QTimer;
     QObject::connect(timer, &QTimer::timeout, [timer, answer] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
@@ -53,8 +50,7 @@ void AnswerQuestion(QMessageBox::StandardButton answer)
     timer->start(10);
 }
 
-TEST(ChooseWindows, SelectorsOpenTheirWindowsAndReturnTheirResult)
-{
+TEST(ChooseWindows, SelectorsOpenTheirWindowsAndReturnTheirResult) {
     test::WindowTest w;
     TPluginObject plugin(NJ4_PLUGIN_PATH);
     ASSERT_TRUE(plugin.valid()) << plugin.error();

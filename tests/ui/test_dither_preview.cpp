@@ -14,8 +14,7 @@ using status::Rgb;
 
 // The same rows halftoned directly: each channel's phase advanced by its
 // row step, then the engine's halftone routine over the row in place.
-RgbPicture HalftonedDirectly(HalftoneState& h, const RgbPicture& picture, const DitherPreviewSettings& s)
-{
+RgbPicture HalftonedDirectly(HalftoneState& h, const RgbPicture& picture, const DitherPreviewSettings& s) {
     PrepareDitherHalftoning(h, s);
     const bool diffusion = s.method == 0;
     TPrintEngine_Generic engine(h);
@@ -27,10 +26,9 @@ RgbPicture HalftonedDirectly(HalftoneState& h, const RgbPicture& picture, const 
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) {
             const Rgb in = picture.at(x, y);
-            const std::uint8_t values[4] = {s.singleChannel ? in.b : std::uint8_t(255),
-                                            s.singleChannel ? std::uint8_t(255) : in.r,
-                                            s.singleChannel ? std::uint8_t(255) : in.g,
-                                            s.singleChannel ? std::uint8_t(255) : in.b};
+            const std::uint8_t values[4] = {
+                s.singleChannel ? in.b : std::uint8_t(255), s.singleChannel ? std::uint8_t(255) : in.r,
+                s.singleChannel ? std::uint8_t(255) : in.g, s.singleChannel ? std::uint8_t(255) : in.b};
             for (int c = 0; c < 4; ++c) rows.Rows[c][x] = values[c];
         }
         rows.Direction = -rows.Direction;
@@ -52,8 +50,7 @@ RgbPicture HalftonedDirectly(HalftoneState& h, const RgbPicture& picture, const 
     return out;
 }
 
-TEST(DitherPreview, EqualsTheEngineRowsPixelForPixel)
-{
+TEST(DitherPreview, EqualsTheEngineRowsPixelForPixel) {
     const RgbPicture sample = DitherSamplePicture();
     ASSERT_EQ(sample.width(), kDitherSampleSize);
     ASSERT_EQ(sample.height(), kDitherSampleSize);
@@ -85,8 +82,7 @@ TEST(DitherPreview, EqualsTheEngineRowsPixelForPixel)
     }
 }
 
-TEST(DitherPreview, GradientRows)
-{
+TEST(DitherPreview, GradientRows) {
     const RgbPicture g = GradientPicture(155, 155);
     EXPECT_EQ(g.at(10, 0), (Rgb{0, 0, 0}));
     EXPECT_EQ(g.at(10, 100), (Rgb{164, 164, 164}));

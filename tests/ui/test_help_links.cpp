@@ -9,16 +9,14 @@
 namespace nj4 {
 namespace {
 
-TEST(HelpLinks, EveryTopicHasItsSectionInTheManual)
-{
+TEST(HelpLinks, EveryTopicHasItsSectionInTheManual) {
     std::ifstream in(ManualPath());
     ASSERT_TRUE(in) << ManualPath();
     std::stringstream text;
     text << in.rdbuf();
     std::vector<std::string> anchors = {kSettingsChapter, "blackgen", "paths"};
     for (const char* topic : kSettingsTopics) anchors.push_back(TopicAnchor(topic));
-    for (const auto& a : anchors)
-        EXPECT_NE(text.str().find("id=\"" + a + "\""), std::string::npos) << a;
+    for (const auto& a : anchors) EXPECT_NE(text.str().find("id=\"" + a + "\""), std::string::npos) << a;
     EXPECT_EQ(TopicAnchor("Printer Que"), "settings-printer-que");
     EXPECT_EQ(ManualAddress("dither").rfind("file:///", 0), 0u);
 }

@@ -13,8 +13,7 @@ namespace {
 
 using U = TNumberFormat;
 
-TEST(LengthEntry, ShownTextAndHint)
-{
+TEST(LengthEntry, ShownTextAndHint) {
     const std::pair<U, const char*> cases[] = {
         {U::umm, "25.4 mm"}, {U::uin, "1.000 in"}, {U::ucm, "2.54 cm"},
         {U::um, "0.025 M"},  {U::uy, "0.028 Y"},   {U::uf, "0.083 F"},
@@ -23,14 +22,13 @@ TEST(LengthEntry, ShownTextAndHint)
     EXPECT_EQ(LengthHint(25.4), "25.4 mm\r1.000 inches\r0.083 feet\r0.028 Yards");
 }
 
-TEST(LengthEntry, EveryWayOfTypingALength)
-{
+TEST(LengthEntry, EveryWayOfTypingALength) {
     const struct {
         const char* text;
         U current;
         LengthEntry::Kind kind;
-        U unit;       // for Unit
-        double mm;    // for Length
+        U unit;     // for Unit
+        double mm;  // for Length
     } cases[] = {
         {"", U::uin, LengthEntry::Empty, U::uin, 0},
         // a unit word alone switches the unit, any case
@@ -77,15 +75,13 @@ TEST(LengthEntry, EveryWayOfTypingALength)
     }
 }
 
-TEST(LengthEntry, ClipboardTextKeepsTheNumber)
-{
+TEST(LengthEntry, ClipboardTextKeepsTheNumber) {
     const std::pair<const char*, const char*> cases[] = {
         {"1,234.5 mm", "1234.5"}, {"mm", "0"}, {"- m", "-0"}, {"2.000 in", "2.000in"}};
     for (const auto& [selected, copied] : cases) EXPECT_EQ(LengthClipboardText(selected), copied) << selected;
 }
 
-TEST(LengthEntry, NumericBackspace)
-{
+TEST(LengthEntry, NumericBackspace) {
     const struct {
         const char* text;
         int caret;
@@ -93,25 +89,24 @@ TEST(LengthEntry, NumericBackspace)
         EditedText result;
     } cases[] = {
         {"123.45", 6, -1, {"123.4", 5}},
-        {"123.45", 5, 2, {"123.50", 4}},     // a decimal removed keeps the count of decimals
+        {"123.45", 5, 2, {"123.50", 4}},  // a decimal removed keeps the count of decimals
         {"123.45", 5, -1, {"123.5", 4}},
-        {"123.45", 4, -1, {"12.45", 2}},     // the decimal separator is stepped over
-        {"12E5", 3, -1, {"1E5", 1}},         // so is the exponent mark
-        {"5.5", 1, -1, {"0.5", 0}},          // a first digit before the separator becomes 0
+        {"123.45", 4, -1, {"12.45", 2}},  // the decimal separator is stepped over
+        {"12E5", 3, -1, {"1E5", 1}},      // so is the exponent mark
+        {"5.5", 1, -1, {"0.5", 0}},       // a first digit before the separator becomes 0
         {"7", 1, -1, {"0", 0}},
         {"75", 1, -1, {"5", 0}},
-        {"-7", 1, -1, {"7", 0}},             // a negative number keeps the rest
+        {"-7", 1, -1, {"7", 0}},  // a negative number keeps the rest
         {"-", 1, -1, {"0", 0}},
         {"-7", 2, -1, {"-", 1}},
         {"25.4 mm", 7, -1, {"25.4 m", 6}},
-        {"25", 0, -1, {"25", 0}},            // nothing before the caret
+        {"25", 0, -1, {"25", 0}},  // nothing before the caret
     };
     for (const auto& c : cases)
         EXPECT_EQ(NumericBackspace(c.text, c.caret, c.decimals), c.result) << c.text << " at " << c.caret;
 }
 
-TEST(TmmNumEdit, BackspaceCutAndPaste)
-{
+TEST(TmmNumEdit, BackspaceCutAndPaste) {
     test::WindowTest w;
     TmmNumEdit edit;
     edit.SetValue(123.4);
@@ -133,8 +128,7 @@ TEST(TmmNumEdit, BackspaceCutAndPaste)
     EXPECT_EQ(edit.text(), "12.5");
 }
 
-TEST(TmmNumEdit, TypedTextIsTakenOnEnterWithTheRangeRules)
-{
+TEST(TmmNumEdit, TypedTextIsTakenOnEnterWithTheRangeRules) {
     test::WindowTest w;
     TmmNumEdit edit;
     edit.SetNumberFormat(U::uin);
@@ -174,8 +168,7 @@ TEST(TmmNumEdit, TypedTextIsTakenOnEnterWithTheRangeRules)
     EXPECT_EQ(edit.text(), "30.00 cm") << "Escape drops what was typed";
 }
 
-TEST(TmmNumEdit, RangeAndDecimalsSetters)
-{
+TEST(TmmNumEdit, RangeAndDecimalsSetters) {
     test::WindowTest w;
     TmmNumEdit edit;
     edit.SetMinValue(10);  // above MaxValue 0: ignored

@@ -26,8 +26,7 @@ protected:
     test::TempDir host{"nj4-host-"};
     platform::RegistryStore store{w.home.path() / "registry.db"};
     PathDefaults defaults;
-    void SetUp() override
-    {
+    void SetUp() override {
         defaults.hostFolder = host.path();
         defaults.tempFolder = host / "tmp";
         defaults.cutFolder = host / "cut";
@@ -37,8 +36,7 @@ protected:
     std::string hostText(const std::string& sub = "") const { return host.path().string() + "/" + sub; }
 };
 
-TEST_F(PathsEditorTest, FieldsShowTheStoredFoldersAndDefaultFillsTheDefaultsWithoutStoring)
-{
+TEST_F(PathsEditorTest, FieldsShowTheStoredFoldersAndDefaultFillsTheDefaultsWithoutStoring) {
     fs::create_directories(host / "mine");
     store.writeString(kKey, "ImageDir", hostText("mine"));
     store.writeString(kKey, "DataDir", hostText("deleted"));
@@ -54,8 +52,7 @@ TEST_F(PathsEditorTest, FieldsShowTheStoredFoldersAndDefaultFillsTheDefaultsWith
     EXPECT_TRUE(w.ui->questions().empty());
 }
 
-TEST_F(PathsEditorTest, OkAsksAndStoresOnlyOnYesButClosesWithOkEitherWay)
-{
+TEST_F(PathsEditorTest, OkAsksAndStoresOnlyOnYesButClosesWithOkEitherWay) {
     const struct {
         Button answer;
         bool stored;
@@ -83,8 +80,7 @@ TEST_F(PathsEditorTest, OkAsksAndStoresOnlyOnYesButClosesWithOkEitherWay)
     }
 }
 
-TEST_F(PathsEditorTest, CancelStoresNothing)
-{
+TEST_F(PathsEditorTest, CancelStoresNothing) {
     Tfpaths form(store, *w.ui, defaults);
     form.Field("CacheDir")->setText(QString::fromStdString(hostText("elsewhere")));
     test::WhenModalShown([&](QWidget*) { QTest::mouseClick(form.btnCancel, Qt::LeftButton); });

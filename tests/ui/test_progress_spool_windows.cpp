@@ -41,15 +41,18 @@ TEST(Tfprogress, ShowProgressStepDrawsTheBlockOfTheStep) {
     form.begin("Building Lookup Tables...");
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Progress"));
     EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("labelcaption"))->text(), QStringLiteral("Building Lookup Tables..."));
+    EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("labelcaption"))->text(),
+              QStringLiteral("Building Lookup Tables..."));
     EXPECT_TRUE(form.isVisible());
     struct Case {
         int step;
         Rgb colour;
         status::Point top;
     };
-    const Case cases[] = {{0, {0, 0, 0}, {80, 72}}, {21, {85, 85, 85}, {80, 72}},
-                          {63, {255, 255, 255}, {80, 72}}, {70, {255, 255, 255}, {80, 72}}};
+    const Case cases[] = {{0, {0, 0, 0}, {80, 72}},
+                          {21, {85, 85, 85}, {80, 72}},
+                          {63, {255, 255, 255}, {80, 72}},
+                          {70, {255, 255, 255}, {80, 72}}};
     QWidget* box = form.findChild<QWidget*>(QStringLiteral("paintbox"));
     ASSERT_NE(box, nullptr);
     for (const Case& c : cases) {
@@ -57,7 +60,7 @@ TEST(Tfprogress, ShowProgressStepDrawsTheBlockOfTheStep) {
         form.ShowProgressStep(c.step);
         const QImage shown = box->grab().toImage();
         const int x = c.top.x, y = c.top.y;
-        const status::Point vertices[] = {{x, y},          {x + 20, y + 12}, {x + 20, y + 36}, {x, y + 48},
+        const status::Point vertices[] = {{x, y},           {x + 20, y + 12}, {x + 20, y + 36}, {x, y + 48},
                                           {x - 20, y + 36}, {x - 20, y + 12}, {x, y + 24}};
         for (const status::Point& v : vertices)
             EXPECT_EQ(pixel(shown, v.x, v.y), (Rgb{0, 0, 0})) << c.step << " at " << v.x << "," << v.y;
@@ -157,7 +160,9 @@ TEST(Tfspoolfile, ProgressOfATwoBlockFile) {
     auto* bar = form.findChild<QProgressBar*>(QStringLiteral("progressbar"));
     auto* abort = form.findChild<QPushButton*>(QStringLiteral("dabort"));
     auto* sent = form.findChild<QLabel*>(QStringLiteral("label_datasent"));
-    QObject::connect(bar, &QProgressBar::valueChanged, [&](int v) { seen.push_back({v, abort->isVisible(), sent->text()}); });
+    QObject::connect(bar, &QProgressBar::valueChanged, [&](int v) {
+        seen.push_back({v, abort->isVisible(), sent->text()});
+    });
     EXPECT_EQ(form.run(services), 1);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].percent, 99);
@@ -165,7 +170,8 @@ TEST(Tfspoolfile, ProgressOfATwoBlockFile) {
     EXPECT_EQ(seen[0].sent, QStringLiteral("0.02 Mb"));
     EXPECT_EQ(seen[1].percent, 100);
     EXPECT_FALSE(abort->isVisible());
-    EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("label_queue"))->text(), QStringLiteral("nj4 on socket://plotter:9100"));
+    EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("label_queue"))->text(),
+              QStringLiteral("nj4 on socket://plotter:9100"));
     EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("label_filename"))->text(), QStringLiteral("job.prn"));
     EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("label_filesize"))->text(), QStringLiteral("0.02 Mb"));
     EXPECT_EQ(std::filesystem::file_size(copy), 16385u);

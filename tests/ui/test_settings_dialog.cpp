@@ -40,15 +40,13 @@ using platform::MessageKind;
 
 class SettingsDialogTest : public test::SettingsTest {
 protected:
-    bool RecordSaved() const
-    {
+    bool RecordSaved() const {
         PluginDataRecord r;
         return LoadSettings(r, store);
     }
 };
 
-TEST_F(SettingsDialogTest, PagesButtonsAndHeader)
-{
+TEST_F(SettingsDialogTest, PagesButtonsAndHeader) {
     Tfsettings form(d);
     form.ShowSettings();
     EXPECT_TRUE(form.windowTitle().startsWith("Printer Settings"));
@@ -62,8 +60,7 @@ TEST_F(SettingsDialogTest, PagesButtonsAndHeader)
     EXPECT_TRUE(form.btnTestPage->isEnabled());  // the calibration prints are wired
 }
 
-TEST_F(SettingsDialogTest, CheckProfileRules)
-{
+TEST_F(SettingsDialogTest, CheckProfileRules) {
     const struct {
         const char* name;
         test::ProfileFixture profile;
@@ -74,8 +71,10 @@ TEST_F(SettingsDialogTest, CheckProfileRules)
         {"generic.icc", {.resolution = 300, .generic = 1}, false, "Generic Profile"},
         {"310.icc", {.resolution = 310}, false, "Custom Profile"},
         {"311.icc", {.resolution = 311}, true, "Profile Resolution (311x311) does not match current: 300x300."},
-        {"inks.icc", {.inkSetName = "CMYK_OrGr", .inkSet = 1},
-         true, "Profile is designed for a different Ink Set (CMYK_OrGr), not CMYK"},
+        {"inks.icc",
+         {.inkSetName = "CMYK_OrGr", .inkSet = 1},
+         true,
+         "Profile is designed for a different Ink Set (CMYK_OrGr), not CMYK"},
         {"last.icc", {.resolution = 150, .category = "BAD"}, true, "Incorrect/Missing Profile"},
         {"", {}, true, "Incorrect/Missing Profile"},
     };
@@ -104,8 +103,7 @@ TEST_F(SettingsDialogTest, CheckProfileRules)
     EXPECT_EQ(form.lblInksetLine->text(), "Inkset P: 0  C: 0");
 }
 
-TEST_F(SettingsDialogTest, PresetsStoreOverwriteEmptyRemoveAndShortValues)
-{
+TEST_F(SettingsDialogTest, PresetsStoreOverwriteEmptyRemoveAndShortValues) {
     Tfsettings form(d);
     form.ShowSettings();
     const auto stored = [&](const char* name) { return store.readBinary(kPresetKey, name); };
@@ -174,8 +172,7 @@ TEST_F(SettingsDialogTest, PresetsStoreOverwriteEmptyRemoveAndShortValues)
     EXPECT_FALSE(RecordSaved()) << "presets never save the record itself";
 }
 
-TEST_F(SettingsDialogTest, PrintModeRadiosAndFindClosest)
-{
+TEST_F(SettingsDialogTest, PrintModeRadiosAndFindClosest) {
     Tfsettings form(d);
     form.ShowSettings();
     // Nothing to find: the warning.
@@ -202,15 +199,14 @@ TEST_F(SettingsDialogTest, PrintModeRadiosAndFindClosest)
     EXPECT_EQ(form.edProfile->text().toStdString(), draft.string());
 }
 
-TEST_F(SettingsDialogTest, DitherRadiosNoiseAndScreenAngles)
-{
+TEST_F(SettingsDialogTest, DitherRadiosNoiseAndScreenAngles) {
     Tfsettings form(d);
     form.ShowSettings();
     form.show();
     form.PageControl->setCurrentIndex(3);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    const char* titles[] = {"Error Diffusion", "Ordered Dither", "Fine Dispersed Dot Screen",
-                            "Clustered Dot Screen", "Custom Screen", "Multi-Custom Screen"};
+    const char* titles[] = {"Error Diffusion",      "Ordered Dither", "Fine Dispersed Dot Screen",
+                            "Clustered Dot Screen", "Custom Screen",  "Multi-Custom Screen"};
     for (int m = 5; m >= 0; --m) {
         SCOPED_TRACE(m);
         form.rbDither[m]->click();
@@ -248,8 +244,7 @@ TEST_F(SettingsDialogTest, DitherRadiosNoiseAndScreenAngles)
     EXPECT_EQ(form.PreviewPicture().at(70, 154).r, 255);
 }
 
-TEST_F(SettingsDialogTest, GcrPresetsModesAndCustomGcr)
-{
+TEST_F(SettingsDialogTest, GcrPresetsModesAndCustomGcr) {
     Tfsettings form(d);
     d.Data.Ucr.MaxInk = 900;
     d.Profile.ucr.MaxInk = 900;
@@ -297,8 +292,7 @@ TEST_F(SettingsDialogTest, GcrPresetsModesAndCustomGcr)
     for (QRadioButton* b : form.rbGcr) EXPECT_FALSE(b->isChecked()) << "Heavy is none of the four";
 }
 
-TEST_F(SettingsDialogTest, CancelKeepsChangesInMemoryAndWritesNothing)
-{
+TEST_F(SettingsDialogTest, CancelKeepsChangesInMemoryAndWritesNothing) {
     Tfsettings form(d);
     form.ShowSettings();
     QTest::mouseClick(form.rbGcr[0], Qt::LeftButton);  // Total
@@ -310,8 +304,7 @@ TEST_F(SettingsDialogTest, CancelKeepsChangesInMemoryAndWritesNothing)
     EXPECT_FALSE(RecordSaved());
 }
 
-TEST_F(SettingsDialogTest, OkSavesOrAsksAboutTheProblem)
-{
+TEST_F(SettingsDialogTest, OkSavesOrAsksAboutTheProblem) {
     // A fitting profile: no question, saved, closed with OK.
     {
         d.Data.ProfileName.set(WriteProfile("ok.icc", {}).string());
@@ -347,8 +340,7 @@ TEST_F(SettingsDialogTest, OkSavesOrAsksAboutTheProblem)
     }
 }
 
-TEST_F(SettingsDialogTest, ResetDefaultAsksAndHelpRereadsTheRecord)
-{
+TEST_F(SettingsDialogTest, ResetDefaultAsksAndHelpRereadsTheRecord) {
     Tfsettings form(d);
     d.Data.ProfileName.set("some.icc");
     d.Data.DitherMethod = 4;
@@ -371,8 +363,7 @@ TEST_F(SettingsDialogTest, ResetDefaultAsksAndHelpRereadsTheRecord)
     EXPECT_EQ(form.spNoise->value(), 21);
 }
 
-TEST_F(SettingsDialogTest, AdvancedMenuSwitchesAndDebugPrintMode)
-{
+TEST_F(SettingsDialogTest, AdvancedMenuSwitchesAndDebugPrintMode) {
     Tfsettings form(d);
     form.ShowSettings();
     const struct {
@@ -415,8 +406,7 @@ TEST_F(SettingsDialogTest, AdvancedMenuSwitchesAndDebugPrintMode)
     EXPECT_DOUBLE_EQ(written.contrast, 0.25);
 }
 
-TEST_F(SettingsDialogTest, MediaSizesOrientationRollsAndInkSets)
-{
+TEST_F(SettingsDialogTest, MediaSizesOrientationRollsAndInkSets) {
     Tfsettings form(d);
     Tfcustomform& m = *form.CustomForm;
     d.Data.RollWidthIndex = 3;
@@ -475,8 +465,7 @@ TEST_F(SettingsDialogTest, MediaSizesOrientationRollsAndInkSets)
     EXPECT_EQ(form.lblStatus->text(), "Profile is designed for a different Ink Set (CMYK), not CMYK_OrGr");
 }
 
-TEST_F(SettingsDialogTest, TypedResolutionUpdatesAtEveryKeystroke)
-{
+TEST_F(SettingsDialogTest, TypedResolutionUpdatesAtEveryKeystroke) {
     d.Data.ProfileName.set(WriteProfile("ok.icc", {}).string());
     Tfsettings form(d);
     form.ShowSettings();
@@ -494,8 +483,7 @@ TEST_F(SettingsDialogTest, TypedResolutionUpdatesAtEveryKeystroke)
     EXPECT_TRUE(form.ProfileProblem());
 }
 
-TEST_F(SettingsDialogTest, OutputPageQueueQuestionsAndOutputFile)
-{
+TEST_F(SettingsDialogTest, OutputPageQueueQuestionsAndOutputFile) {
     test::ScopedEnv server("CUPS_SERVER", (w.home.path() / "no-cupsd.sock").string());
     Tfsettings form(d);
     form.ShowSettings();
@@ -539,8 +527,7 @@ TEST_F(SettingsDialogTest, OutputPageQueueQuestionsAndOutputFile)
     EXPECT_EQ(d.Data.PrinterIndex, -1);
 }
 
-TEST_F(SettingsDialogTest, SendFileSpoolsTheChosenFileToTheChosenQueue)
-{
+TEST_F(SettingsDialogTest, SendFileSpoolsTheChosenFileToTheChosenQueue) {
     std::unique_ptr<test::PrivateCupsd> cupsd;
     try {
         cupsd = std::make_unique<test::PrivateCupsd>();
@@ -549,7 +536,9 @@ TEST_F(SettingsDialogTest, SendFileSpoolsTheChosenFileToTheChosenQueue)
     }
     test::ByteCapture& capture = cupsd->addRawSocketQueue("nj4");
     const auto file = host / "saved.prn";
-    const std::string bytes = "\x1b" "E saved printer bytes \x1b%-12345X";
+    const std::string bytes =
+        "\x1b"
+        "E saved printer bytes \x1b%-12345X";
     std::ofstream(file, std::ios::binary) << bytes;
 
     Tfsettings form(d);
@@ -569,8 +558,7 @@ TEST_F(SettingsDialogTest, SendFileSpoolsTheChosenFileToTheChosenQueue)
     EXPECT_EQ(capture.bytes(), std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
 }
 
-TEST_F(SettingsDialogTest, SelectProfileAppliesTheChosenFile)
-{
+TEST_F(SettingsDialogTest, SelectProfileAppliesTheChosenFile) {
     const auto profile = WriteProfile("draft.icc", {.resolution = 150, .output = "DRAFT"});
     Tfsettings form(d);
     form.ShowSettings();
@@ -599,8 +587,7 @@ TEST_F(SettingsDialogTest, SelectProfileAppliesTheChosenFile)
     EXPECT_FALSE(form.ProfileProblem());
 }
 
-TEST_F(SettingsDialogTest, PropertiesPresetsSetTheModeWithoutSearching)
-{
+TEST_F(SettingsDialogTest, PropertiesPresetsSetTheModeWithoutSearching) {
     WriteProfile("draft.icc", {.resolution = 150, .output = "DRAFT"});
     Tfsettings form(d);
     form.ShowSettings();

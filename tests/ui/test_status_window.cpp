@@ -149,7 +149,8 @@ TEST_F(StatusWindowJob, SampleJobDrivesTheWindowWithTheModelsTextsAndPictures) {
     const status::RgbPicture& composite = model.compositePicture();
     for (const auto [x, y] : {std::pair{0, 0}, std::pair{p.width - 1, 0}, std::pair{p.width / 2, p.height - 1}}) {
         const std::size_t i = std::size_t(y) * p.width + x;
-        EXPECT_EQ(composite.at(x, y), status::compositePixel(p.planes[1][i], p.planes[2][i], p.planes[3][i], p.planes[0][i]));
+        EXPECT_EQ(composite.at(x, y),
+                  status::compositePixel(p.planes[1][i], p.planes[2][i], p.planes[3][i], p.planes[0][i]));
     }
     EXPECT_GT(composite.at(0, 0).r, 230);
     EXPECT_LT(composite.at(p.width - 1, 0).r, composite.at(0, 0).r);
@@ -256,12 +257,13 @@ protected:
     // Black none, cyan full, magenta half, yellow none; orange, green a ramp.
     std::array<std::vector<std::uint8_t>, kInkChannels> planes{{
         std::vector<std::uint8_t>(kPw * kPh, 255),
-        std::vector<std::uint8_t>(kPw * kPh, 0),
-        std::vector<std::uint8_t>(kPw * kPh, 128),
-        std::vector<std::uint8_t>(kPw * kPh, 255),
+        std::vector<std::uint8_t>(kPw* kPh, 0),
+        std::vector<std::uint8_t>(kPw* kPh, 128),
+        std::vector<std::uint8_t>(kPw* kPh, 255),
         {0, 40, 80, 120, 160, 200, 240, 255},
         {255, 200, 150, 100, 50, 25, 5, 0},
-        {}, {},
+        {},
+        {},
     }};
     status::PreviewView preview;
     status::StatusModel model;
@@ -303,7 +305,7 @@ TEST_F(StatusWindowForm, SeparationViewColoursFollowTheInkAndGrayscale) {
         const char* radio;
         int ink;
     };
-    const Case cases[] = {{"rbcyan", 1},  {"rbmagenta", 2}, {"rbyellow", 3}, {"rbblack", 0},
+    const Case cases[] = {{"rbcyan", 1},   {"rbmagenta", 2}, {"rbyellow", 3}, {"rbblack", 0},
                           {"rborange", 4}, {"rbgreen", 5},   {"rbred", 0}};
     for (bool gray : {false, true}) {
         auto* box = child<QCheckBox>(*form, "cbgrayscale");
@@ -368,7 +370,8 @@ TEST_F(StatusWindowForm, DetailsToggleQueueAndHostWindows) {
     std::vector<std::string> opened;
     QueueServices queue;
     queue.listPrinters = [] {
-        return std::vector<platform::PrinterEntry>{{"draft", "file:///dev/null", false}, {"nj4", "socket://p:9100", true}};
+        return std::vector<platform::PrinterEntry>{{"draft", "file:///dev/null", false},
+                                                   {"nj4", "socket://p:9100", true}};
     };
     queue.openPage = [&](const std::string& page) {
         opened.push_back(page);

@@ -42,9 +42,12 @@ public:
     JobInfo Run() {
         info_.fileBytes = static_cast<std::int64_t>(b_.size());
         while (pos_ < b_.size()) {
-            if (b_[pos_] == kEsc) Escape();
-            else if (hpgl_) VectorCommandText();
-            else throw DecodeError(pos_, "unexpected byte " + Hex(b_[pos_]) + " outside a command");
+            if (b_[pos_] == kEsc)
+                Escape();
+            else if (hpgl_)
+                VectorCommandText();
+            else
+                throw DecodeError(pos_, "unexpected byte " + Hex(b_[pos_]) + " outside a command");
         }
         Finish();
         if (pageOpen_) ClosePage();
@@ -123,17 +126,19 @@ private:
         const Item& last = items.back();
         const auto is = [&](std::uint8_t p, std::uint8_t g) { return param == p && group == g; };
         if (param == '%' && group == 0) {
-            if (last.letter == 'B') hpgl_ = true;
-            else if (last.letter == 'A') hpgl_ = false;
+            if (last.letter == 'B')
+                hpgl_ = true;
+            else if (last.letter == 'A')
+                hpgl_ = false;
             return;
         }
         if (is('*', 'r')) {
             switch (last.letter) {
-                case 'S': RasterWidth(start, last.value); return;
-                case 'T': info_.rasterHeight = last.value; return;
-                case 'A': info_.rasterStarted = pageOpen_ = true; return;
-                case 'C': EndRaster(start); return;
-                default: return;
+            case 'S': RasterWidth(start, last.value); return;
+            case 'T': info_.rasterHeight = last.value; return;
+            case 'A': info_.rasterStarted = pageOpen_ = true; return;
+            case 'C': EndRaster(start); return;
+            default: return;
             }
         }
         if (is('*', 't')) {
@@ -145,15 +150,18 @@ private:
             return;
         }
         if (is('*', 'b')) {
-            if (last.letter == 'M') info_.compression = last.value;
-            else if (last.letter == 'V' || last.letter == 'W') Plane(start, last.value, last.letter == 'W');
+            if (last.letter == 'M')
+                info_.compression = last.value;
+            else if (last.letter == 'V' || last.letter == 'W')
+                Plane(start, last.value, last.letter == 'W');
             return;
         }
     }
 
     void RasterWidth(std::size_t start, std::int64_t w) {
         if (w < 0 || w > kMaxRasterWidth)
-            throw DecodeError(start, "raster width " + std::to_string(w) + " outside 0.." + std::to_string(kMaxRasterWidth));
+            throw DecodeError(start,
+                              "raster width " + std::to_string(w) + " outside 0.." + std::to_string(kMaxRasterWidth));
         info_.rasterWidth = w;
     }
 
@@ -164,16 +172,15 @@ private:
 
     void Plane(std::size_t start, std::int64_t count, bool closesRow) {
         if (info_.rasterWidth < 0) throw DecodeError(start, "plane transfer before the raster width");
-        if (info_.compression != 2)
-            throw DecodeError(start, "plane transfer without compression method 2 (PackBits)");
+        if (info_.compression != 2) throw DecodeError(start, "plane transfer without compression method 2 (PackBits)");
         if (count < 0 || static_cast<std::uint64_t>(count) > b_.size() - pos_)
             throw DecodeError(start, "plane transfer of " + std::to_string(count) + " bytes, but only " +
                                          std::to_string(b_.size() - pos_) + " are left");
         if (planesInRow_ >= kMaxPlanesPerRow) throw DecodeError(start, "more than 8 planes in one row");
         const std::size_t capacity = PackedRowBytes(info_.rasterWidth, dotMode_ ? dotMode_ : 2);
         unpacked_.resize(std::max<std::size_t>(capacity, 1));
-        const std::ptrdiff_t n = UnpackBits(b_.data() + pos_, static_cast<std::size_t>(count), unpacked_.data(),
-                                            capacity);
+        const std::ptrdiff_t n =
+            UnpackBits(b_.data() + pos_, static_cast<std::size_t>(count), unpacked_.data(), capacity);
         if (n < 0)
             throw DecodeError(pos_, "PackBits data runs past its plane of " + std::to_string(count) +
                                         " bytes or past a row of " + std::to_string(info_.rasterWidth) + " dots");
@@ -201,7 +208,8 @@ private:
     }
 
     void CloseRow(std::size_t start) {
-        if (info_.rows == 0) info_.planesPerRow = planesInRow_;
+        if (info_.rows == 0)
+            info_.planesPerRow = planesInRow_;
         else if (planesInRow_ != info_.planesPerRow)
             throw DecodeError(start, "row " + std::to_string(info_.rows) + " has " + std::to_string(planesInRow_) +
                                          " planes, the rows before it " + std::to_string(info_.planesPerRow));
@@ -252,8 +260,8 @@ private:
     void VectorMeaning(std::size_t start, const std::string& m, const std::vector<std::int64_t>& p) {
         auto need = [&](std::size_t n) {
             if (p.size() != n)
-                throw DecodeError(start, m + " with " + std::to_string(p.size()) + " parameters, expected " +
-                                             std::to_string(n));
+                throw DecodeError(
+                    start, m + " with " + std::to_string(p.size()) + " parameters, expected " + std::to_string(n));
         };
         if (m == "PS") {
             need(2);
@@ -286,12 +294,10 @@ private:
     }
 
     void Finish() {
-        if (!info_.reset && !info_.rasterStarted)
-            throw DecodeError(0, "not a NovaJet 4 printer file (no job header)");
+        if (!info_.reset && !info_.rasterStarted) throw DecodeError(0, "not a NovaJet 4 printer file (no job header)");
         if (planesInRow_ != 0) throw DecodeError(pos_, "the file ends inside a row");
         if (!info_.rasterStarted) throw DecodeError(pos_, "the file ends before raster graphics start (truncated)");
-        if (!info_.rasterEnded)
-            throw DecodeError(pos_, "the file ends before the end of raster graphics (truncated)");
+        if (!info_.rasterEnded) throw DecodeError(pos_, "the file ends before the end of raster graphics (truncated)");
         info_.dotMode = dotMode_;
     }
 

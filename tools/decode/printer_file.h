@@ -25,7 +25,7 @@ private:
 };
 
 struct VectorCommand {
-    bool move = false;  // pen up (PU;PA) or draw (PD)
+    bool move = false;   // pen up (PU;PA) or draw (PD)
     std::int64_t x = 0;  // plotter units, in the order written
     std::int64_t y = 0;
 };
@@ -54,7 +54,7 @@ struct JobInfo {
     std::int32_t planesPerRow = 0;
     std::int64_t planeBytes = 0;  // compressed plane bytes
     std::int64_t fileBytes = 0;
-    std::int32_t dotMode = 0;     // 1 or 2 bits per pixel (stated or inferred)
+    std::int32_t dotMode = 0;  // 1 or 2 bits per pixel (stated or inferred)
     bool dotModeInferred = false;
     bool dotModeAmbiguous = false;  // the plane sizes fit both; one bit assumed
     // Trailer

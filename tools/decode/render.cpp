@@ -27,20 +27,19 @@ std::vector<InkColour> InksOf(std::int32_t inkSet) {
                     y = Full("Y", 1, 0.93, 0), o = Full("O", 1, 0.5, 0), g = Full("G", 0, 0.6, 0.25),
                     r = Full("R", 0.85, 0.1, 0.1), b = Full("B", 0.1, 0.1, 0.7);
     switch (inkSet) {
-        case 2: return {k, c, m, y, Lighter("LC", c, 0.35), Lighter("LM", m, 0.35), r, b};
-        case 3: return {k, c, m, y, o, g, Lighter("LC", c, 0.35), Lighter("LM", m, 0.35)};
-        case 4:
-            return {k, c, m, y, Lighter("MC", c, 0.6), Lighter("MM", m, 0.6), Lighter("LC", c, 0.3),
-                    Lighter("LM", m, 0.3)};
-        default: return {k, c, m, y, o, g, r, b};
+    case 2: return {k, c, m, y, Lighter("LC", c, 0.35), Lighter("LM", m, 0.35), r, b};
+    case 3: return {k, c, m, y, o, g, Lighter("LC", c, 0.35), Lighter("LM", m, 0.35)};
+    case 4:
+        return {k, c, m, y, Lighter("MC", c, 0.6), Lighter("MM", m, 0.6), Lighter("LC", c, 0.3), Lighter("LM", m, 0.3)};
+    default: return {k, c, m, y, o, g, r, b};
     }
 }
 
 std::int32_t GuessInkSet(std::int32_t planes) {
     switch (planes) {
-        case 6: return 2;
-        case 8: return 4;
-        default: return 0;
+    case 6: return 2;
+    case 8: return 4;
+    default: return 0;
     }
 }
 
@@ -51,7 +50,8 @@ PlaneLayout LayoutFor(std::int32_t planesPerRow, std::int32_t inkSet) {
     layout.inkSet = inkSet >= 0 ? inkSet : GuessInkSet(planesPerRow);
     layout.inks = InksOf(layout.inkSet);
     for (int i = 0; i < planesPerRow; ++i) layout.channelAt.push_back(i);
-    if ((layout.inkSet == 3 || layout.inkSet == 4) && planesPerRow == kChannels) layout.channelAt = {0, 1, 2, 3, 7, 4, 5, 6};
+    if ((layout.inkSet == 3 || layout.inkSet == 4) && planesPerRow == kChannels)
+        layout.channelAt = {0, 1, 2, 3, 7, 4, 5, 6};
     return layout;
 }
 
@@ -72,8 +72,7 @@ JobInfo RenderPrinterFile(std::span<const std::uint8_t> bytes, const RenderOptio
     using platform::PngColour;
     using platform::PngWriter;
     std::unique_ptr<PngWriter> picture;
-    if (!options.picture.empty())
-        picture = std::make_unique<PngWriter>(options.picture, width, height, PngColour::Rgb);
+    if (!options.picture.empty()) picture = std::make_unique<PngWriter>(options.picture, width, height, PngColour::Rgb);
     std::vector<std::unique_ptr<PngWriter>> planes;
     if (!options.planesDir.empty()) {
         std::filesystem::create_directories(options.planesDir);
@@ -113,7 +112,8 @@ JobInfo RenderPrinterFile(std::span<const std::uint8_t> bytes, const RenderOptio
             }
         }
         if (picture) {
-            for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<std::uint8_t>(std::lround(255.0 * light[i]));
+            for (std::size_t i = 0; i < rgb.size(); ++i)
+                rgb[i] = static_cast<std::uint8_t>(std::lround(255.0 * light[i]));
             picture->writeRow(rgb.data());
         }
     });
@@ -141,7 +141,9 @@ std::string DescribeJob(const JobInfo& info) {
             << " dpi along (from the plot length)";
     out << "\n";
     line("Pass mode code:") << info.passCode << "\n";
-    line("Direction:") << (info.directionCode == 1 ? "one direction" : info.directionCode == 2 ? "both directions" : "not set")
+    line("Direction:") << (info.directionCode == 1   ? "one direction"
+                           : info.directionCode == 2 ? "both directions"
+                                                     : "not set")
                        << " (code " << info.directionCode << ")\n";
     line("Compression:") << "method " << info.compression << (info.compression == 2 ? " (PackBits)" : "") << "\n";
     line("Rows:") << info.rows << "\n";

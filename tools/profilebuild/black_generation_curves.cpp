@@ -27,7 +27,8 @@ std::pair<Curve, Curve> curvePair(std::array<double, kLevels> darkness) {
         double amount = 255.0;
         for (int a = 0; a < kLevels; ++a) {
             if (darkness[a] >= d) {
-                if (a == 0) amount = 0.0;
+                if (a == 0)
+                    amount = 0.0;
                 else {
                     double span = darkness[a] - darkness[a - 1];
                     amount = a - 1 + (span > 0 ? (d - darkness[a - 1]) / span : 1.0);
@@ -83,7 +84,10 @@ std::array<Curve, 8> blackGenerationCurves(const ForwardModel& model) {
                 // Beyond the grey path: continue straight to full darkness at full ink.
                 double atReach = 255.0;
                 for (int d = 0; d < kLevels; ++d)
-                    if (mix[d][ink] >= reach) { atReach = d; break; }
+                    if (mix[d][ink] >= reach) {
+                        atReach = d;
+                        break;
+                    }
                 dark = atReach + (255.0 - atReach) * (want - reach) / std::max(1e-9, 1.0 - reach);
             }
             colour[ink][a] = dark;

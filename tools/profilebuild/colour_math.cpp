@@ -33,8 +33,7 @@ Vec3 labToXyz(const Vec3& lab, const Vec3& white) {
 }
 
 double deltaE76(const Vec3& a, const Vec3& b) {
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                     (a[2] - b[2]) * (a[2] - b[2]));
+    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
 }
 
 // CIEDE2000 with kL = kC = kH = 1 (Sharma, Wu and Dalal's formulation).
@@ -57,16 +56,20 @@ double deltaE2000(const Vec3& lab1, const Vec3& lab2) {
     double dhp = 0.0;
     if (C1p * C2p != 0.0) {
         dhp = h2p - h1p;
-        if (dhp > 180.0) dhp -= 360.0;
-        else if (dhp < -180.0) dhp += 360.0;
+        if (dhp > 180.0)
+            dhp -= 360.0;
+        else if (dhp < -180.0)
+            dhp += 360.0;
     }
     const double dHp = 2.0 * std::sqrt(C1p * C2p) * std::sin(radians(dhp / 2.0));
 
     const double Lbarp = (L1 + L2) / 2.0, Cbarp = (C1p + C2p) / 2.0;
     double hbarp = h1p + h2p;
     if (C1p * C2p != 0.0) {
-        if (std::fabs(h1p - h2p) <= 180.0) hbarp /= 2.0;
-        else hbarp = (h1p + h2p < 360.0) ? (hbarp + 360.0) / 2.0 : (hbarp - 360.0) / 2.0;
+        if (std::fabs(h1p - h2p) <= 180.0)
+            hbarp /= 2.0;
+        else
+            hbarp = (h1p + h2p < 360.0) ? (hbarp + 360.0) / 2.0 : (hbarp - 360.0) / 2.0;
     }
     const double T = 1.0 - 0.17 * std::cos(radians(hbarp - 30.0)) + 0.24 * std::cos(radians(2.0 * hbarp)) +
                      0.32 * std::cos(radians(3.0 * hbarp + 6.0)) - 0.20 * std::cos(radians(4.0 * hbarp - 63.0));
@@ -87,18 +90,14 @@ namespace {
 using Matrix = std::array<std::array<double, 3>, 3>;
 
 // Linear sRGB to XYZ (D65), and Bradford adaptation D65 -> D50.
-constexpr Matrix kSrgbToXyz{{{0.4124564, 0.3575761, 0.1804375},
-                             {0.2126729, 0.7151522, 0.0721750},
-                             {0.0193339, 0.1191920, 0.9503041}}};
-constexpr Matrix kXyzToSrgb{{{3.2404542, -1.5371385, -0.4985314},
-                             {-0.9692660, 1.8760108, 0.0415560},
-                             {0.0556434, -0.2040259, 1.0572252}}};
-constexpr Matrix kD65ToD50{{{1.0478112, 0.0228866, -0.0501270},
-                            {0.0295424, 0.9904844, -0.0170491},
-                            {-0.0092345, 0.0150436, 0.7521316}}};
-constexpr Matrix kD50ToD65{{{0.9555766, -0.0230393, 0.0631636},
-                            {-0.0282895, 1.0099416, 0.0210077},
-                            {0.0122982, -0.0204830, 1.3299098}}};
+constexpr Matrix kSrgbToXyz{
+    {{0.4124564, 0.3575761, 0.1804375}, {0.2126729, 0.7151522, 0.0721750}, {0.0193339, 0.1191920, 0.9503041}}};
+constexpr Matrix kXyzToSrgb{
+    {{3.2404542, -1.5371385, -0.4985314}, {-0.9692660, 1.8760108, 0.0415560}, {0.0556434, -0.2040259, 1.0572252}}};
+constexpr Matrix kD65ToD50{
+    {{1.0478112, 0.0228866, -0.0501270}, {0.0295424, 0.9904844, -0.0170491}, {-0.0092345, 0.0150436, 0.7521316}}};
+constexpr Matrix kD50ToD65{
+    {{0.9555766, -0.0230393, 0.0631636}, {-0.0282895, 1.0099416, 0.0210077}, {0.0122982, -0.0204830, 1.3299098}}};
 
 Vec3 times(const Matrix& m, const Vec3& v) {
     return {m[0][0] * v[0] + m[0][1] * v[1] + m[0][2] * v[2], m[1][0] * v[0] + m[1][1] * v[1] + m[1][2] * v[2],

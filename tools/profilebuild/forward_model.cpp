@@ -35,7 +35,7 @@ bool isPaper(const Patch& p) {
 ForwardModel ForwardModel::fit(const std::vector<Patch>& patches, const FitOptions& options) {
     if (static_cast<int>(patches.size()) < kMinPatches)
         throw MeasurementError("too few patches to fit a printer model: " + std::to_string(patches.size()) +
-                                 ", at least " + std::to_string(kMinPatches) + " are needed");
+                               ", at least " + std::to_string(kMinPatches) + " are needed");
     for (const auto& p : patches)
         if (p.ink[4] != 0.0 || p.ink[5] != 0.0)
             throw MeasurementError("patch " + p.id + " uses a fifth or sixth ink; the model covers C, M, Y, K");
@@ -70,8 +70,10 @@ ForwardModel ForwardModel::fit(const std::vector<Patch>& patches, const FitOptio
     const bool parallel = options.threads != 1;
     for (int c = 0; c < 3; ++c) {
         auto job = [&, c] { grids[c] = fitGrid(samples[c], settings); };
-        if (parallel) workers.emplace_back(job);
-        else job();
+        if (parallel)
+            workers.emplace_back(job);
+        else
+            job();
     }
     for (auto& w : workers) w.join();
 
@@ -182,7 +184,8 @@ ForwardModel ForwardModel::load(const std::filesystem::path& file) {
     if (in.peek() != std::char_traits<char>::eof()) {
         char tag[8];
         std::string digits(kBuildIdDigits, '\0');
-        if (!in.read(tag, 8) || std::memcmp(tag, kBuildIdTag, 8) != 0 || !in.read(digits.data(), std::streamsize(kBuildIdDigits)))
+        if (!in.read(tag, 8) || std::memcmp(tag, kBuildIdTag, 8) != 0 ||
+            !in.read(digits.data(), std::streamsize(kBuildIdDigits)))
             fail();
         model.buildId_ = digits;
         if (in.peek() != std::char_traits<char>::eof()) fail();

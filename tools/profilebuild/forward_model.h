@@ -20,13 +20,13 @@
 
 namespace nj4::profilebuild {
 
-constexpr int kModelInks = 4;  // C, M, Y, K
+constexpr int kModelInks = 4;                         // C, M, Y, K
 using InkFractions = std::array<double, kModelInks>;  // ink fractions 0..1 in the order C, M, Y, K
 
 struct FitOptions {
-    int gridSize = 9;           // nodes per ink axis of the finest grid
-    double smoothness = 3e-3;   // weight of the curvature term
-    int threads = 0;            // 0 = hardware threads
+    int gridSize = 9;          // nodes per ink axis of the finest grid
+    double smoothness = 3e-3;  // weight of the curvature term
+    int threads = 0;           // 0 = hardware threads
 };
 
 class ForwardModel {
@@ -36,12 +36,12 @@ public:
     static constexpr int kMinPatches = 20;
     static ForwardModel fit(const std::vector<Patch>& patches, const FitOptions& options = {});
 
-    Vec3 lab(const InkFractions& inks) const;            // L*a*b* against D50, as the measurements
-    Vec3 xyz(const InkFractions& inks) const;            // absolute XYZ, Y of a perfect white = 100
+    Vec3 lab(const InkFractions& inks) const;  // L*a*b* against D50, as the measurements
+    Vec3 xyz(const InkFractions& inks) const;  // absolute XYZ, Y of a perfect white = 100
     // XYZ relative to the paper: Y of the paper = 1, X and Z keep the paper's colour.
     Vec3 printXyz(const InkFractions& inks) const;
     const Vec3& paperXyz() const { return paper_; }  // measured paper white (Y of a perfect white = 100)
-    Vec3 paperWhite() const;                      // the paper white with Y = 1
+    Vec3 paperWhite() const;                         // the paper white with Y = 1
 
     int gridSize() const { return size_; }
 

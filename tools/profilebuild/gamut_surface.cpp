@@ -70,7 +70,10 @@ ChromaLimit::ChromaLimit(const std::vector<SurfaceSample>& surface)
     }
     for (int h = 0; h < kHueBins; ++h) {
         for (int j = 0; j < kLightnessBins; ++j) {
-            if (j < jBlack || j > jWhite) { bin(j, h) = 0.0; continue; }
+            if (j < jBlack || j > jWhite) {
+                bin(j, h) = 0.0;
+                continue;
+            }
             if (bin(j, h) >= 0) continue;
             int lo = j - 1, hi = j + 1;
             while (lo >= jBlack && bin(lo, h) < 0) --lo;
@@ -170,11 +173,9 @@ nj4::GamutGrid gamutBoundary(const std::vector<SurfaceSample>& surface, double b
     for (int e = 0; e < nj4::kGamutSteps; ++e) nj4::FillHueGaps(grid, e);
     grid.blackJ = blackJ;
     for (int e = 0; e < nj4::kGamutSteps; ++e)
-        for (int pass = 0; pass < kSmoothPasses && nj4::SmoothHueBand(grid, e, kSmoothAngle); ++pass) {
-        }
+        for (int pass = 0; pass < kSmoothPasses && nj4::SmoothHueBand(grid, e, kSmoothAngle); ++pass) {}
     for (int h = 0; h < nj4::kGamutSteps; ++h)
-        for (int pass = 0; pass < kSmoothPasses && nj4::SmoothElevationColumn(grid, h, kSmoothAngle, blackJ); ++pass) {
-        }
+        for (int pass = 0; pass < kSmoothPasses && nj4::SmoothElevationColumn(grid, h, kSmoothAngle, blackJ); ++pass) {}
     return grid;
 }
 

@@ -49,9 +49,9 @@ private:
         double J, C, distance2;
     };
     Nearest nearest(const nj4::Jab& target) const;
-    static constexpr int kBinsPerJ = 2;                       // J 0, 0.5, ... 100
+    static constexpr int kBinsPerJ = 2;  // J 0, 0.5, ... 100
     static constexpr int kLightnessBins = 100 * kBinsPerJ + 1;
-    static constexpr int kHueBins = 360;                      // 1 degree each
+    static constexpr int kHueBins = 360;  // 1 degree each
     double& bin(int j, int h) { return chroma_[j * kHueBins + h]; }
     double bin(int j, int h) const { return chroma_[j * kHueBins + h]; }
     static double interpolate(const std::vector<double>& bins, double J, double hue);

@@ -15,8 +15,8 @@ namespace nj4::profilebuild {
 
 namespace {
 
-constexpr int kCubeSteps = 9;      // RGB cube samples per axis
-constexpr int kGreySteps = 52;     // grey ramp samples (every fifth level)
+constexpr int kCubeSteps = 9;   // RGB cube samples per axis
+constexpr int kGreySteps = 52;  // grey ramp samples (every fifth level)
 constexpr int kSweepSamples = 360;
 constexpr double kSweepRows[] = {0.25, 0.5, 0.75};  // tints, saturated hues, shades
 
@@ -36,8 +36,8 @@ std::array<double, 3> chartHue(double h, double v) {
 }
 
 // The display primaries and the inks of the printer's solid for each (C, M, Y).
-constexpr std::uint8_t kPrimaryRgb[6][3] = {{255, 0, 0}, {255, 255, 0}, {0, 255, 0},
-                                            {0, 255, 255}, {0, 0, 255}, {255, 0, 255}};
+constexpr std::uint8_t kPrimaryRgb[6][3] = {{255, 0, 0},   {255, 255, 0}, {0, 255, 0},
+                                            {0, 255, 255}, {0, 0, 255},   {255, 0, 255}};
 constexpr bool kSolidInks[6][3] = {{0, 1, 1}, {0, 0, 1}, {1, 0, 1}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
 
 }  // namespace
@@ -159,12 +159,12 @@ GmaFigures GmaJudge::judge(const nj4::GmaSettings& g, const GmaWeights& w) const
 
 std::string describe(const GmaFigures& f) {
     char text[480];
-    std::snprintf(text, sizeof text,
-                  "printable CIEDE2000 mean %.2f 95%% %.2f, L* %+.2f, sweep hue error %.1f deg, plateaus %.0f deg, "
-                  "jumps %d, reversals %d, grey reversals %d, solids %.0f %%, C* %+.1f, hue gains %.2f-%.2f, score %.2f",
-                  f.printableMean, f.printableP95, f.lightnessShift, f.sweepHueError, f.plateauDegrees, f.jumps,
-                  f.reversals, f.greyReversals, 100.0 * f.solidUse, f.chromaChange, f.smallestHueGain, f.largestHueGain,
-                  f.score);
+    std::snprintf(
+        text, sizeof text,
+        "printable CIEDE2000 mean %.2f 95%% %.2f, L* %+.2f, sweep hue error %.1f deg, plateaus %.0f deg, "
+        "jumps %d, reversals %d, grey reversals %d, solids %.0f %%, C* %+.1f, hue gains %.2f-%.2f, score %.2f",
+        f.printableMean, f.printableP95, f.lightnessShift, f.sweepHueError, f.plateauDegrees, f.jumps, f.reversals,
+        f.greyReversals, 100.0 * f.solidUse, f.chromaChange, f.smallestHueGain, f.largestHueGain, f.score);
     return text;
 }
 

@@ -24,16 +24,16 @@
 namespace nj4::profilebuild {
 
 struct GmaFigures {
-    double printableMean = 0, printableP95 = 0;  // CIEDE2000 over the printable samples
-    double lightnessShift = 0;                   // mean L* of the print minus the source, printable samples
-    double sweepHueError = 0;                    // mean hue error over the three sweeps, degrees
-    double plateauDegrees = 0;                   // source hue collapsed into plateaus, all sweeps
-    int jumps = 0, reversals = 0;                // along the sweeps
-    int greyReversals = 0;                       // steps of the grey ramp that print darker than the one before
-    double solidUse = 0;                         // display primaries: share of their printer solid's inks, 0..1
-    double chromaChange = 0;                     // mean C*ab of the print minus the source, all cube samples
+    double printableMean = 0, printableP95 = 0;      // CIEDE2000 over the printable samples
+    double lightnessShift = 0;                       // mean L* of the print minus the source, printable samples
+    double sweepHueError = 0;                        // mean hue error over the three sweeps, degrees
+    double plateauDegrees = 0;                       // source hue collapsed into plateaus, all sweeps
+    int jumps = 0, reversals = 0;                    // along the sweeps
+    int greyReversals = 0;                           // steps of the grey ramp that print darker than the one before
+    double solidUse = 0;                             // display primaries: share of their printer solid's inks, 0..1
+    double chromaChange = 0;                         // mean C*ab of the print minus the source, all cube samples
     double largestHueGain = 1, smallestHueGain = 1;  // the hue shifts' gains between neighbouring anchors
-    double score = 0;                            // lower is better
+    double score = 0;                                // lower is better
 };
 
 // How much each figure weighs in the score.

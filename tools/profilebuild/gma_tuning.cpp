@@ -26,7 +26,7 @@ struct Axis {
 
 std::vector<Axis> axesFor(int intent) {
     std::vector<Axis> axes = {
-        {&GmaRecipe::gamma, -1, 0.40, 0.60, 0.02},     {&GmaRecipe::contrast, -1, 0.30, 0.50, 0.02},
+        {&GmaRecipe::gamma, -1, 0.40, 0.60, 0.02},      {&GmaRecipe::contrast, -1, 0.30, 0.50, 0.02},
         {&GmaRecipe::brightness, -1, 0.30, 0.60, 0.03}, {&GmaRecipe::clipping, -1, 0.60, 1.00, 0.04},
         {&GmaRecipe::cuspShare, -1, 0.30, 1.00, 0.10},  {&GmaRecipe::aboveBlack, -1, 0.0, 40.0, 5.0},
     };
@@ -86,8 +86,7 @@ GmaWeights intentWeights(int intent) {
         w.plateauDegrees = 0.2;
         w.jumpOrReversal = 4.0;
         break;
-    default:
-        break;
+    default: break;
     }
     return w;
 }

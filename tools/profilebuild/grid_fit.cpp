@@ -157,8 +157,10 @@ std::vector<double> fitGrid(const std::vector<GridSample>& samples, const GridFi
     int previous = 0;
     for (auto it = sizes.rbegin(); it != sizes.rend(); ++it) {
         const int size = *it;
-        if (x.empty()) x.assign(static_cast<std::size_t>(size) * size * size * size, mean);
-        else x = refine(x, previous, size);
+        if (x.empty())
+            x.assign(static_cast<std::size_t>(size) * size * size * size, mean);
+        else
+            x = refine(x, previous, size);
         solve(GridSystem(samples, size, settings.smoothness), x, settings.tolerance, settings.maxIterations);
         previous = size;
     }

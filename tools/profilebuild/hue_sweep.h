@@ -11,9 +11,9 @@
 namespace nj4::profilebuild {
 
 struct HueRun {
-    int first = 0, last = 0;      // samples
-    double sourceDegrees = 0;     // source hue covered
-    double printDegrees = 0;      // print hue covered
+    int first = 0, last = 0;   // samples
+    double sourceDegrees = 0;  // source hue covered
+    double printDegrees = 0;   // print hue covered
 };
 
 struct SweepCheck {

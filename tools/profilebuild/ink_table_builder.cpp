@@ -14,8 +14,8 @@ namespace nj4::profilebuild {
 
 namespace {
 
-constexpr int kLatticeSteps = 8;            // start points: 9^4 control points
-constexpr double kRetryDistance2 = 1.0;     // squared JAB distance that asks for a fresh start
+constexpr int kLatticeSteps = 8;         // start points: 9^4 control points
+constexpr double kRetryDistance2 = 1.0;  // squared JAB distance that asks for a fresh start
 constexpr char kHeaderText[] = "novajet4 profile build: CMYK ink table";
 
 struct StartPoint {

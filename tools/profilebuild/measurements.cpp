@@ -31,7 +31,10 @@ std::vector<std::string> splitCgatsWords(const std::string& text) {
     std::size_t i = 0;
     while (i < text.size()) {
         unsigned char ch = static_cast<unsigned char>(text[i]);
-        if (ch == ' ' || ch == '\t' || ch == '\r') { ++i; continue; }
+        if (ch == ' ' || ch == '\t' || ch == '\r') {
+            ++i;
+            continue;
+        }
         if (ch == '#') break;
         if (ch == '"') {
             std::size_t end = text.find('"', i + 1);
@@ -170,14 +173,13 @@ Patch Parser::readRow(const Line& line) const {
         if (inkColumn_[s] < 0) continue;
         double v = number(line, inkColumn_[s], fields_[inkColumn_[s]]);
         if (v < 0.0 || v > 100.0)
-            fail(line.number, "ink amount " + fields_[inkColumn_[s]] + " = " + line.words[inkColumn_[s]] +
-                                  " is outside 0..100 %");
+            fail(line.number,
+                 "ink amount " + fields_[inkColumn_[s]] + " = " + line.words[inkColumn_[s]] + " is outside 0..100 %");
         p.ink[s] = v;
     }
     if (xyzColumn_[0] >= 0) {
         for (int c = 0; c < 3; ++c) p.xyz[c] = number(line, xyzColumn_[c], fields_[xyzColumn_[c]]);
-        if (p.xyz[1] <= 0.0 || p.xyz[0] < 0.0 || p.xyz[2] < 0.0)
-            fail(line.number, "XYZ values must be positive");
+        if (p.xyz[1] <= 0.0 || p.xyz[0] < 0.0 || p.xyz[2] < 0.0) fail(line.number, "XYZ values must be positive");
     }
     if (labColumn_[0] >= 0) {
         for (int c = 0; c < 3; ++c) p.lab[c] = number(line, labColumn_[c], fields_[labColumn_[c]]);
@@ -224,7 +226,10 @@ MeasurementSet Parser::parse() {
     bool ended = false;
     for (++i; i < lines_.size(); ++i) {
         const Line& line = lines_[i];
-        if (line.words[0] == "END_DATA") { ended = true; break; }
+        if (line.words[0] == "END_DATA") {
+            ended = true;
+            break;
+        }
         Patch p = readRow(line);
         p.id = idColumn_ >= 0 ? line.words[idColumn_] : std::to_string(set.patches.size() + 1);
         if (!ids.insert(p.id).second) fail(line.number, "patch " + p.id + " appears twice");

@@ -28,10 +28,10 @@ struct Patch {
 };
 
 struct MeasurementSet {
-    std::string source;                  // file name, for messages
-    std::vector<std::string> inkNames;   // e.g. CMYK_C CMYK_M CMYK_Y CMYK_K
+    std::string source;                 // file name, for messages
+    std::vector<std::string> inkNames;  // e.g. CMYK_C CMYK_M CMYK_Y CMYK_K
     std::vector<Patch> patches;
-    std::string descriptor;              // DESCRIPTOR keyword, if any
+    std::string descriptor;  // DESCRIPTOR keyword, if any
     int inkCount() const { return static_cast<int>(inkNames.size()); }
 };
 

@@ -28,16 +28,14 @@ double wrapHalfTurn(double a)  // (-pi, pi]
     return a > kPi ? a - kTwoPi : a;
 }
 
-GmaSettings withShifts(const GmaSettings& g, const HueShifts& s)
-{
+GmaSettings withShifts(const GmaSettings& g, const HueShifts& s) {
     GmaSettings out = g;
     for (int n = 0; n < kGmaAnchorCount; ++n) out.anchors[n].params[kParamHueShift] = s[n];
     return out;
 }
 
 // Weight of each anchor's shift in the interpolated shift at `hue`.
-HueShifts anchorWeights(const GmaSettings& g, double hue)
-{
+HueShifts anchorWeights(const GmaSettings& g, double hue) {
     HueShifts w{};
     for (int n = 0; n < kGmaAnchorCount; ++n) {
         HueShifts unit{};
@@ -50,8 +48,7 @@ HueShifts anchorWeights(const GmaSettings& g, double hue)
 // The turn each primary needs (parameter units), as a piecewise linear
 // function of hue through the primaries, read at each anchor: the start of
 // the solve below.
-HueShifts sampledTurns(const GmaSettings& g, const PrimaryHues& display, const PrimaryHues& turn)
-{
+HueShifts sampledTurns(const GmaSettings& g, const PrimaryHues& display, const PrimaryHues& turn) {
     std::array<int, kPrimaries> order;
     std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(), [&](int a, int b) { return display[a] < display[b]; });
@@ -72,8 +69,7 @@ HueShifts sampledTurns(const GmaSettings& g, const PrimaryHues& display, const P
 }
 
 // Shifted hues keep their order: every anchor span still turns forwards.
-bool keepsOrder(const GmaSettings& g, const HueShifts& s)
-{
+bool keepsOrder(const GmaSettings& g, const HueShifts& s) {
     for (int n = 0; n < kGmaAnchorCount; ++n) {
         const int m = (n + 1) % kGmaAnchorCount;
         const double span = wrapTurn(g.anchors[m].hue - g.anchors[n].hue);
@@ -84,17 +80,15 @@ bool keepsOrder(const GmaSettings& g, const HueShifts& s)
 
 }  // namespace
 
-PrimaryHues displayPrimaryHues(const ColorState& colour)
-{
-    constexpr int kRgb[kPrimaries][3] = {{255, 0, 0}, {255, 255, 0}, {0, 255, 0},
-                                         {0, 255, 255}, {0, 0, 255}, {255, 0, 255}};
+PrimaryHues displayPrimaryHues(const ColorState& colour) {
+    constexpr int kRgb[kPrimaries][3] = {{255, 0, 0},   {255, 255, 0}, {0, 255, 0},
+                                         {0, 255, 255}, {0, 0, 255},   {255, 0, 255}};
     PrimaryHues h{};
     for (int i = 0; i < kPrimaries; ++i) h[i] = hueOf(RGB_To_JAB(colour, kRgb[i][0], kRgb[i][1], kRgb[i][2]));
     return h;
 }
 
-PrimaryHues printerPrimaryHues(const PrinterSpace& space)
-{
+PrimaryHues printerPrimaryHues(const PrinterSpace& space) {
     constexpr Control kInks[kPrimaries] = {{0, 1, 1, 0}, {0, 0, 1, 0}, {1, 0, 1, 0},
                                            {1, 0, 0, 0}, {1, 1, 0, 0}, {0, 1, 0, 0}};
     PrimaryHues h{};
@@ -102,8 +96,7 @@ PrimaryHues printerPrimaryHues(const PrinterSpace& space)
     return h;
 }
 
-HueShifts interpolatedHueShifts(const GmaSettings& g, const PrimaryHues& display, const PrimaryHues& printer)
-{
+HueShifts interpolatedHueShifts(const GmaSettings& g, const PrimaryHues& display, const PrimaryHues& printer) {
     PrimaryHues at{}, turn{};
     for (int i = 0; i < kPrimaries; ++i) {
         at[i] = wrapTurn(display[i]);
@@ -114,23 +107,22 @@ HueShifts interpolatedHueShifts(const GmaSettings& g, const PrimaryHues& display
     return keepsOrder(g, s) ? s : HueShifts{};
 }
 
-std::pair<double, double> hueShiftGains(const GmaSettings& g)
-{
+std::pair<double, double> hueShiftGains(const GmaSettings& g) {
     double lo = 1, hi = 1;
     for (int n = 0; n < kGmaAnchorCount; ++n) {
         const int m = (n + 1) % kGmaAnchorCount;
         const double span = wrapTurn(g.anchors[m].hue - g.anchors[n].hue);
         if (span <= 0) continue;
         const double gain =
-            (span + (g.anchors[m].params[kParamHueShift] - g.anchors[n].params[kParamHueShift]) * kHueShiftRange) / span;
+            (span + (g.anchors[m].params[kParamHueShift] - g.anchors[n].params[kParamHueShift]) * kHueShiftRange) /
+            span;
         lo = std::min(lo, gain);
         hi = std::max(hi, gain);
     }
     return {lo, hi};
 }
 
-HueShifts alignedHueShifts(const GmaSettings& g, const PrimaryHues& display, const PrimaryHues& printer)
-{
+HueShifts alignedHueShifts(const GmaSettings& g, const PrimaryHues& display, const PrimaryHues& printer) {
     PrimaryHues at{}, turn{};
     for (int i = 0; i < kPrimaries; ++i) {
         at[i] = wrapTurn(display[i]);

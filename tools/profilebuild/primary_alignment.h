@@ -23,8 +23,8 @@
 
 namespace nj4::profilebuild {
 
-constexpr int kPrimaries = 6;  // red, yellow, green, cyan, blue, magenta
-using PrimaryHues = std::array<double, kPrimaries>;  // radians
+constexpr int kPrimaries = 6;                           // red, yellow, green, cyan, blue, magenta
+using PrimaryHues = std::array<double, kPrimaries>;     // radians
 using HueShifts = std::array<double, kGmaAnchorCount>;  // anchor parameter values
 
 // JAB hues of RGB red, yellow, green, cyan, blue and magenta on the default display.

@@ -43,10 +43,10 @@ std::array<nj4::Jab, 6> printerPrimaries(const PrinterSpace& space) {
 PrimaryPull::PrimaryPull(const std::array<nj4::Jab, 6>& display, const std::array<nj4::Jab, 6>& printer,
                          const ChromaLimit& limit) {
     for (int i = 0; i < 6; ++i)
-        corners_[i] = {hueOf(display[i]), wrapHalfTurn(hueOf(printer[i]) - hueOf(display[i])),
-                       printer[i].J - display[i].J,
-                       std::hypot(printer[i].ac, printer[i].bc) / std::max(1.0, std::hypot(display[i].ac, display[i].bc)),
-                       std::max(kMinReach, limit.distanceOutside(display[i]))};
+        corners_[i] = {
+            hueOf(display[i]), wrapHalfTurn(hueOf(printer[i]) - hueOf(display[i])), printer[i].J - display[i].J,
+            std::hypot(printer[i].ac, printer[i].bc) / std::max(1.0, std::hypot(display[i].ac, display[i].bc)),
+            std::max(kMinReach, limit.distanceOutside(display[i]))};
     std::sort(corners_.begin(), corners_.end(), [](const Corner& a, const Corner& b) { return a.hue < b.hue; });
     // The turned primaries must keep their order round the circle.
     active_ = true;

@@ -13,7 +13,8 @@ constexpr double kLightnessMargin = 1.0;  // ... and this far inside the printab
 struct PrintableTest::Owned {
     PrinterSpace space;
     ChromaLimit limit;
-    Owned(const ForwardModel& model, double inkLimit) : space(model, inkLimit), limit(sampleSurface(space, kSurfaceSteps)) {}
+    Owned(const ForwardModel& model, double inkLimit)
+        : space(model, inkLimit), limit(sampleSurface(space, kSurfaceSteps)) {}
 };
 
 PrintableTest::PrintableTest(const ForwardModel& model, double inkLimit)

@@ -9,10 +9,10 @@
 namespace nj4::profilebuild {
 
 namespace {
-constexpr double kStep = 1e-4;        // finite-difference step of the Jacobian
-constexpr int kFirstPassIterations = 12;   // the strong black preference only has to come near
+constexpr double kStep = 1e-4;            // finite-difference step of the Jacobian
+constexpr int kFirstPassIterations = 12;  // the strong black preference only has to come near
 constexpr int kMaxIterations = 40;
-constexpr double kConverged = 1e-8;   // change of the objective that ends the search ...
+constexpr double kConverged = 1e-8;          // change of the objective that ends the search ...
 constexpr double kRelativeConverged = 1e-5;  // ... or this fraction of it
 
 double distance2(const nj4::Jab& a, const nj4::Jab& b) {
@@ -46,7 +46,8 @@ bool solveLinear(int n, double A[4][4], double b[4], double x[4]) {
 
 PrinterSpace::PrinterSpace(const ForwardModel& model, double inkLimit, const BlackStrategy& black)
     : model_(model), inkLimit_(inkLimit), black_(black) {
-    if (!(inkLimit >= 1.0 && inkLimit <= 4.0)) throw std::invalid_argument("the ink limit must lie between 100 and 400 %");
+    if (!(inkLimit >= 1.0 && inkLimit <= 4.0))
+        throw std::invalid_argument("the ink limit must lie between 100 and 400 %");
     Vec3 paper = model.paperWhite();
     colour_.printWhite = {paper[0], paper[1], paper[2]};
     colour_.display.labWhite = colour_.printWhite;

@@ -29,14 +29,14 @@ struct Cmyk {
 using Control = std::array<double, 4>;
 
 struct BlackStrategy {
-    double startJ = 70.0;        // lightness above which no black is preferred
-    double exponent = 1.0;       // shape of the preferred black below startJ
-    double chromaScale = 30.0;   // chroma at which the preference halves ...
+    double startJ = 70.0;          // lightness above which no black is preferred
+    double exponent = 1.0;         // shape of the preferred black below startJ
+    double chromaScale = 30.0;     // chroma at which the preference halves ...
     double darkChromaScale = 3.0;  // ... times 1 + this at the printer's black
-    double firstWeight = 100.0;  // weight of the preference in the first pass (JAB² per ink²) ...
-    double weight = 1.0;         // ... and in the second, which settles the colour
-    double stay = 0.01;          // weight of staying near the starting mix (JAB² per ink²)
-    bool useBlack = true;        // false: K stays 0
+    double firstWeight = 100.0;    // weight of the preference in the first pass (JAB² per ink²) ...
+    double weight = 1.0;           // ... and in the second, which settles the colour
+    double stay = 0.01;            // weight of staying near the starting mix (JAB² per ink²)
+    bool useBlack = true;          // false: K stays 0
 };
 
 class PrinterSpace {

@@ -108,8 +108,8 @@ BuildReport buildProfile(const BuildOptions& options, const BuildProgress& progr
 
     start = std::chrono::steady_clock::now();
     const PrimaryPull turn(displayPrimaries(), printerPrimaries(space), limit);
-    auto table = buildInkTable(space, limit, options.threads,
-                                     [&](int done, int total) { report("ink table", done, total); }, {}, turn);
+    auto table = buildInkTable(
+        space, limit, options.threads, [&](int done, int total) { report("ink table", done, total); }, {}, turn);
     out.inkTableSeconds = secondsSince(start);
 
     start = std::chrono::steady_clock::now();
@@ -117,7 +117,8 @@ BuildReport buildProfile(const BuildOptions& options, const BuildProgress& progr
     {
         const PrimaryPair primaries{displayPrimaryHues(nj4::ColorState()), printerPrimaryHues(space)};
         out.gamutMappings = chooseGmaSections(space, limit, content.boundary, table, primaries, options.threads);
-        for (int intent = 0; intent < kProfileIntents; ++intent) content.intents[intent] = out.gamutMappings[intent].settings;
+        for (int intent = 0; intent < kProfileIntents; ++intent)
+            content.intents[intent] = out.gamutMappings[intent].settings;
     }
     report("gamut mappings", 1, 1);
     out.gamutMappingSeconds = secondsSince(start);
@@ -139,8 +140,7 @@ BuildReport buildProfile(const BuildOptions& options, const BuildProgress& progr
     return out;
 }
 
-BuildOptions rebuildOptions(const std::filesystem::path& profile)
-{
+BuildOptions rebuildOptions(const std::filesystem::path& profile) {
     const platform::IniFile ini(profile);
     BuildOptions o;
     o.measurements = ini.readString(kBuildSection, kBuildMeasurements, "");

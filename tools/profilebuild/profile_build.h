@@ -18,14 +18,14 @@ struct BuildOptions {
     // The patch chart's description when the measurements name their
     // patches only by SAMPLE_ID or SAMPLE_LOC (chart_measurements.h).
     std::filesystem::path chart;
-    std::filesystem::path output;        // the profile file (".icc")
-    double inkLimitPercent = 300.0;      // total ink limit, 100..400
+    std::filesystem::path output;    // the profile file (".icc")
+    double inkLimitPercent = 300.0;  // total ink limit, 100..400
     std::string inkSet = "CMYK";
     std::string description = "Generic CMYK";
     int resolution = 300;
-    int threads = 0;                     // 0 = hardware threads
+    int threads = 0;  // 0 = hardware threads
     FitOptions fit;
-    std::string buildId;                 // empty: a new one
+    std::string buildId;  // empty: a new one
 };
 
 // The options a profile was built with, read from its build record, with

@@ -14,8 +14,8 @@ namespace nj4::profilebuild {
 
 namespace {
 
-constexpr std::array<const char*, 8> kInkCurveKeys = {"Black", "Cyan", "Magenta", "Yellow",
-                                                      "Orange", "Green", "Red", "Blue"};
+constexpr std::array<const char*, 8> kInkCurveKeys = {"Black",  "Cyan",  "Magenta", "Yellow",
+                                                      "Orange", "Green", "Red",     "Blue"};
 
 std::string curveList(const Curve& curve) {
     std::string text;

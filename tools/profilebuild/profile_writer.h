@@ -17,14 +17,14 @@ namespace nj4::profilebuild {
 struct ProfileContent {
     std::string description = "Generic CMYK";
     std::string inkSet = "CMYK";
-    std::string mediaDescription;   // what the measurements say they are
-    int resolution = 300;           // dots per inch the profile is for
-    int maxInk = 765;               // total ink limit, 255 = one full ink
-    std::string inkTableName;       // file name of the ink table, next to the profile
-    std::string modelName;          // file name of the printer model, next to the profile
-    std::string buildId;            // shared with the ink table and the model (empty: none)
-    Vec3 paperWhite{};              // Y = 1
-    nj4::Jab black;                 // JAB of the darkest printable colour
+    std::string mediaDescription;  // what the measurements say they are
+    int resolution = 300;          // dots per inch the profile is for
+    int maxInk = 765;              // total ink limit, 255 = one full ink
+    std::string inkTableName;      // file name of the ink table, next to the profile
+    std::string modelName;         // file name of the printer model, next to the profile
+    std::string buildId;           // shared with the ink table and the model (empty: none)
+    Vec3 paperWhite{};             // Y = 1
+    nj4::Jab black;                // JAB of the darkest printable colour
     nj4::GamutGrid boundary;
     // The gamut-mapping sections GMA_0 ... GMA_3 (Default, Accurate,
     // Saturation, Photo); GAM_0, the one a chosen profile puts into the

@@ -50,8 +50,7 @@ Coverage CoverageGrid::meanAround(int x, int y, int radius) const {
     auto I = [&](int cx, int cy, int i) { return integral_[(std::size_t(cy) * w + cx) * kProofInks + i]; };
     const double cells = double(x1 - x0) * (y1 - y0);
     Coverage c{};
-    for (int i = 0; i < kProofInks; ++i)
-        c[i] = (I(x1, y1, i) - I(x0, y1, i) - I(x1, y0, i) + I(x0, y0, i)) / cells;
+    for (int i = 0; i < kProofInks; ++i) c[i] = (I(x1, y1, i) - I(x0, y1, i) - I(x1, y0, i) + I(x0, y0, i)) / cells;
     return c;
 }
 

@@ -63,8 +63,7 @@ DifferenceStats compare(const LabPicture& source, const LabPicture& print, const
     return s;
 }
 
-std::optional<std::pair<int, int>> sampleChartSweepRows(const std::vector<std::uint8_t>& rgb, int width,
-                                                        int height) {
+std::optional<std::pair<int, int>> sampleChartSweepRows(const std::vector<std::uint8_t>& rgb, int width, int height) {
     if (width < 64 || height < 64) return std::nullopt;
     const auto chart = samplechart::drawSampleChart(width, height);
     if (chart.pixels != rgb) return std::nullopt;

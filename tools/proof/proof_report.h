@@ -17,15 +17,15 @@
 
 namespace nj4::proof {
 
+using profilebuild::HueRun;
 using profilebuild::PrintableTest;
 using profilebuild::SweepCheck;
-using profilebuild::HueRun;
 
 struct DifferenceStats {
     int pixels = 0;
     double mean = 0, p95 = 0, max = 0;  // CIEDE2000
-    double meanLightness = 0;          // mean L* of the print minus the source
-    double meanChroma = 0;             // mean C*ab of the print minus the source
+    double meanLightness = 0;           // mean L* of the print minus the source
+    double meanChroma = 0;              // mean C*ab of the print minus the source
 };
 
 struct ProofComparison {
@@ -52,8 +52,7 @@ LabPicture sourceColours(const std::vector<std::uint8_t>& rgb, int width, int he
 DifferenceStats compare(const LabPicture& source, const LabPicture& print, const std::vector<bool>* only = nullptr);
 
 // Rows of the sample chart's hue sweep when `rgb` is the sample chart, else none.
-std::optional<std::pair<int, int>> sampleChartSweepRows(const std::vector<std::uint8_t>& rgb, int width,
-                                                        int height);
+std::optional<std::pair<int, int>> sampleChartSweepRows(const std::vector<std::uint8_t>& rgb, int width, int height);
 
 // The mean of rows [first, last] of a Lab picture, one colour per column.
 std::vector<Vec3> rowMean(const LabPicture& picture, int first, int last);

@@ -26,8 +26,9 @@ template <typename Fn>
 void fill(RgbPicture& p, const Rect& r, Fn colourAt) {
     for (int y = r.y0; y < r.y1; ++y)
         for (int x = r.x0; x < r.x1; ++x)
-            put(p, x, y, colourAt(double(x - r.x0) / std::max(1, r.x1 - r.x0 - 1),
-                                  double(y - r.y0) / std::max(1, r.y1 - r.y0 - 1)));
+            put(p, x, y,
+                colourAt(double(x - r.x0) / std::max(1, r.x1 - r.x0 - 1),
+                         double(y - r.y0) / std::max(1, r.y1 - r.y0 - 1)));
 }
 
 // Fully saturated hue h in [0, 1).
@@ -73,9 +74,22 @@ void drawHueField(RgbPicture& p, const Rect& r) {
 void drawPatches(RgbPicture& p, const Rect& r) {
     // Primaries, secondaries, and a range of skin tones from light to dark.
     static const std::array<Rgb, 16> patches = {{
-        {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 1, 1}, {1, 0, 1}, {1, 1, 0}, {0, 0, 0}, {1, 1, 1},
-        {0.98, 0.87, 0.80}, {0.94, 0.78, 0.67}, {0.88, 0.67, 0.55}, {0.78, 0.57, 0.44},
-        {0.67, 0.47, 0.35}, {0.55, 0.38, 0.27}, {0.42, 0.29, 0.21}, {0.30, 0.20, 0.15},
+        {1, 0, 0},
+        {0, 1, 0},
+        {0, 0, 1},
+        {0, 1, 1},
+        {1, 0, 1},
+        {1, 1, 0},
+        {0, 0, 0},
+        {1, 1, 1},
+        {0.98, 0.87, 0.80},
+        {0.94, 0.78, 0.67},
+        {0.88, 0.67, 0.55},
+        {0.78, 0.57, 0.44},
+        {0.67, 0.47, 0.35},
+        {0.55, 0.38, 0.27},
+        {0.42, 0.29, 0.21},
+        {0.30, 0.20, 0.15},
     }};
     constexpr int kColumns = 8;
     constexpr int kRows = 2;
@@ -89,8 +103,7 @@ void drawPatches(RgbPicture& p, const Rect& r) {
         const int gap = std::max(1, (cell.x1 - cell.x0) / 20);
         fill(p, cell, [](double, double) { return Rgb{0.85, 0.85, 0.85}; });
         Rect inner{cell.x0 + gap, cell.y0 + gap, cell.x1 - gap, cell.y1 - gap};
-        if (inner.x1 > inner.x0 && inner.y1 > inner.y0)
-            fill(p, inner, [&](double, double) { return patches[i]; });
+        if (inner.x1 > inner.x0 && inner.y1 > inner.y0) fill(p, inner, [&](double, double) { return patches[i]; });
     }
 }
 

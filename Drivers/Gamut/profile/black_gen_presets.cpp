@@ -10,13 +10,11 @@ const std::array<BlackGenPreset, 5> kBlackGenPresets = {{
     {"Total BG (all CMY, no K)", {0.0, 0.5, 0.0, 1.0, 1020, 1}},
 }};
 
-bool SameBlackGeneration(const UcrSettings& a, const UcrSettings& b)
-{
+bool SameBlackGeneration(const UcrSettings& a, const UcrSettings& b) {
     return a.X1 == b.X1 && a.Y1 == b.Y1 && a.X2 == b.X2 && a.Y2 == b.Y2 && a.Mode == b.Mode;
 }
 
-UcrSettings PresetKeepingMaxInk(const UcrSettings& preset, const UcrSettings& current)
-{
+UcrSettings PresetKeepingMaxInk(const UcrSettings& preset, const UcrSettings& current) {
     UcrSettings u = preset;
     u.MaxInk = current.MaxInk;
     return u;

@@ -9,8 +9,7 @@ namespace nj4 {
 
 namespace {
 
-std::string format(const char* fmt, ...)
-{
+std::string format(const char* fmt, ...) {
     char buffer[256];
     va_list args;
     va_start(args, fmt);
@@ -19,24 +18,21 @@ std::string format(const char* fmt, ...)
     return buffer;
 }
 
-std::string triple(const char* label, double a, double b, double c)
-{
+std::string triple(const char* label, double a, double b, double c) {
     return format("%s: %.2f , %.2f , %.2f", label, a, b, c);
 }
 
 }  // namespace
 
 InspectorResult InspectColor(const ColourCore& core, const ProfileState& profile, int R, int G, int B,
-                             InspectMapping mapping)
-{
+                             InspectMapping mapping) {
     InspectorResult r;
     auto& out = r.lines;
     out.push_back(format("RGB  : %d , %d , %d", R, G, B));
     out.push_back(format("RGB/4: %d , %d , %d", R / 4, G / 4, B / 4));
     Jab jab = RGB_To_JAB(core.colour, R, G, B);
     out.push_back(triple("JAB  ", jab.J, jab.ac, jab.bc));
-    if (mapping == InspectMapping::Always || !core.gma.working.disabled)
-        ApplyGma(core.gma, core.gamut, jab);
+    if (mapping == InspectMapping::Always || !core.gma.working.disabled) ApplyGma(core.gma, core.gamut, jab);
     out.push_back(triple("JAB<-", jab.J, jab.ac, jab.bc));
     const Cxyz cxyz = JAB_To_CXYZ(jab);
     out.push_back(triple("CXYZ ", cxyz.u, cxyz.v, cxyz.w));
@@ -59,8 +55,8 @@ InspectorResult InspectColor(const ColourCore& core, const ProfileState& profile
     out.push_back(format("%.2X,%.2X,%.2X,%.2X,%.2X,%.2X,C,0,0,0,%d", K, C, M, Y, e4, e5, colourValue));
     int rK = 255 - K, rC = 255 - C, rM = 255 - M, rY = 255 - Y, r4 = 255 - e4, r5 = 255 - e5, r6 = 255, r7 = 255;
     ApplyInkCurves(profile.curves, rC, rM, rY, rK, r4, r5, r6, r7);
-    out.push_back(format("INK-RW: %d , %d , %d , %d , %d , %d", 255 - rK, 255 - rC, 255 - rM, 255 - rY, 255 - r4,
-                         255 - r5));
+    out.push_back(
+        format("INK-RW: %d , %d , %d , %d , %d , %d", 255 - rK, 255 - rC, 255 - rM, 255 - rY, 255 - r4, 255 - r5));
     return r;
 }
 

@@ -10,33 +10,27 @@ namespace nj4 {
 
 namespace {
 
-std::string trimmed(const std::string& s)
-{
+std::string trimmed(const std::string& s) {
     const auto first = s.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
+    if (first == std::string::npos) return {};
     const auto last = s.find_last_not_of(" \t\r\n");
     return s.substr(first, last - first + 1);
 }
 
-std::vector<std::string> splitAtCommas(const std::string& list)
-{
+std::vector<std::string> splitAtCommas(const std::string& list) {
     std::vector<std::string> items;
     std::string::size_type start = 0;
     while (true) {
         const auto comma = list.find(',', start);
         items.push_back(list.substr(start, comma - start));
-        if (comma == std::string::npos)
-            return items;
+        if (comma == std::string::npos) return items;
         start = comma + 1;
     }
 }
 
-bool parseInteger(const std::string& text, long& value)
-{
+bool parseInteger(const std::string& text, long& value) {
     std::string t = trimmed(text);
-    if (!t.empty() && t.front() == '+')
-        t.erase(0, 1);
+    if (!t.empty() && t.front() == '+') t.erase(0, 1);
     const char* end = t.data() + t.size();
     const auto result = std::from_chars(t.data(), end, value);
     return !t.empty() && result.ec == std::errc() && result.ptr == end;
@@ -44,27 +38,21 @@ bool parseInteger(const std::string& text, long& value)
 
 }  // namespace
 
-Curve IdentityCurve()
-{
+Curve IdentityCurve() {
     Curve c{};
-    for (int i = 0; i < 256; ++i)
-        c[i] = static_cast<std::uint8_t>(i);
+    for (int i = 0; i < 256; ++i) c[i] = static_cast<std::uint8_t>(i);
     return c;
 }
 
-Curve GammaCurve(double gamma)
-{
+Curve GammaCurve(double gamma) {
     Curve c{};
-    for (int i = 0; i < 256; ++i)
-        c[i] = static_cast<std::uint8_t>(std::nearbyint(255.0 * std::pow(i / 255.0, gamma)));
+    for (int i = 0; i < 256; ++i) c[i] = static_cast<std::uint8_t>(std::nearbyint(255.0 * std::pow(i / 255.0, gamma)));
     return c;
 }
 
-void ReadCurveList(const std::string& list, Curve& curve)
-{
+void ReadCurveList(const std::string& list, Curve& curve) {
     const std::vector<std::string> items = splitAtCommas(list);
-    if (items.size() != curve.size())
-        return;
+    if (items.size() != curve.size()) return;
     Curve parsed{};
     for (std::size_t i = 0; i < items.size(); ++i) {
         long v = 0;
@@ -77,8 +65,7 @@ void ReadCurveList(const std::string& list, Curve& curve)
     curve = parsed;
 }
 
-void LoadProfileCurves(ProfileCurves& curves, const platform::IniFile& profile, double gamma)
-{
+void LoadProfileCurves(ProfileCurves& curves, const platform::IniFile& profile, double gamma) {
     const double g = gamma == 0.0 ? 1.0 : gamma;
     const Curve inkDefault = GammaCurve(g);
     for (int n = 0; n < 8; ++n) {
@@ -94,8 +81,7 @@ void LoadProfileCurves(ProfileCurves& curves, const platform::IniFile& profile, 
     curves.loaded = true;
 }
 
-void LoadProfileCurves(ProfileCurves& curves, const std::filesystem::path& fileName, double gamma)
-{
+void LoadProfileCurves(ProfileCurves& curves, const std::filesystem::path& fileName, double gamma) {
     LoadProfileCurves(curves, OpenProfileIni(fileName), gamma);
 }
 

@@ -9,7 +9,9 @@
 
 namespace nj4 {
 
-namespace platform { class IniFile; }
+namespace platform {
+class IniFile;
+}
 
 using Curve = std::array<std::uint8_t, 256>;
 
@@ -26,11 +28,18 @@ enum InkCurve : int {
 };
 
 enum BlackGenCurve : int {
-    KR_TO_L = 0, L_TO_KR, CR_TO_L, L_TO_CR, MR_TO_L, L_TO_MR, YR_TO_L, L_TO_YR,
+    KR_TO_L = 0,
+    L_TO_KR,
+    CR_TO_L,
+    L_TO_CR,
+    MR_TO_L,
+    L_TO_MR,
+    YR_TO_L,
+    L_TO_YR,
 };
 
-inline constexpr const char* kInkCurveKeys[8] = {"Black", "Cyan", "Magenta", "Yellow",
-                                                 "Orange", "Green", "Red", "Blue"};
+inline constexpr const char* kInkCurveKeys[8] = {"Black",  "Cyan",  "Magenta", "Yellow",
+                                                 "Orange", "Green", "Red",     "Blue"};
 inline constexpr const char* kBlackGenKeys[8] = {"KR_TO_L", "L_TO_KR", "CR_TO_L", "L_TO_CR",
                                                  "MR_TO_L", "L_TO_MR", "YR_TO_L", "L_TO_YR"};
 inline constexpr const char* kCurvesSection = "Curves";

@@ -21,33 +21,25 @@ int mixWithBlack(int c, int k) { return (c * (kFull - k) + 127) / kFull + k; }
 
 // kb = round(GcrAmount((255 - K)/255) * K) and the rest scaled to keep the
 // darkness of the black left over.
-void splitBlack(const UcrSettings& ucr, int K, int& kb, int& rest)
-{
+void splitBlack(const UcrSettings& ucr, int K, int& kb, int& rest) {
     kb = static_cast<int>(std::nearbyint(GcrAmount(ucr, (kFull - K) / double(kFull)) * K));
     rest = K - kb;
-    if (kb < kFull)
-        rest = rest * kFull / (kFull - kb);
+    if (kb < kFull) rest = rest * kFull / (kFull - kb);
 }
 
 }  // namespace
 
-double GcrAmount(const UcrSettings& ucr, double x)
-{
-    if (x >= ucr.X2)
-        return ucr.Y2;
-    if (!(x > ucr.X1))
-        return 0.0;
+double GcrAmount(const UcrSettings& ucr, double x) {
+    if (x >= ucr.X2) return ucr.Y2;
+    if (!(x > ucr.X1)) return 0.0;
     const double e = ucr.Y1 == 0.0 ? 999.0 : std::log(ucr.Y1) / std::log(0.5);
-    if (ucr.X2 - ucr.X1 == 0.0)
-        return ucr.Y2 / 2.0;
+    if (ucr.X2 - ucr.X1 == 0.0) return ucr.Y2 / 2.0;
     const double t = (x - ucr.X1) / (ucr.X2 - ucr.X1);
     return std::pow(t, e) * ucr.Y2;
 }
 
-void MixBlack(const ProfileCurves& curves, int& C, int& M, int& Y, int& K)
-{
-    if (!curves.loaded)
-        return;
+void MixBlack(const ProfileCurves& curves, int& C, int& M, int& Y, int& K) {
+    if (!curves.loaded) return;
     const auto& bg = curves.blackGen;
     const int kl = curveAmount(bg[KR_TO_L], K);
     const int cl = mixWithBlack(curveAmount(bg[CR_TO_L], C), kl);
@@ -59,8 +51,7 @@ void MixBlack(const ProfileCurves& curves, int& C, int& M, int& Y, int& K)
     K = kFull - bg[L_TO_KR][kFull];
 }
 
-void GenerateBlack(const ProfileCurves& curves, const UcrSettings& ucr, int& C, int& M, int& Y, int& K)
-{
+void GenerateBlack(const ProfileCurves& curves, const UcrSettings& ucr, int& C, int& M, int& Y, int& K) {
     int kb = 0;
     int rest = 0;
     splitBlack(ucr, K, kb, rest);
@@ -68,23 +59,19 @@ void GenerateBlack(const ProfileCurves& curves, const UcrSettings& ucr, int& C, 
     K = std::min(rest + kb, kFull);
 }
 
-void LimitTotalInk(const UcrSettings& ucr, int& C, int& M, int& Y, int& K, int& ch4, int& ch5)
-{
+void LimitTotalInk(const UcrSettings& ucr, int& C, int& M, int& Y, int& K, int& ch4, int& ch5) {
     // A limit below the black alone leaves no room for colour inks; it never
     // turns amounts negative.
     const int limit = std::max(ucr.MaxInk - K, 0);
     const int sum = C + M + Y + ch4 + ch5;
     if (limit < sum && sum > 0) {
-        for (int* v : {&C, &M, &Y, &ch4, &ch5})
-            *v = static_cast<int>(static_cast<std::int64_t>(*v) * limit / sum);
+        for (int* v : {&C, &M, &Y, &ch4, &ch5}) *v = static_cast<int>(static_cast<std::int64_t>(*v) * limit / sum);
     }
 }
 
 void ApplyInkCurves(const ProfileCurves& curves, int& C, int& M, int& Y, int& K, int& ch4, int& ch5, int& ch6,
-                    int& ch7)
-{
-    if (!curves.loaded)
-        return;
+                    int& ch7) {
+    if (!curves.loaded) return;
     const auto& c = curves.ink;
     C = c[CurveCyan][clampByte(C)];
     M = c[CurveMagenta][clampByte(M)];
@@ -98,8 +85,7 @@ void ApplyInkCurves(const ProfileCurves& curves, int& C, int& M, int& Y, int& K,
 
 InkConverter::InkConverter() : InkConverter(ProfileCurves{}, UcrSettings{}) {}
 
-InkConverter::InkConverter(const ProfileCurves& curves, const UcrSettings& ucr) : curves_(curves), ucr_(ucr)
-{
+InkConverter::InkConverter(const ProfileCurves& curves, const UcrSettings& ucr) : curves_(curves), ucr_(ucr) {
     for (int K = 0; K <= kFull; ++K) {
         int kb = 0;
         int rest = 0;
@@ -109,8 +95,7 @@ InkConverter::InkConverter(const ProfileCurves& curves, const UcrSettings& ucr) 
     }
 }
 
-void InkConverter::generateBlack(int& C, int& M, int& Y, int& K) const
-{
+void InkConverter::generateBlack(int& C, int& M, int& Y, int& K) const {
     const int k = clampByte(K);
     int kb = kb_[k];
     MixBlack(curves_, C, M, Y, kb);

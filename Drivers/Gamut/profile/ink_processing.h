@@ -41,12 +41,10 @@ public:
     InkConverter(const ProfileCurves& curves, const UcrSettings& ucr);
 
     void generateBlack(int& C, int& M, int& Y, int& K) const;
-    void limitTotalInk(int& C, int& M, int& Y, int& K, int& ch4, int& ch5) const
-    {
+    void limitTotalInk(int& C, int& M, int& Y, int& K, int& ch4, int& ch5) const {
         LimitTotalInk(ucr_, C, M, Y, K, ch4, ch5);
     }
-    void applyInkCurves(int& C, int& M, int& Y, int& K, int& ch4, int& ch5, int& ch6, int& ch7) const
-    {
+    void applyInkCurves(int& C, int& M, int& Y, int& K, int& ch4, int& ch5, int& ch6, int& ch7) const {
         ApplyInkCurves(curves_, C, M, Y, K, ch4, ch5, ch6, ch7);
     }
     const ProfileCurves& curves() const { return curves_; }

@@ -5,13 +5,10 @@
 
 namespace nj4 {
 
-std::vector<std::string> ProfileInfoLines(const std::filesystem::path& profile)
-{
+std::vector<std::string> ProfileInfoLines(const std::filesystem::path& profile) {
     using namespace profile_keys;
     const platform::IniFile ini = OpenProfileIni(profile);
-    const auto info = [&](const char* key, const char* def) {
-        return ReadProfileString(ini, kInfoSection, key, def);
-    };
+    const auto info = [&](const char* key, const char* def) { return ReadProfileString(ini, kInfoSection, key, def); };
     return {
         "Desc\t" + info(kDescription, "Generic"),
         "",

@@ -2,8 +2,7 @@
 
 namespace nj4 {
 
-platform::IniFile OpenProfileIni(const std::filesystem::path& profile)
-{
+platform::IniFile OpenProfileIni(const std::filesystem::path& profile) {
     try {
         return platform::IniFile(profile);
     } catch (const std::exception&) {
@@ -12,8 +11,7 @@ platform::IniFile OpenProfileIni(const std::filesystem::path& profile)
 }
 
 std::string ReadProfileString(const platform::IniFile& ini, const std::string& section, const std::string& key,
-                              const std::string& def)
-{
+                              const std::string& def) {
     try {
         return ini.readString(section, key, def);
     } catch (const std::exception&) {
@@ -21,8 +19,7 @@ std::string ReadProfileString(const platform::IniFile& ini, const std::string& s
     }
 }
 
-long ReadProfileInteger(const platform::IniFile& ini, const std::string& section, const std::string& key, long def)
-{
+long ReadProfileInteger(const platform::IniFile& ini, const std::string& section, const std::string& key, long def) {
     try {
         return ini.readInteger(section, key, def);
     } catch (const std::exception&) {
@@ -30,9 +27,7 @@ long ReadProfileInteger(const platform::IniFile& ini, const std::string& section
     }
 }
 
-double ReadProfileDouble(const platform::IniFile& ini, const std::string& section, const std::string& key,
-                         double def)
-{
+double ReadProfileDouble(const platform::IniFile& ini, const std::string& section, const std::string& key, double def) {
     try {
         return ini.readDouble(section, key, def);
     } catch (const std::exception&) {

@@ -14,7 +14,6 @@ platform::IniFile OpenProfileIni(const std::filesystem::path& profile);
 std::string ReadProfileString(const platform::IniFile& ini, const std::string& section, const std::string& key,
                               const std::string& def);
 long ReadProfileInteger(const platform::IniFile& ini, const std::string& section, const std::string& key, long def);
-double ReadProfileDouble(const platform::IniFile& ini, const std::string& section, const std::string& key,
-                         double def);
+double ReadProfileDouble(const platform::IniFile& ini, const std::string& section, const std::string& key, double def);
 
 }  // namespace nj4

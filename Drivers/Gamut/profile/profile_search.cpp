@@ -14,23 +14,19 @@ namespace {
 using namespace profile_keys;
 constexpr int kResolutionTolerance = 20;
 
-std::string field(const platform::IniFile& ini, const char* section, const char* key, const std::string& def)
-{
+std::string field(const platform::IniFile& ini, const char* section, const char* key, const std::string& def) {
     return ReadProfileString(ini, section, key, def).substr(0, kSearchFieldLength);
 }
 
-bool isProfileFile(const std::filesystem::path& p)
-{
+bool isProfileFile(const std::filesystem::path& p) {
     std::string ext = p.extension().string();
-    for (char& c : ext)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return ext == ".icc";
 }
 
 }  // namespace
 
-ProfileSearchInfo ReadProfileSearchInfo(const std::filesystem::path& profile, const UcrSettings& current)
-{
+ProfileSearchInfo ReadProfileSearchInfo(const std::filesystem::path& profile, const UcrSettings& current) {
     const platform::IniFile ini = OpenProfileIni(profile);
     ProfileSearchInfo s;
     s.profileCategory = field(ini, kSearchSection, kProfileCategory, "");
@@ -52,26 +48,18 @@ ProfileSearchInfo ReadProfileSearchInfo(const std::filesystem::path& profile, co
     return s;
 }
 
-int ProfileMatchScore(const ProfileSearchInfo& w, const ProfileSearchInfo& c)
-{
-    if (w.profileCategory != c.profileCategory || w.printerCategory != c.printerCategory)
-        return -1;
-    if (w.inkSet != c.inkSet)
-        return 0;
-    if (std::llabs(static_cast<long long>(w.xResolution) - c.xResolution) >= kResolutionTolerance)
-        return 1;
-    if (w.inkCategory != c.inkCategory)
-        return 2;
-    if (w.mediaCategory != c.mediaCategory)
-        return 3;
-    if (w.outputCategory != c.outputCategory)
-        return 4;
+int ProfileMatchScore(const ProfileSearchInfo& w, const ProfileSearchInfo& c) {
+    if (w.profileCategory != c.profileCategory || w.printerCategory != c.printerCategory) return -1;
+    if (w.inkSet != c.inkSet) return 0;
+    if (std::llabs(static_cast<long long>(w.xResolution) - c.xResolution) >= kResolutionTolerance) return 1;
+    if (w.inkCategory != c.inkCategory) return 2;
+    if (w.mediaCategory != c.mediaCategory) return 3;
+    if (w.outputCategory != c.outputCategory) return 4;
     return 5;
 }
 
 ProfileSearchInfo WantedProfileRecord(ProfileSearchInfo current, int inkSet, const std::string& inkSetName,
-                                      int resolution)
-{
+                                      int resolution) {
     current.profileCategory = kWantedProfileCategory;
     current.printerCategory = kWantedPrinterCategory;
     current.inkSetName = inkSetName.substr(0, kSearchFieldLength);
@@ -81,16 +69,13 @@ ProfileSearchInfo WantedProfileRecord(ProfileSearchInfo current, int inkSet, con
 }
 
 BestProfile FindBestProfile(const ProfileSearchInfo& wanted, const std::filesystem::path& profilesFolder,
-                            const UcrSettings& current)
-{
+                            const UcrSettings& current) {
     BestProfile best;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(profilesFolder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!isProfileFile(it->path()) || !it->is_regular_file(ec))
-            continue;
+        if (!isProfileFile(it->path()) || !it->is_regular_file(ec)) continue;
         const int score = ProfileMatchScore(wanted, ReadProfileSearchInfo(it->path(), current));
-        if (best.path.empty() || score > best.score)
-            best = {it->path(), score};
+        if (best.path.empty() || score > best.score) best = {it->path(), score};
     }
     return best;
 }

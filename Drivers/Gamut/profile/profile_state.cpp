@@ -8,9 +8,8 @@
 
 namespace nj4 {
 
-void LoadProfile(ProfileState& profile, ColourCore& core, const std::string& name, bool withLookupTable,
-                 double gamma, const std::filesystem::path& hostProgramFolder)
-{
+void LoadProfile(ProfileState& profile, ColourCore& core, const std::string& name, bool withLookupTable, double gamma,
+                 const std::filesystem::path& hostProgramFolder) {
     FreeInkTable(core.inks);
     const std::filesystem::path file = ResolveProfilePath(name, hostProgramFolder);
     profile.file = file;
@@ -39,15 +38,13 @@ void LoadProfile(ProfileState& profile, ColourCore& core, const std::string& nam
     profile.ProfileLoaded = true;
 }
 
-void UnloadProfile(ProfileState& profile, ColourCore& core)
-{
+void UnloadProfile(ProfileState& profile, ColourCore& core) {
     FreeInkTable(core.inks);
     profile.curves = ProfileCurves{};
     profile.ProfileLoaded = false;
 }
 
-void ApplyGmaSettings(ColourCore& core, const GmaSettings& settings)
-{
+void ApplyGmaSettings(ColourCore& core, const GmaSettings& settings) {
     core.gma.working = settings;
     AdjustSourceGamut(core.gma, core.gamut);
 }

@@ -26,8 +26,8 @@ struct ProfileState {
 // ink table. A missing profile or ink table is no error: the curves keep
 // their defaults and no table is loaded. A damaged gamut boundary throws
 // (from LoadProfileGma).
-void LoadProfile(ProfileState& profile, ColourCore& core, const std::string& name, bool withLookupTable,
-                 double gamma, const std::filesystem::path& hostProgramFolder);
+void LoadProfile(ProfileState& profile, ColourCore& core, const std::string& name, bool withLookupTable, double gamma,
+                 const std::filesystem::path& hostProgramFolder);
 
 // Frees the ink table and the curves; ProfileLoaded = false.
 void UnloadProfile(ProfileState& profile, ColourCore& core);

@@ -2,13 +2,11 @@
 
 namespace nj4 {
 
-void LoadSettingsGma(const std::filesystem::path& profile, GmaSettings& settings)
-{
+void LoadSettingsGma(const std::filesystem::path& profile, GmaSettings& settings) {
     LoadGmaSection(settings, kSettingsGmaSection, profile);
 }
 
-void SaveSettingsGma(const std::filesystem::path& profile, const GmaSettings& settings)
-{
+void SaveSettingsGma(const std::filesystem::path& profile, const GmaSettings& settings) {
     SaveGmaSection(settings, kSettingsGmaSection, profile);
 }
 

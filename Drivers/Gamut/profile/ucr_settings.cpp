@@ -2,8 +2,7 @@
 
 namespace nj4 {
 
-void ResetUcrSettings(UcrSettings& ucr)
-{
+void ResetUcrSettings(UcrSettings& ucr) {
     ucr.X1 = 0.0;
     ucr.Y1 = 0.0;
     ucr.X2 = 1.0;

@@ -21,8 +21,7 @@ namespace {
 
 constexpr int kStripHeight = 12;
 
-QDoubleSpinBox* unitSpin(QWidget* parent)
-{
+QDoubleSpinBox* unitSpin(QWidget* parent) {
     auto* s = new QDoubleSpinBox(parent);
     s->setRange(0.0, 1.0);
     s->setSingleStep(0.05);
@@ -33,8 +32,7 @@ QDoubleSpinBox* unitSpin(QWidget* parent)
 }  // namespace
 
 Tfblackgen::Tfblackgen(UcrSettings& working, const ProfileCurves& curves, QWidget* parent)
-    : QDialog(parent), edit_(working), curves_(curves)
-{
+    : QDialog(parent), edit_(working), curves_(curves) {
     setWindowTitle(QStringLiteral("Black Generation Options"));
     setObjectName(QStringLiteral("fblackgen"));
 
@@ -106,8 +104,7 @@ Tfblackgen::Tfblackgen(UcrSettings& working, const ProfileCurves& curves, QWidge
     Repaint();
 }
 
-void Tfblackgen::LoadControls()
-{
+void Tfblackgen::LoadControls() {
     loading_ = true;
     const UcrSettings& u = edit_.working();
     spinX1->setValue(u.X1);
@@ -120,23 +117,20 @@ void Tfblackgen::LoadControls()
 
 void Tfblackgen::Repaint() { graph->setPixmap(QPixmap::fromImage(BlackGenWindowGraph(edit_.working(), curves_))); }
 
-void Tfblackgen::comboPresetChange(int item)
-{
+void Tfblackgen::comboPresetChange(int item) {
     edit_.ChoosePreset(item);
     LoadControls();
     Repaint();
 }
 
-void Tfblackgen::SpinChange()
-{
+void Tfblackgen::SpinChange() {
     if (loading_) return;
     edit_.SetValues(spinX1->value(), spinY1->value(), spinX2->value(), spinY2->value(), spinMaxInk->value());
     comboPreset->setCurrentIndex(-1);
     Repaint();
 }
 
-void Tfblackgen::btnResetClick()
-{
+void Tfblackgen::btnResetClick() {
     edit_.Reset();
     LoadControls();
     Repaint();
@@ -144,8 +138,7 @@ void Tfblackgen::btnResetClick()
 
 void Tfblackgen::graphMouseMove(int x, int y) { statusBar->showMessage(BlackGenMouseText(x, y)); }
 
-bool Tfblackgen::eventFilter(QObject* watched, QEvent* event)
-{
+bool Tfblackgen::eventFilter(QObject* watched, QEvent* event) {
     if (watched == graph && event->type() == QEvent::MouseMove) {
         const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
         graphMouseMove(p.x(), p.y());

@@ -28,12 +28,10 @@ int roundInt(double v) { return static_cast<int>(std::nearbyint(v)); }
 class Canvas {
 public:
     Canvas(int w, int h, QRgb fill) : image_(w, h, QImage::Format_RGB888) { image_.fill(fill); }
-    void dot(int x, int y, QRgb c)
-    {
+    void dot(int x, int y, QRgb c) {
         if (x >= 0 && y >= 0 && x < image_.width() && y < image_.height()) image_.setPixel(x, y, c);
     }
-    void line(int x0, int y0, int x1, int y1, QRgb c, int penWidth = 1)
-    {
+    void line(int x0, int y0, int x1, int y1, QRgb c, int penWidth = 1) {
         const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
         const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
         for (int err = dx + dy;;) {
@@ -49,13 +47,11 @@ public:
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x) dot(x, y, c);
     }
-    void dottedVertical(int x, QRgb c)
-    {
+    void dottedVertical(int x, QRgb c) {
         for (int y = 0; y < image_.height(); y += 2) dot(x, y, c);
     }
     // Connects the points (x, ys[x]) of a curve.
-    void curve(const std::vector<int>& ys, QRgb c, int penWidth = 1, int xStep = 1)
-    {
+    void curve(const std::vector<int>& ys, QRgb c, int penWidth = 1, int xStep = 1) {
         for (std::size_t i = 1; i < ys.size(); ++i)
             line(int(i - 1) * xStep, ys[i - 1], int(i) * xStep, ys[i], c, penWidth);
     }
@@ -70,8 +66,7 @@ struct InkValues {
 };
 
 // The inks that black amount `k` becomes through the curves.
-InkValues MixedBlack(const ProfileCurves& curves, int k)
-{
+InkValues MixedBlack(const ProfileCurves& curves, int k) {
     InkValues v{0, 0, 0, k};
     MixBlack(curves, v.C, v.M, v.Y, v.K);
     return v;
@@ -79,8 +74,7 @@ InkValues MixedBlack(const ProfileCurves& curves, int k)
 
 }  // namespace
 
-QImage BlackGenWindowGraph(const UcrSettings& ucr, const ProfileCurves& curves)
-{
+QImage BlackGenWindowGraph(const UcrSettings& ucr, const ProfileCurves& curves) {
     constexpr int kSpan = 255;
     Canvas c(kBlackGenGraphWidth, kBlackGenGraphHeight, kWhite);
     const int x1 = roundInt(ucr.X1 * kSpan), x2 = roundInt(ucr.X2 * kSpan);
@@ -112,8 +106,7 @@ QImage BlackGenWindowGraph(const UcrSettings& ucr, const ProfileCurves& curves)
     return c.take();
 }
 
-QImage BlackGenGraph(int width, int height, const UcrSettings& ucr, const ProfileCurves& curves)
-{
+QImage BlackGenGraph(int width, int height, const UcrSettings& ucr, const ProfileCurves& curves) {
     if (width <= 0 || height <= 0) return {};
     Canvas c(width, height, kPictureBack);
     for (int i = 1; i <= 9; ++i) {
@@ -148,8 +141,7 @@ QImage BlackGenGraph(int width, int height, const UcrSettings& ucr, const Profil
     return c.take();
 }
 
-QImage BlackGenRampStrip(int width, int height)
-{
+QImage BlackGenRampStrip(int width, int height) {
     QImage strip(width, height, QImage::Format_RGB888);
     for (int a = 0; a < width; ++a) {
         const int g = a * 255 / width;
@@ -158,10 +150,9 @@ QImage BlackGenRampStrip(int width, int height)
     return strip;
 }
 
-QString BlackGenMouseText(int x, int y)
-{
-    return QString::asprintf("Black Channel Value: %.2f%s  Ink Value: %.2f%s", (255 - x) / 2.55, "%",
-                             (255 - y) / 2.55, "%");
+QString BlackGenMouseText(int x, int y) {
+    return QString::asprintf("Black Channel Value: %.2f%s  Ink Value: %.2f%s", (255 - x) / 2.55, "%", (255 - y) / 2.55,
+                             "%");
 }
 
 }  // namespace nj4

@@ -17,23 +17,20 @@ double ChromaOf(const Jab& p) { return std::hypot(p.ac, p.bc); }
 
 double ToParameter(double J) { return (J - 50.0) / 50.0; }
 
-void SetGlobals(GmaSettings& g, double gamma, double contrast, double saturation)
-{
+void SetGlobals(GmaSettings& g, double gamma, double contrast, double saturation) {
     g.gamma = gamma;
     g.contrast = contrast;
     if (saturation >= 0) g.saturation = saturation;
 }
 
-void Name(GmaSettings& g, const char* description, int intent)
-{
+void Name(GmaSettings& g, const char* description, int intent) {
     g.description.set(description);
     g.intent = intent;
 }
 
 }  // namespace
 
-GamutCusp PrinterCusp(const GamutGrid& printer, double hue, int firstBand, int lastBand)
-{
+GamutCusp PrinterCusp(const GamutGrid& printer, double hue, int firstBand, int lastBand) {
     GamutCusp cusp;
     for (int e = std::max(0, firstBand); e <= std::min(kGamutSteps - 1, lastBand); ++e) {
         const Jab p = BoundaryAtHue(printer, e, hue);
@@ -42,19 +39,15 @@ GamutCusp PrinterCusp(const GamutGrid& printer, double hue, int firstBand, int l
     return cusp;
 }
 
-void SetTargetsToCusp(GmaSettings& g, const GamutGrid& printer)
-{
+void SetTargetsToCusp(GmaSettings& g, const GamutGrid& printer) {
     for (auto& a : g.anchors) a.params[kParamTarget] = ToParameter(PrinterCusp(printer, a.hue).J);
 }
 
-void SetSpreadFromCuspChroma(GmaSettings& g, const GamutGrid& printer, double share)
-{
-    for (auto& a : g.anchors)
-        a.params[kParamTargetSpread] = ToParameter(share * PrinterCusp(printer, a.hue).chroma);
+void SetSpreadFromCuspChroma(GmaSettings& g, const GamutGrid& printer, double share) {
+    for (auto& a : g.anchors) a.params[kParamTargetSpread] = ToParameter(share * PrinterCusp(printer, a.hue).chroma);
 }
 
-void SetFocalRange(GmaSettings& g, const GamutGrid& printer, double cuspShare, double aboveBlack)
-{
+void SetFocalRange(GmaSettings& g, const GamutGrid& printer, double cuspShare, double aboveBlack) {
     const double Jp = printer.blackJ;
     for (auto& a : g.anchors) {
         const double Jc = PrinterCusp(printer, a.hue).J;
@@ -66,8 +59,7 @@ void SetFocalRange(GmaSettings& g, const GamutGrid& printer, double cuspShare, d
     }
 }
 
-void SetHueShiftsToPrinterPeaks(GmaSettings& g, const GamutGrid& printer)
-{
+void SetHueShiftsToPrinterPeaks(GmaSettings& g, const GamutGrid& printer) {
     for (int n = 1; n < kGmaAnchorCount; n += 2) {
         const double from = g.anchors[n - 1].hue / kDegree;
         const double to = n + 1 < kGmaAnchorCount ? g.anchors[n + 1].hue / kDegree : 360.0;
@@ -85,8 +77,7 @@ void SetHueShiftsToPrinterPeaks(GmaSettings& g, const GamutGrid& printer)
     }
 }
 
-GmaPreset MakeGmaPreset(GmaPresetKind kind, const GmaSettings& current, const GamutGrid& printer)
-{
+GmaPreset MakeGmaPreset(GmaPresetKind kind, const GmaSettings& current, const GamutGrid& printer) {
     constexpr int kCyan = 7, kBlue = 9;
     GmaSettings g = current;
     if (kind != GmaPresetKind::Default) InitGmaSettings(g);
@@ -114,8 +105,7 @@ GmaPreset MakeGmaPreset(GmaPresetKind kind, const GmaSettings& current, const Ga
         g.anchors[kCyan].params[kParamHueShift] = 0.37;
         g.anchors[kBlue].params[kParamHueShift] = -0.44;
         return {g, profile_keys::IntentGmaSection(g.intent)};
-    case GmaPresetKind::Default:
-        break;
+    case GmaPresetKind::Default: break;
     }
     Name(g, "Default", 0);
     return {g, profile_keys::IntentGmaSection(g.intent)};

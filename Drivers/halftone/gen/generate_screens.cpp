@@ -43,7 +43,8 @@ std::vector<int> VoidAndClusterRanks(int side, double sigma, std::uint32_t seed)
     std::vector<double> kernel((2 * radius + 1) * (2 * radius + 1));
     for (int dy = -radius; dy <= radius; ++dy)
         for (int dx = -radius; dx <= radius; ++dx)
-            kernel[(dy + radius) * (2 * radius + 1) + dx + radius] = std::exp(-(dx * dx + dy * dy) / (2 * sigma * sigma));
+            kernel[(dy + radius) * (2 * radius + 1) + dx + radius] =
+                std::exp(-(dx * dx + dy * dy) / (2 * sigma * sigma));
 
     std::vector<double> energy(n, 0.0);
     std::vector<char> on(n, 0);
