@@ -24,6 +24,7 @@ std::size_t BufferedSink::write(const void* data, std::size_t count) {
         failed_ = true;
         return 0;
     }
+    if (count == 0) return 0;  // nothing to gather; data may be null then
     const auto* p = static_cast<const unsigned char*>(data);
     if (used_ + count > buffer_.size() && !flush()) return 0;
     if (count >= buffer_.size()) {  // too large to gather: straight through
