@@ -18,6 +18,7 @@
 #include "Drivers/plugin/job_status.h"
 #include "Drivers/plugin/job_windows.h"
 #include "Drivers/plugin/plugin_data_record.h"
+#include "Drivers/plugin/preview_print.h"
 #include "Drivers/printengine/print_engine.h"
 #include "Drivers/printengine/row_pipeline.h"
 #include "Drivers/separation/separation_switches.h"
@@ -50,6 +51,9 @@ struct Driver {
     std::unique_ptr<HalftoneState> Halftone;
     PreviewState Preview;     // the GMA preview picture and its palette
     MonitorSettings Monitor;  // the user's display, from Monitors.ini
+    // How the preview's windows print; installed when the preview opens
+    // (preview_print.h), empty before.
+    PreviewPrintCallback PreviewPrint;
 
     // Job state.
     PrintEngineClass EngineClass;  // TPrintEngine_Multi

@@ -9,14 +9,16 @@
 namespace nj4 {
 
 struct Driver;
+struct GmaSettings;
 
 class DriverDialogs {
 public:
     virtual ~DriverDialogs() = default;
     // The settings dialog (selectors 1 and 22): true when closed with OK.
     virtual bool Settings(Driver&) { return false; }
-    // The GMA preview (selector 11): true when closed with OK.
-    virtual bool GmaPreview(Driver&) { return false; }
+    // The GMA preview (selector 11) on `record`: true when closed with OK,
+    // `record` then holds the edited settings (the caller takes them).
+    virtual bool GmaPreview(Driver&, GmaSettings& /*record*/) { return false; }
     // The black generation editor (selector 12): the editor's result.
     virtual bool BlackGeneration(Driver&) { return false; }
     // The profile manager (selector 24): the chosen profile's path.

@@ -13,6 +13,7 @@
 #include "Drivers/plugin/failure_report.h"
 #include "Drivers/Gamut/profile/profile_paths.h"
 #include "Drivers/plugin/driver_dialogs.h"
+#include "Drivers/plugin/gma_preview_choice.h"
 #include "Drivers/plugin/profile_choice.h"
 #include "Drivers/plugin/preview_calls.h"
 #include "Drivers/plugin/profile_calls.h"
@@ -36,15 +37,6 @@ enum Selector : std::int32_t {
     kSelCustomLength = 20,
     kSelGmaPreset = 21,
     kSelHostWindow = 23,
-};
-
-enum Choice : std::int32_t {
-    kChooseSettings = 1,
-    kChooseGmaPreview = 11,
-    kChooseBlackGeneration = 12,
-    kChooseSettingsToo = 22,
-    kChooseProfileManager = 24,
-    kChooseProfileGma = 25,
 };
 
 // An identifier of the profile loader that stays the same from run to run:
@@ -205,7 +197,7 @@ std::uint8_t ChooseData(Driver& d, std::int32_t selector) {
     switch (selector) {
     case kChooseSettings:
     case kChooseSettingsToo: return dialogs.Settings(d);
-    case kChooseGmaPreview: return dialogs.GmaPreview(d);
+    case kChooseGmaPreview: return ChooseGmaPreview(d);
     case kChooseBlackGeneration: return dialogs.BlackGeneration(d);
     case kChooseProfileManager: {
         const auto path = dialogs.ProfileManager(d);

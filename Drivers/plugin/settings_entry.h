@@ -14,6 +14,16 @@ inline constexpr const char* kLogFile = "OSTRANDRIPLOG.INI";
 inline constexpr const char* kLogSection = "ADDRESS";
 inline constexpr const char* kLogKey = "@GMA_LOAD_PROFILE";
 
+// Selectors of Choose_Plugin_Data.
+enum Choice : std::int32_t {
+    kChooseSettings = 1,
+    kChooseGmaPreview = 11,
+    kChooseBlackGeneration = 12,
+    kChooseSettingsToo = 22,
+    kChooseProfileManager = 24,
+    kChooseProfileGma = 25,
+};
+
 // The diagnostic line, then the record from the registry, or the defaults
 // (saved) when no complete copy is stored.
 void InitializePlugin(Driver& d);

@@ -59,8 +59,6 @@ using platform::Button;
 using platform::MessageKind;
 using status::Rgb;
 
-constexpr std::int32_t kChooseGmaPreview = 11;
-constexpr std::int32_t kChooseBlackGeneration = 12;
 constexpr QSize kGcrCurveSize(154, 155);
 constexpr QSize kGamutPictureSize(150, 150);
 constexpr const char* kDriverTitle = "Encad Novajet 4 Series Driver V2.0";
