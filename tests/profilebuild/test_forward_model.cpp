@@ -1,4 +1,5 @@
 #include "forward_model.h"
+#include "ink_axis_curves.h"
 #include "model_check.h"
 
 #include <gtest/gtest.h>
@@ -96,4 +97,42 @@ TEST(ForwardModel, CrossValidationHoldsEveryPatchOutOnceAndThePaperNever) {
     EXPECT_EQ(r.patches.size(), heldOut.size());
     EXPECT_LT(r.dE2000.mean, 2.0);  // as loose as the single hold-out's bound: a broken fit gives tens
     EXPECT_GE(r.dE2000.max, r.dE2000.p95);
+}
+
+namespace {
+
+Patch rampPatch(int ink, double percent, const Vec3& lab) {
+    Patch p;
+    p.ink[ink] = percent;
+    p.lab = lab;
+    return p;
+}
+
+}  // namespace
+
+TEST(InkAxisCurve, SpacesTheAxisEvenlyInColourAlongTheInksRamp) {
+    // Cyan moves 30 units in its first fifth and 10 more to the solid; a
+    // patch with two inks is no part of any ramp.
+    std::vector<Patch> patches = {rampPatch(0, 0, {95, 0, 0}), rampPatch(0, 20, {65, 0, 0}),
+                                  rampPatch(0, 100, {55, 0, 0}), rampPatch(1, 100, {50, 70, 0})};
+    patches.back().ink[0] = 50;
+    const std::vector<double> cyan = inkAxisCurve(patches, 0, 11);
+    EXPECT_DOUBLE_EQ(cyan.front(), 0.0);
+    EXPECT_NEAR(cyan[2], 0.75, 1e-12);  // 30 of 40 units at 20 %
+    EXPECT_NEAR(cyan[6], 0.75 + 0.25 * 0.5, 1e-12);
+    EXPECT_NEAR(cyan.back(), 1.0, 1e-12);
+
+    // A ramp that stops short of the solid goes on at its last slope.
+    std::vector<Patch> shortRamp = {rampPatch(2, 0, {95, 0, 0}), rampPatch(2, 30, {95, 0, 60}),
+                                    rampPatch(2, 60, {95, 0, 80})};
+    const std::vector<double> yellow = inkAxisCurve(shortRamp, 2, 11);
+    EXPECT_NEAR(yellow[6], 80.0 / (80.0 + 20.0 / 0.3 * 0.4), 1e-12);
+    EXPECT_NEAR(yellow.back(), 1.0, 1e-12);
+    for (std::size_t i = 1; i < yellow.size(); ++i) EXPECT_GT(yellow[i], yellow[i - 1]);
+
+    // No ramp (magenta only mixed, black never printed): evenly spaced in ink.
+    for (int ink : {1, 3}) {
+        const std::vector<double> identity = inkAxisCurve(patches, ink, 5);
+        EXPECT_EQ(identity, (std::vector<double>{0, 0.25, 0.5, 0.75, 1}));
+    }
 }

@@ -13,6 +13,9 @@ const std::array<const char*, 8> kBlackGenerationKeys = {"KR_TO_L", "L_TO_KR", "
 namespace {
 
 constexpr int kLevels = 256;
+// A rise of a colour ink along the grey path smaller than this (half an ink
+// level) counts as none.
+constexpr double kPlateau = 0.5 / 255.0;
 
 // darkness[a] for a = 0..255 must not fall; returns the curve pair stored
 // as the driver reads them: X_TO_L[i] = 255 − f(255 − i), L_TO_X[i] =
@@ -69,28 +72,23 @@ std::array<Curve, 8> blackGenerationCurves(const ForwardModel& model) {
     // Darkness as a function of each colour ink's amount along the grey path.
     std::array<std::array<double, kLevels>, 3> colour{};
     for (int ink = 0; ink < 3; ++ink) {
-        double reach = 0.0;
-        for (int d = 0; d < kLevels; ++d) reach = std::max(reach, mix[d][ink]);
+        auto firstReaching = [&](double want) {
+            for (int d = 0; d < kLevels; ++d)
+                if (mix[d][ink] >= want) return d;
+            return kLevels - 1;
+        };
+        // Where the grey path's ink stops rising (in the darkest greys the
+        // other inks are full and this one hardly moves any more), the
+        // path ends; beyond it the darkness goes straight on to full at full
+        // ink, so that the curve has no jump at the plateau.
+        double most = 0.0;
+        for (int d = 0; d < kLevels; ++d) most = std::max(most, mix[d][ink]);
+        const int end = firstReaching(most - kPlateau);
+        const double reach = mix[end][ink];
         for (int a = 0; a < kLevels; ++a) {
             const double want = a / 255.0;
-            double dark = 255.0;
-            if (want <= reach) {
-                for (int d = 0; d < kLevels; ++d)
-                    if (mix[d][ink] >= want) {
-                        dark = d;
-                        break;
-                    }
-            } else {
-                // Beyond the grey path: continue straight to full darkness at full ink.
-                double atReach = 255.0;
-                for (int d = 0; d < kLevels; ++d)
-                    if (mix[d][ink] >= reach) {
-                        atReach = d;
-                        break;
-                    }
-                dark = atReach + (255.0 - atReach) * (want - reach) / std::max(1e-9, 1.0 - reach);
-            }
-            colour[ink][a] = dark;
+            colour[ink][a] = want <= reach ? firstReaching(want)
+                                           : end + (255.0 - end) * (want - reach) / std::max(1e-9, 1.0 - reach);
         }
     }
     std::array<Curve, 8> curves{};

@@ -2,6 +2,7 @@
 
 #include "platform/atomic_file.h"
 #include "grid_fit.h"
+#include "ink_axis_curves.h"
 
 #include <cmath>
 #include <cstring>
@@ -51,10 +52,7 @@ ForwardModel ForwardModel::fit(const std::vector<Patch>& patches, const FitOptio
     if (paperCount == 0) throw MeasurementError("the measurements hold no paper white patch (all inks 0)");
     for (double& v : model.paper_) v /= paperCount;
 
-    for (auto& curve : model.shaping_) {
-        curve.resize(kShapeSamples);
-        for (int i = 0; i < kShapeSamples; ++i) curve[i] = double(i) / (kShapeSamples - 1);
-    }
+    for (int a = 0; a < kModelInks; ++a) model.shaping_[a] = inkAxisCurve(patches, a, kShapeSamples);
     std::array<std::vector<GridSample>, 3> samples;
     for (const auto& p : patches) {
         std::array<double, 4> inks = inksOf(p);

@@ -1,7 +1,7 @@
 // The printer's forward model: CMYK ink amounts → measured colour.
 //
-// A regular grid over ink space (after a per-ink shaping curve that spreads
-// the grid where the colour changes fastest), fitted to the scattered
+// A regular grid over ink space (each axis after the curve that spaces the
+// grid evenly in colour along that ink's ramp), fitted to the scattered
 // measurements by regularised least squares: the data term pulls the
 // multilinear interpolation of the grid towards every patch's L*a*b*, a
 // curvature term keeps the grid smooth where there are no patches and lets it
