@@ -10,30 +10,18 @@
 #include "Drivers/Gamut/color_quantizer.h"
 #include "Drivers/Gamut/palette_preview.h"
 #include "tests/Gamut/gamut_fixtures.h"
+#include "tests/support/photo_picture.h"
 
 namespace nj4 {
 namespace {
+
+using test::PhotoLikePicture;
 
 ColourPicture RandomPicture(int w, int h, unsigned seed, int levels = 256) {
     std::mt19937 rng(seed);
     std::uniform_int_distribution<int> value(0, levels - 1);
     ColourPicture p(w, h);
     for (auto& b : p.pixels) b = std::uint8_t(value(rng) * 255 / std::max(1, levels - 1));
-    return p;
-}
-
-// A smooth picture with noise, standing in for a photograph.
-ColourPicture PhotoLikePicture(int w, int h) {
-    std::mt19937 rng(7);
-    std::uniform_int_distribution<int> noise(-12, 12);
-    ColourPicture p(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            std::uint8_t* q = p.at(x, y);
-            q[0] = std::uint8_t(std::clamp(255 * x / w + noise(rng), 0, 255));
-            q[1] = std::uint8_t(std::clamp(255 * y / h + noise(rng), 0, 255));
-            q[2] = std::uint8_t(std::clamp(128 + 100 * ((x * y) % 97) / 97 - 50 + noise(rng), 0, 255));
-        }
     return p;
 }
 

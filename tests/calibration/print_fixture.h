@@ -15,7 +15,7 @@
 #include "novajet4/system_paths.h"
 #include "platform/ui.h"
 #include "temp_home.h"
-#include "tests/plugin/memory_sink.h"
+#include "tests/support/memory_sink.h"
 #include "tools/decode/printer_file.h"
 #include "tools/decode/render.h"
 
@@ -36,13 +36,13 @@ protected:
     test::TempHome home;
     test::ScopedEnv quiet{"OSTRANDRIP_STATUS", "quiet"};
     Driver d;
-    std::shared_ptr<test::SinkRecord> sink = std::make_shared<test::SinkRecord>();
+    std::shared_ptr<test::SinkLog> sink = std::make_shared<test::SinkLog>();
     std::shared_ptr<platform::ScriptedUi> ui = std::make_shared<platform::ScriptedUi>();
     CalibrationSession session{d};
 
     void SetUp() override {
         ResetSettings(d.Data, d.Profile.ucr, *d.Colour);
-        d.Opener = test::MemoryOpener(sink);
+        d.Opener = test::memoryOpener(sink);
         d.UiOverride = ui;
         session.today = "24/12/2026";
         // The shared folders of this test's own.

@@ -1,11 +1,7 @@
 // Runs the built novajet4 command with an argument vector (no shell) and
-// collects its exit status and output.
+// collects its exit status and output. Both go to files in `scratch`, so a
+// program it leaves running cannot hold the test up.
 #pragma once
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,7 +9,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "tests/support/run_capture.h"
 
 namespace nj4::test {
 
@@ -28,19 +24,12 @@ inline CommandResult RunNovajet4(const std::vector<std::string>& args, const std
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&fa, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<std::string> all{NJ4_NOVAJET4_PATH};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid;
-    CommandResult r;
-    if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) == 0) {
-        int st = 0;
-        waitpid(pid, &st, 0);
-        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-    }
+    std::vector<std::string> argv{NJ4_NOVAJET4_PATH};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const pid_t pid = spawnProgram(argv, {}, &fa);
     posix_spawn_file_actions_destroy(&fa);
+    CommandResult r;
+    if (pid >= 0) r.status = waitForExit(pid);
     auto slurp = [](const std::filesystem::path& p) {
         std::ifstream in(p);
         std::stringstream s;

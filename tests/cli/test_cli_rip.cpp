@@ -363,18 +363,11 @@ TEST(CliRip, CtrlCAbortsTheJobAndLeavesNoPrinterFile) {
     posix_spawn_file_actions_addopen(&fa, 1, (home.path() / "stdout.txt").c_str(), O_WRONLY | O_CREAT, 0600);
     posix_spawn_file_actions_adddup2(&fa, err[1], 2);
     posix_spawn_file_actions_addclose(&fa, err[0]);
-    std::vector<std::string> args{NJ4_NOVAJET4_PATH, "rip", picture.string(), "-o", out.string(), "--source-dpi", "20"};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> env{"OSTRANDRIP_STATUS=plain"};
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    pid_t pid = -1;
-    ASSERT_EQ(posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()), 0);
+    const pid_t pid =
+        spawnProgram({NJ4_NOVAJET4_PATH, "rip", picture.string(), "-o", out.string(), "--source-dpi", "20"},
+                     {"OSTRANDRIP_STATUS=plain"}, &fa);
     posix_spawn_file_actions_destroy(&fa);
+    ASSERT_GE(pid, 0);
     close(err[1]);
 
     // The first progress line comes from the job's first refresh, once the

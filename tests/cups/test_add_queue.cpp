@@ -2,7 +2,7 @@
 // lpadmin failure reported as a failed command.
 #include <gtest/gtest.h>
 
-#include "run_capture.h"
+#include "tests/support/run_capture.h"
 #include "temp_home.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include <sstream>
 
 #include "cupsd_fixture.h"
-#include "run_capture.h"
+#include "tests/support/run_capture.h"
 #include "temp_home.h"
 #include "tools/decode/printer_file.h"
 #include "tools/decode/render.h"

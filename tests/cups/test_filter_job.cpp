@@ -13,7 +13,7 @@
 
 #include "filter_job.h"
 #include "plugin_data_edit.h"
-#include "raster_fixture.h"
+#include "tests/support/raster_fixture.h"
 #include "temp_home.h"
 
 namespace {

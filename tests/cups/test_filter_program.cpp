@@ -15,8 +15,8 @@
 #include <thread>
 
 #include "damaged_profiles.h"
-#include "raster_fixture.h"
-#include "run_capture.h"
+#include "tests/support/raster_fixture.h"
+#include "tests/support/run_capture.h"
 #include "temp_home.h"
 #include "tools/decode/printer_file.h"
 
@@ -157,19 +157,9 @@ TEST(FilterProgram, SigtermInThePageEndsTheJobWithItsTrailer) {
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
     posix_spawn_file_actions_addclose(&actions, in[1]);
     posix_spawn_file_actions_addclose(&actions, err[0]);
-    std::vector<std::string> envStrings;
-    for (char** e = environ; *e; ++e) envStrings.emplace_back(*e);
-    for (const auto& e : filterEnv(dir)) envStrings.push_back(e);
-    std::vector<char*> envp;
-    for (auto& e : envStrings) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> argStrings = {kFilter, "7", "user", "title", "1", kOptions};
-    std::vector<char*> argv;
-    for (auto& a : argStrings) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    ASSERT_EQ(posix_spawn(&pid, kFilter.c_str(), &actions, nullptr, argv.data(), envp.data()), 0);
+    const pid_t pid = nj4::test::spawnProgram({kFilter, "7", "user", "title", "1", kOptions}, filterEnv(dir), &actions);
     posix_spawn_file_actions_destroy(&actions);
+    ASSERT_GE(pid, 0);
     close(in[0]);
     close(err[1]);
     signal(SIGPIPE, SIG_IGN);
@@ -242,19 +232,10 @@ TEST(FilterProgram, ABannersFirstBytesReachTheDeviceBeforeThePageIsFinished) {
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
     for (int fd : {in[1], out[0], err[0]}) posix_spawn_file_actions_addclose(&actions, fd);
-    std::vector<std::string> envStrings;
-    for (char** e = environ; *e; ++e) envStrings.emplace_back(*e);
-    for (const auto& e : filterEnv(dir)) envStrings.push_back(e);
-    std::vector<char*> envp;
-    for (auto& e : envStrings) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> argStrings = {kFilter, "7", "user", "banner", "1", kOptions + " PrintMode=DRAFT"};
-    std::vector<char*> argv;
-    for (auto& a : argStrings) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    ASSERT_EQ(posix_spawn(&pid, kFilter.c_str(), &actions, nullptr, argv.data(), envp.data()), 0);
+    const pid_t pid = nj4::test::spawnProgram({kFilter, "7", "user", "banner", "1", kOptions + " PrintMode=DRAFT"},
+                                              filterEnv(dir), &actions);
     posix_spawn_file_actions_destroy(&actions);
+    ASSERT_GE(pid, 0);
     for (int fd : {in[0], out[1], err[1]}) close(fd);
     signal(SIGPIPE, SIG_IGN);
 

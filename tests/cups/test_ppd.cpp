@@ -9,7 +9,7 @@
 #include "ppd_profile_choices.h"
 #include "print_options.h"
 #include "profile_choice.h"
-#include "run_capture.h"
+#include "tests/support/run_capture.h"
 #include "temp_home.h"
 
 namespace {

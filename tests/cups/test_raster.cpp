@@ -5,51 +5,31 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <vector>
 
 #include "raster_input.h"
 #include "raster_rows.h"
 #include "temp_home.h"
+#include "tests/support/raster_fixture.h"
 
 namespace {
 
 using nj4::cups::RasterFormat;
 using nj4::cups::RowPlanes;
 
-struct TestPage {
-    cups_cspace_t space;
-    unsigned channels;
-    unsigned width, height;
-    std::vector<std::uint8_t> pixels;  // chunky, height rows
-};
-
-void writeRaster(const std::string& path, const std::vector<TestPage>& pages) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ASSERT_GE(fd, 0);
-    cups_raster_t* r = cupsRasterOpen(fd, CUPS_RASTER_WRITE);
-    for (const TestPage& p : pages) {
-        cups_page_header2_t h;
-        std::memset(&h, 0, sizeof h);
-        h.HWResolution[0] = 300;
-        h.HWResolution[1] = 150;
-        h.PageSize[0] = 612;
-        h.PageSize[1] = 792;
-        h.cupsWidth = p.width;
-        h.cupsHeight = p.height;
-        h.cupsBitsPerColor = 8;
-        h.cupsBitsPerPixel = 8 * p.channels;
-        h.cupsBytesPerLine = p.width * p.channels;
-        h.cupsColorOrder = CUPS_ORDER_CHUNKED;
-        h.cupsColorSpace = p.space;
-        h.cupsNumColors = p.channels;
-        std::strcpy(h.cupsPageSizeName, "Letter");
-        ASSERT_TRUE(cupsRasterWriteHeader2(r, &h));
-        ASSERT_EQ(cupsRasterWritePixels(r, const_cast<unsigned char*>(p.pixels.data()), unsigned(p.pixels.size())),
-                  p.pixels.size());
-    }
-    cupsRasterClose(r);
-    ::close(fd);
+// A Letter page at 300 x 150 dpi.
+nj4::test::RasterPageSpec letterPage(cups_cspace_t space, unsigned channels, unsigned width, unsigned height,
+                                     std::vector<std::uint8_t> pixels) {
+    nj4::test::RasterPageSpec p;
+    p.space = space;
+    p.channels = channels;
+    p.width = width;
+    p.height = height;
+    p.dpi = 300;
+    p.dpiY = 150;
+    p.pixels = std::move(pixels);
+    p.pageSizeName = "Letter";
+    return p;
 }
 
 // Blue, green, red and the fourth byte of each pixel.
@@ -63,12 +43,13 @@ std::vector<std::uint8_t> bgrx(const RowPlanes& planes) {
 TEST(RasterInput, ReadsPagesAndRowsInOrderAsBitmapPlanes) {
     nj4::test::TempDir dir;
     const std::string file = (dir / "job.ras").string();
-    writeRaster(file, {
-                          {CUPS_CSPACE_RGB, 3, 2, 2, {10, 20, 30, 40, 50, 60, 70, 80, 90, 1, 2, 3}},
-                          {CUPS_CSPACE_CMYK, 4, 2, 1, {255, 0, 0, 0, 0, 128, 0, 51}},
-                          {CUPS_CSPACE_SW, 1, 3, 1, {0, 128, 255}},
-                          {CUPS_CSPACE_K, 1, 2, 1, {0, 200}},
-                      });
+    ASSERT_TRUE(nj4::test::writeRasterFile(
+        file, {
+                  letterPage(CUPS_CSPACE_RGB, 3, 2, 2, {10, 20, 30, 40, 50, 60, 70, 80, 90, 1, 2, 3}),
+                  letterPage(CUPS_CSPACE_CMYK, 4, 2, 1, {255, 0, 0, 0, 0, 128, 0, 51}),
+                  letterPage(CUPS_CSPACE_SW, 1, 3, 1, {0, 128, 255}),
+                  letterPage(CUPS_CSPACE_K, 1, 2, 1, {0, 200}),
+              }));
     struct Expected {
         std::vector<std::vector<std::uint8_t>> rows;  // blue, green, red, 0 per pixel
     };
@@ -110,7 +91,8 @@ TEST(RasterInput, ReadsPagesAndRowsInOrderAsBitmapPlanes) {
 TEST(RasterInput, UnreadRowsAreSkippedAtTheNextPage) {
     nj4::test::TempDir dir;
     const std::string file = (dir / "job.ras").string();
-    writeRaster(file, {{CUPS_CSPACE_SW, 1, 1, 3, {1, 2, 3}}, {CUPS_CSPACE_SW, 1, 1, 1, {9}}});
+    ASSERT_TRUE(nj4::test::writeRasterFile(
+        file, {letterPage(CUPS_CSPACE_SW, 1, 1, 3, {1, 2, 3}), letterPage(CUPS_CSPACE_SW, 1, 1, 1, {9})}));
     int fd = ::open(file.c_str(), O_RDONLY);
     {
         nj4::cups::RasterInput input(fd);

@@ -10,7 +10,7 @@
 
 #include "Drivers/printengine/print_engine_multi.h"
 #include "temp_home.h"
-#include "tests/printengine/memory_sink.h"
+#include "tests/support/memory_sink.h"
 #include "tools/decode/render.h"
 
 namespace nj4 {
@@ -29,8 +29,8 @@ struct Job {
 // A job as the plug-in drives it, keeping the halftoned levels of every row.
 Job MakeJob(int inkSet, int dotStyle, int width, int rows, int dither = 1) {
     HalftoneState hs;
-    test::MemoryOpener mem;
-    TPrintEngine_Multi e(hs, mem.opener());
+    std::shared_ptr<test::SinkLog> sink = std::make_shared<test::SinkLog>();
+    TPrintEngine_Multi e(hs, test::memoryOpener(sink));
     e.OpenJob(-1, "job", "");
     e.DotStyle = dotStyle;
     e.SetInkSet(inkSet);
@@ -65,7 +65,7 @@ Job MakeJob(int inkSet, int dotStyle, int width, int rows, int dither = 1) {
     e.EndCut();
     e.CloseJob();
     job.order = r.OutputOrder;
-    job.stream.assign(mem.log->bytes.begin(), mem.log->bytes.end());
+    job.stream.assign(sink->bytes.begin(), sink->bytes.end());
     return job;
 }
 

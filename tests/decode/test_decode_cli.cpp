@@ -11,7 +11,7 @@
 
 #include "Drivers/printengine/print_engine_multi.h"
 #include "temp_home.h"
-#include "tests/printengine/memory_sink.h"
+#include "tests/support/memory_sink.h"
 
 extern char** environ;
 
@@ -52,8 +52,8 @@ CommandRun Decode(const test::TempDir& dir, std::vector<std::string> args) {
 
 std::string WriteJob(const test::TempDir& dir, std::size_t keep = std::string::npos) {
     HalftoneState hs;
-    test::MemoryOpener mem;
-    TPrintEngine_Multi e(hs, mem.opener());
+    std::shared_ptr<test::SinkLog> sink = std::make_shared<test::SinkLog>();
+    TPrintEngine_Multi e(hs, test::memoryOpener(sink));
     e.OpenJob(-1, "job", "");
     e.SetHalftoneMode(1);
     e.OutWidth = 48;
@@ -68,7 +68,7 @@ std::string WriteJob(const test::TempDir& dir, std::size_t keep = std::string::n
     }
     e.EndJob();
     const std::string path = (dir / "job.prn").string();
-    std::ofstream(path, std::ios::binary) << mem.log->bytes.substr(0, keep);
+    std::ofstream(path, std::ios::binary) << sink->text().substr(0, keep);
     return path;
 }
 

@@ -17,6 +17,7 @@
 #include "novajet4/plugin.h"
 #include "plugin_host.h"
 #include "temp_home.h"
+#include "tests/support/stderr_capture.h"
 
 namespace nj4::test {
 namespace {
@@ -27,31 +28,6 @@ std::vector<std::uint8_t> ReadBytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
-
-// Collects what the library writes on stderr (its messages without windows).
-class StderrCapture {
-public:
-    explicit StderrCapture(fs::path file) : file_(std::move(file)) {
-        std::fflush(stderr);
-        saved_ = dup(2);
-        std::FILE* f = std::fopen(file_.c_str(), "w");
-        dup2(fileno(f), 2);
-        std::fclose(f);
-    }
-    std::string finish() {
-        std::fflush(stderr);
-        dup2(saved_, 2);
-        close(saved_);
-        std::ifstream in(file_);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
-private:
-    fs::path file_;
-    int saved_ = -1;
-};
 
 class PluginHostTest : public ::testing::Test {
 protected:

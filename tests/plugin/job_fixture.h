@@ -11,7 +11,7 @@
 #include "Drivers/plugin/driver.h"
 #include "Drivers/plugin/job.h"
 #include "Drivers/plugin/settings_record.h"
-#include "memory_sink.h"
+#include "tests/support/memory_sink.h"
 #include "platform/ui.h"
 #include "temp_home.h"
 
@@ -22,13 +22,13 @@ protected:
     test::TempHome home;
     test::ScopedEnv quiet{"OSTRANDRIP_STATUS", "quiet"};  // no progress lines in the test log
     Driver d;
-    std::shared_ptr<test::SinkRecord> sink = std::make_shared<test::SinkRecord>();
+    std::shared_ptr<test::SinkLog> sink = std::make_shared<test::SinkLog>();
     std::shared_ptr<platform::ScriptedUi> ui = std::make_shared<platform::ScriptedUi>();
     static constexpr std::int32_t kW = 16, kH = 3;
 
     void SetUp() override {
         ResetSettings(d.Data, d.Profile.ucr, *d.Colour);
-        d.Opener = test::MemoryOpener(sink);
+        d.Opener = test::memoryOpener(sink);
         d.UiOverride = ui;
     }
     std::uint8_t row(std::int32_t r) {

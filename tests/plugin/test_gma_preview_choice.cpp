@@ -137,7 +137,7 @@ TEST_F(GmaPreviewChoice, TheCallbackPrintsLabWithoutMappingOpensSettingsAndIgnor
     EXPECT_EQ(job.sourceWidth, 100);
     EXPECT_EQ(job.outWidth, 100 * 300 / 50);
     EXPECT_EQ(job.outHeight, 40 * 300 / 100);
-    EXPECT_TRUE(sink->closed);
+    EXPECT_TRUE(sink->closed());
     EXPECT_EQ(d.Data.Gma.disabled, 0) << "restored after the job";
     EXPECT_EQ(d.Colour->gma.working.contrast, d.Data.Gma.contrast) << "the record's mapping is applied again";
 

@@ -14,7 +14,7 @@
 #include "Drivers/plugin/settings_record.h"
 #include "Drivers/printengine/print_engine_multi.h"
 #include "job_fixture.h"
-#include "memory_sink.h"
+#include "tests/support/memory_sink.h"
 #include "platform/system.h"
 #include "platform/ui.h"
 #include "temp_home.h"
@@ -53,7 +53,7 @@ TEST_F(JobTest, WholeJobSendsHeaderRowsAndTrailer) {
     ASSERT_GT(sent().size(), header.size() + trailer.size());
     EXPECT_EQ(sent().substr(0, header.size()), header);
     EXPECT_EQ(sent().substr(sent().size() - trailer.size()), trailer);
-    EXPECT_TRUE(sink->closed);
+    EXPECT_TRUE(sink->closed());
     EXPECT_EQ(JobStatusValue(d), 1);
     EXPECT_EQ(CountedToString(d.Settings.StageText), kStageFinalizing);
     EXPECT_FALSE(d.Engine);
@@ -89,7 +89,7 @@ TEST_F(JobTest, WriteFailureLatchesAndCloseStillReleases) {
     ASSERT_TRUE(d.Engine);
     EXPECT_EQ(d.Engine->WriteError, 1);
     endJob();
-    EXPECT_TRUE(sink->closed);
+    EXPECT_TRUE(sink->closed());
     EXPECT_FALSE(d.Engine);
 }
 
@@ -110,7 +110,7 @@ TEST_F(JobTest, ConfirmedAbortEndsTheJobAtTheNextRefresh) {
 }
 
 TEST_F(JobTest, RefusedQueueShowsTheMessageAndFails) {
-    sink->openRefused = true;
+    sink->refuseOpen = true;
     ASSERT_EQ(PreparePrintJob(d, kW, kH, kW, kH, 5, "job"), 0);
     EXPECT_EQ(OpenPrinter(d), 1);
     ASSERT_FALSE(ui->questions().empty());
@@ -218,7 +218,7 @@ TEST_F(JobTest, RipBitmapFeedsRowsInOrderAndMapsSourceRows) {
     const std::int32_t dpi[2] = {300, 300};
     EXPECT_EQ(RipBitmap(d, bmp, dpi, 1, "job", "doc", 0.0f), 0);
     EXPECT_EQ(rec->events, (std::vector<std::string>{"src0", "out", "out", "src1", "out", "out", "src2", "out"}));
-    EXPECT_TRUE(sink->closed);
+    EXPECT_TRUE(sink->closed());
     EXPECT_FALSE(d.Engine);
 
     rec->events.clear();
@@ -232,8 +232,8 @@ TEST_F(JobTest, RipBitmapWithoutResolutionPrintsNothing) {
     nj4_bitmap* bmp = nj4_bitmap_create(4, 3, 32);
     const std::int32_t dpi[2] = {0, 300};
     EXPECT_EQ(RipBitmap(d, bmp, dpi, 1, "job", "doc", 0.0f), 0);
-    EXPECT_EQ(sink->writes, 0);
-    EXPECT_FALSE(sink->closed);
+    EXPECT_TRUE(sink->writes.empty());
+    EXPECT_FALSE(sink->closed());
     nj4_bitmap_free(bmp);
 }
 
@@ -245,7 +245,7 @@ TEST_F(JobTest, RipBitmapAsksAndReportsFailedRows) {
     EXPECT_EQ(RipBitmap(d, bmp, dpi, 1, "job", "doc", 0.0f), 1);
     const auto& asked = ui->questions();
     EXPECT_EQ(std::count_if(asked.begin(), asked.end(), [](const auto& q) { return q.text == kProblemQuestion; }), 1);
-    EXPECT_TRUE(sink->closed);
+    EXPECT_TRUE(sink->closed());
     EXPECT_FALSE(d.Engine);
     nj4_bitmap_free(bmp);
 }

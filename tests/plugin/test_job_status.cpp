@@ -16,12 +16,14 @@
 #include "Drivers/printengine/print_engine_multi.h"
 #include "Drivers/status/interrupt_watch.h"
 #include "job_fixture.h"
+#include "tests/support/stderr_capture.h"
 
 namespace nj4 {
 namespace {
 
 namespace fs = std::filesystem;
 using platform::Button;
+using test::StderrCapture;
 
 std::string readText(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -29,31 +31,6 @@ std::string readText(const fs::path& p) {
     s << in.rdbuf();
     return s.str();
 }
-
-// Sends stderr into a file while it lives (so it is no terminal either).
-class StderrCapture {
-public:
-    explicit StderrCapture(fs::path file) : file_(std::move(file)) {
-        std::fflush(stderr);
-        saved_ = dup(2);
-        std::FILE* f = std::fopen(file_.c_str(), "w");
-        dup2(fileno(f), 2);
-        std::fclose(f);
-    }
-    ~StderrCapture() { finish(); }
-    std::string finish() {
-        if (saved_ < 0) return readText(file_);
-        std::fflush(stderr);
-        dup2(saved_, 2);
-        close(saved_);
-        saved_ = -1;
-        return readText(file_);
-    }
-
-private:
-    fs::path file_;
-    int saved_ = -1;
-};
 
 // Width and height from a PNG file's header.
 std::pair<int, int> pngSize(const fs::path& p) {
@@ -119,7 +96,7 @@ TEST_F(JobStatusTest, UnwritablePreviewIsReportedAndTheJobStillEnds) {
     endJob();
     ASSERT_EQ(ui->questions().size(), 1u);
     EXPECT_EQ(ui->questions()[0].text.rfind("The job preview was not written: ", 0), 0u) << ui->questions()[0].text;
-    EXPECT_TRUE(sink->closed);
+    EXPECT_TRUE(sink->closed());
 }
 
 // Ctrl-C is picked up at a refresh, which asks the abort question; a
@@ -157,8 +134,8 @@ TEST_F(JobStatusTest, CtrlCAsksAndAConfirmedAbortEndsTheJob) {
         EndDoc(d);
         ClosePrinter(d);
         FinalizePrintJob(d);
-        EXPECT_EQ(sink->abandoned, c.abandoned);
-        EXPECT_EQ(sink->closed, !c.abandoned);
+        EXPECT_EQ(sink->abandoned(), c.abandoned);
+        EXPECT_EQ(sink->closed(), !c.abandoned);
         const std::string trailer = JobTrailerText(kW, kH, 300, 300);
         if (!c.abandoned) {
             ASSERT_GT(sent().size(), trailer.size());

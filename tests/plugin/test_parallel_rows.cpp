@@ -18,7 +18,7 @@
 #include "Drivers/plugin/job.h"
 #include "Drivers/plugin/job_status.h"
 #include "Drivers/plugin/settings_record.h"
-#include "memory_sink.h"
+#include "tests/support/memory_sink.h"
 #include "platform/ui.h"
 #include "temp_home.h"
 
@@ -96,7 +96,7 @@ struct JobResult {
 };
 
 // One job through the entry points, as a host drives it.
-JobResult RunJob(Driver& d, const JobCase& c, const std::shared_ptr<test::SinkRecord>& sink) {
+JobResult RunJob(Driver& d, const JobCase& c, const std::shared_ptr<test::SinkLog>& sink) {
     d.Data.DitherMethod = c.dither;
     d.Data.InkSet = c.inkSet;
     d.Data.DotStyle = c.dotStyle;
@@ -210,11 +210,11 @@ protected:
     test::ScopedEnv quiet{"OSTRANDRIP_STATUS", "quiet"};
     std::shared_ptr<platform::ScriptedUi> ui = std::make_shared<platform::ScriptedUi>();
 
-    std::shared_ptr<test::SinkRecord> sink = std::make_shared<test::SinkRecord>();
+    std::shared_ptr<test::SinkLog> sink = std::make_shared<test::SinkLog>();
 
     void Configure(Driver& d) {
         ResetSettings(d.Data, d.Profile.ucr, *d.Colour);
-        d.Opener = test::MemoryOpener(sink);
+        d.Opener = test::memoryOpener(sink);
         d.UiOverride = ui;
     }
 
@@ -294,8 +294,8 @@ TEST_F(ParallelRows, WriteErrorMidPageFailsEveryLaterRowAndEndsTheThreads) {
             test::ScopedEnv cap("OSTRANDRIP_THREADS", threads);
             Driver d;
             Configure(d);
-            sink->writes = 0;
-            sink->failFromWrite = failFrom;
+            sink->writes.clear();
+            sink->failFromWrite = std::size_t(failFrom);
             JobCase c = RandomJobs(static_cast<unsigned>(failFrom), 1)[0];
             c.sourceWidth = c.outWidth = 300;
             c.outHeight = c.sourceHeight + 60;
@@ -306,7 +306,7 @@ TEST_F(ParallelRows, WriteErrorMidPageFailsEveryLaterRowAndEndsTheThreads) {
                 << threads << " threads, failing from write " << failFrom;
         }
     }
-    sink->failFromWrite = -1;
+    sink->failFromWrite = test::kNeverFails;
     EXPECT_EQ(ThreadCount(), threadsBefore);
 }
 

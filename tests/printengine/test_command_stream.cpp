@@ -3,7 +3,7 @@
 
 #include "Drivers/halftone/packing.h"
 #include "Drivers/printengine/print_engine_multi.h"
-#include "memory_sink.h"
+#include "tests/support/memory_sink.h"
 
 namespace nj4 {
 namespace {
@@ -12,10 +12,10 @@ using namespace std::string_literals;
 
 struct StreamFixture : ::testing::Test {
     HalftoneState hs;
-    test::MemoryOpener mem;
-    TPrintEngine_Multi e{hs, mem.opener()};
+    std::shared_ptr<test::SinkLog> sink = std::make_shared<test::SinkLog>();
+    TPrintEngine_Multi e{hs, test::memoryOpener(sink)};
     void SetUp() override { ASSERT_TRUE(e.OpenJob(-1, "test", "")); }
-    std::string Written() const { return mem.log->bytes; }
+    std::string Written() const { return sink->text(); }
 };
 
 TEST_F(StreamFixture, HeaderForThreeThousandByTwoThousand) {
@@ -27,9 +27,9 @@ TEST_F(StreamFixture, HeaderForThreeThousandByTwoThousand) {
               "\x1b"
               "E\x1b%0BBP;PS6773,10160;\x1b%0A\x1b*r3000S\x1b*r2000T\x1b&a1N\x1b*t5698r1p2V"
               "\x1b*t5698r3p1V\x1b*t300R\x1b*b2M\x1b*t5698r25p4V\x1b*r1A"s);
-    EXPECT_EQ(mem.log->writes.size(), 1u);
+    EXPECT_EQ(sink->writes.size(), 1u);
     e.EndJob();
-    EXPECT_EQ(mem.log->writes.back(),
+    EXPECT_EQ(sink->writes.back(),
               "\x1b*rC\x1b%0Bqm,5698,2000,1;qm,5698,2001,0;qm,5698,16,0;qm,5698,24,1;BPIN;PS6773,10160;"
               "RO90;IP0,0,10160,6773;SC0,3000,0,2000;SP1;PUSP0;qm,5698,2000,3;"s);
 }
@@ -50,7 +50,7 @@ TEST_F(StreamFixture, HeaderReadsPassesAndDirectionWhenBuilt) {
     e.StreamSettingsSource = nullptr;  // default: the engine's pass count
     e.PassCount = 2;
     e.StartJob();
-    EXPECT_NE(mem.log->writes.back().find("r3p3V"), std::string::npos);
+    EXPECT_NE(sink->writes.back().find("r3p3V"), std::string::npos);
     e.XResolution = 0;
     EXPECT_THROW(e.StartJob(), std::invalid_argument);
 }
@@ -70,12 +70,12 @@ TEST_F(StreamFixture, CutsAndVectors) {
     e.EndCut();
     const std::vector<std::string> expected{"\x1b%0B!ST1;SP1;", "PU;PA800,400;", "PD800,400;",
                                             "PU;PA0,-40;",      "PD2,2;",        "\x1bPG;"};
-    EXPECT_EQ(mem.log->writes, expected);
+    EXPECT_EQ(sink->writes, expected);
 }
 
 TEST_F(StreamFixture, BlankRowsAreThreeOrFourBytesPerPlane) {
     for (int dotStyle : {0, 4}) {
-        mem.log->bytes.clear();
+        sink->bytes.clear();
         e.DotStyle = dotStyle;
         e.SetInkSet(0);
         e.SetHalftoneMode(1);
@@ -89,7 +89,7 @@ TEST_F(StreamFixture, BlankRowsAreThreeOrFourBytesPerPlane) {
                                  "\x1b*b" + n + "W" + plane)
             << dotStyle;
     }
-    EXPECT_EQ(mem.log->writes.size(), 16u);  // two writes per plane
+    EXPECT_EQ(sink->writes.size(), 16u);  // two writes per plane
 }
 
 TEST_F(StreamFixture, PlanesGoInOutputOrderForLargeInkSets) {
@@ -127,8 +127,8 @@ TEST_F(StreamFixture, PlanesGoInOutputOrderForLargeInkSets) {
 TEST(CommandStream, FreshStatesGiveIdenticalJobs) {
     auto job = [] {
         HalftoneState hs;
-        test::MemoryOpener mem;
-        TPrintEngine_Multi e(hs, mem.opener());
+        std::shared_ptr<test::SinkLog> sink = std::make_shared<test::SinkLog>();
+        TPrintEngine_Multi e(hs, test::memoryOpener(sink));
         e.OpenJob(-1, "job", "");
         e.SetInkSet(2);
         e.SetHalftoneMode(1);
@@ -149,7 +149,7 @@ TEST(CommandStream, FreshStatesGiveIdenticalJobs) {
         }
         e.EndJob();
         e.CloseJob();
-        return mem.log->bytes;
+        return sink->text();
     };
     const std::string first = job();
     EXPECT_GT(first.size(), 1000u);

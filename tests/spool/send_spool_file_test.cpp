@@ -14,47 +14,13 @@
 #include "spool_print_job.h"
 #include "terminal_spool_view.h"
 #include "temp_home.h"
+#include "tests/support/memory_sink.h"
 
 namespace nj4::spool {
 namespace {
 
 using platform::Button;
 using platform::MessageKind;
-
-// What a fake queue job received; chosen writes fail.
-struct SinkRecord {
-    std::set<int> failWrites;
-    std::vector<std::size_t> writes;
-    std::vector<std::uint8_t> bytes;
-    int closes = 0, abandons = 0;
-};
-
-class FakeSink : public platform::RawJobSink {
-public:
-    explicit FakeSink(SinkRecord& record) : r_(record) {}
-    std::size_t write(const void* data, std::size_t count) override {
-        const bool fail = r_.failWrites.count(int(r_.writes.size())) > 0;
-        r_.writes.push_back(count);
-        if (fail) {
-            failed_ = true;
-            return 0;
-        }
-        const auto* p = static_cast<const std::uint8_t*>(data);
-        r_.bytes.insert(r_.bytes.end(), p, p + count);
-        return count;
-    }
-    bool close() override {
-        ++r_.closes;
-        return true;
-    }
-    void abandon() override { ++r_.abandons; }
-    bool failed() const override { return failed_; }
-    std::string describe() const override { return "queue fake"; }
-
-private:
-    SinkRecord& r_;
-    bool failed_ = false;
-};
 
 // Records what the window would show and plays the user's part.
 struct RecordingView : SpoolView {
@@ -85,9 +51,10 @@ protected:
                 r.errorCode = openError;
                 return r;
             }
-            record = SinkRecord();
-            record.failWrites = failWrites;
-            r.sink = std::make_unique<FakeSink>(record);
+            *sink = test::SinkLog();
+            sink->failWrites = failWrites;
+            sink->closeFailsAfterFailedWrite = false;  // a retried block went through
+            r.sink = std::make_unique<test::MemorySink>(sink);
             return r;
         };
         services.lastError = [] { return ENOSPC; };
@@ -111,10 +78,9 @@ protected:
     platform::ScriptedUi ui;
     RecordingView view;
     SpoolServices services;
-    std::set<int> failWrites;
+    std::set<std::size_t> failWrites;
     int openError = 0;
-    SinkRecord record;
-    SinkRecord* sink = &record;
+    std::shared_ptr<test::SinkLog> sink = std::make_shared<test::SinkLog>();
     int openedIndex = -99;
     std::string openedDocument;
     std::vector<std::uint8_t> content;
@@ -123,7 +89,7 @@ protected:
 TEST_F(SendSpoolFileTest, SendsTheFileInBlocksOf16384Bytes) {
     const std::string name = file(16385);
     ASSERT_EQ(SendSpoolFile(name, 0, services), 1);
-    EXPECT_EQ(sink->writes, (std::vector<std::size_t>{16384, 1}));
+    EXPECT_EQ(sink->writeSizes(), (std::vector<std::size_t>{16384, 1}));
     EXPECT_EQ(sink->bytes, content);
     EXPECT_EQ(sink->closes, 1);
     EXPECT_EQ(openedIndex, 0);
@@ -178,7 +144,7 @@ TEST_F(SendSpoolFileTest, FailedBlockAsksAndRetryGoesOnWithoutResending) {
     failWrites = {0};
     ui.pushAnswer(Button::Retry);
     ASSERT_EQ(SendSpoolFile(file(16384 * 2 + 5), 0, services), 1);
-    EXPECT_EQ(sink->writes, (std::vector<std::size_t>{16384, 16384, 5}));
+    EXPECT_EQ(sink->writeSizes(), (std::vector<std::size_t>{16384, 16384, 5}));
     EXPECT_EQ(sink->bytes, std::vector<std::uint8_t>(content.begin() + 16384, content.end()));
     ASSERT_EQ(ui.questions().size(), 1u);
     EXPECT_EQ(ui.questions()[0].text, "There was a problem with the current print job.\rDo you wish to continue?");

@@ -13,7 +13,7 @@
 #include "Drivers/ui/settings_form.h"
 #include "novajet4/system_paths.h"
 #include "settings_fixture.h"
-#include "tests/plugin/memory_sink.h"
+#include "tests/support/memory_sink.h"
 #include "tools/decode/printer_file.h"
 
 namespace nj4 {
@@ -23,11 +23,11 @@ using platform::Button;
 
 class SettingsCalibrationTest : public test::SettingsTest {
 protected:
-    std::shared_ptr<test::SinkRecord> sink = std::make_shared<test::SinkRecord>();
+    std::shared_ptr<test::SinkLog> sink = std::make_shared<test::SinkLog>();
     test::ScopedEnv quiet{"OSTRANDRIP_STATUS", "quiet"};
     void SetUp() override {
         test::SettingsTest::SetUp();
-        d.Opener = test::MemoryOpener(sink);
+        d.Opener = test::memoryOpener(sink);
         for (const char* folder : {"CacheDir", "TempDir", "ProfileDir"})
             SetPath(folder, (w.home.path() / folder).string(), store);
     }

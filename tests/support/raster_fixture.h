@@ -17,6 +17,7 @@ struct RasterPageSpec {
     unsigned channels = 3;
     unsigned width = 0, height = 0;
     unsigned dpi = 300;
+    unsigned dpiY = 0;                 // the vertical resolution; 0: as `dpi`
     std::vector<std::uint8_t> pixels;  // chunky rows; fewer rows than `height` make a short page
     double widthPoints = 612, lengthPoints = 792;
     unsigned imagingBox[4] = {0, 0, 0, 0};  // left, bottom, right, top in points; zero: the whole page
@@ -33,7 +34,8 @@ inline bool writeRasterFile(const std::string& path, const std::vector<RasterPag
         if (!ok) break;
         cups_page_header2_t h;
         std::memset(&h, 0, sizeof h);
-        h.HWResolution[0] = h.HWResolution[1] = p.dpi;
+        h.HWResolution[0] = p.dpi;
+        h.HWResolution[1] = p.dpiY ? p.dpiY : p.dpi;
         h.PageSize[0] = unsigned(p.widthPoints);
         h.PageSize[1] = unsigned(p.lengthPoints);
         h.cupsPageSize[0] = float(p.widthPoints);
