@@ -138,6 +138,25 @@ std::string LoadMonitorSettings(const std::filesystem::path& file, MonitorSettin
     }
 }
 
+std::string MonitorSettingsProblem(const MonitorSettings& m) {
+    const struct {
+        double value;
+        const char* what;
+    } positives[] = {{m.redGamma, "red gamma"},
+                     {m.greenGamma, "green gamma"},
+                     {m.blueGamma, "blue gamma"},
+                     {m.referenceWhite.y, "reference white's Y"},
+                     {m.flareWhite.y, "flare white's Y"}};
+    for (const auto& p : positives)
+        if (!(p.value > 0) || !std::isfinite(p.value)) return std::string("The ") + p.what + " must be above 0.";
+    const Vec3 &r = m.red, &g = m.green, &b = m.blue;
+    const double det = r.x * (g.y * b.z - b.y * g.z) - g.x * (r.y * b.z - b.y * r.z) + b.x * (r.y * g.z - g.y * r.z);
+    if (!(std::fabs(det) > 1e-9) || !std::isfinite(det))
+        return "The red, green and blue primaries must be three different colours (their XYZ values are not "
+               "independent).";
+    return {};
+}
+
 void ApplyMonitorSettings(const MonitorSettings& m, ColorState& colour, int& paletteSize) {
     SetCalibratedMonitor(colour, m.red, m.green, m.blue, Vec3{m.redGamma, m.greenGamma, m.blueGamma}, m.referenceWhite,
                          m.flareWhite, m.fieldBrightness, m.flareRatio);

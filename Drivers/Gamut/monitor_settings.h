@@ -59,6 +59,11 @@ std::vector<std::string> StoredMonitorNames(const platform::IniFile& ini);
 // the returned message says why (empty when all was well).
 std::string LoadMonitorSettings(const std::filesystem::path& file, MonitorSettings& m);
 
+// Why the display model cannot use the record (a gamma that is not
+// positive, a white without a positive Y, primaries that give no inverse
+// matrix); empty when it can.
+std::string MonitorSettingsProblem(const MonitorSettings& m);
+
 // The record into the calibrated display model; the palette size becomes
 // the palette level within 500..2000.
 void ApplyMonitorSettings(const MonitorSettings& m, ColorState& colour, int& paletteSize);
