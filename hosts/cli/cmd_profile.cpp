@@ -53,7 +53,7 @@ const char* kUsage =
     "        --hold-out N fits on all but every N-th patch and checks on those;\n"
     "        --folds K cross-validates: K models, each fitted on all but one K-th of the patches and\n"
     "        checked on that K-th, the figures over every patch once (--grid and --smoothness try\n"
-    "        other model sizes and curvature weights);\n"
+    "        other sizes and curvature weights of the model's finer grid);\n"
     "        --separation looks each patch within the ink limit up in the profile's ink table and\n"
     "        compares the model's colour of the inks found with the measured colour\n";
 

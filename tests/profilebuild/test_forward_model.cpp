@@ -1,4 +1,5 @@
 #include "forward_model.h"
+#include "grid_fit.h"
 #include "ink_axis_curves.h"
 #include "model_check.h"
 
@@ -135,4 +136,43 @@ TEST(InkAxisCurve, SpacesTheAxisEvenlyInColourAlongTheInksRamp) {
         const std::vector<double> identity = inkAxisCurve(patches, ink, 5);
         EXPECT_EQ(identity, (std::vector<double>{0, 0.25, 0.5, 0.75, 1}));
     }
+}
+
+TEST(GridFit, TheCoarseScaleCarriesTheShapeIntoAnEmptyCorner) {
+    // A function that bends once along the first and the last axis (at the
+    // middle, where a three-node grid has its nodes), sampled on a regular
+    // lattice except the corner where both are highest.
+    auto f = [](const std::array<double, 4>& at) {
+        const double hat0 = at[0] < 0.5 ? at[0] : 0.5 + 0.2 * (at[0] - 0.5);
+        const double hat3 = at[3] < 0.5 ? 2 * at[3] : 1.0 + 0.3 * (at[3] - 0.5);
+        return 50.0 - 30.0 * hat0 * hat3 + 10.0 * at[1] - 5.0 * at[2];
+    };
+    std::vector<GridSample> samples;
+    const double levels[] = {0, 0.15, 0.3, 0.5, 0.7, 0.85, 1};
+    for (double a : levels)
+        for (double b : {0.0, 0.5, 1.0})
+            for (double c : {0.0, 0.5, 1.0})
+                for (double d : levels)
+                    if (a < 0.8 || d < 0.8) samples.push_back({{a, b, c, d}, f({a, b, c, d})});
+
+    GridFitSettings detail;
+    detail.finestSize = 9;
+    detail.smoothness = 1e-2;
+    GridFitSettings base = detail;
+    base.finestSize = 3;
+    base.smoothness = 1e-4;
+    const auto twoScales = fitGridOnBase(samples, base, detail);
+    const auto oneScale = fitGridOnBase(samples, detail, detail);  // a base not coarser: one grid
+    double worstTwo = 0, worstOne = 0;
+    for (double a : {0.85, 0.95, 1.0})
+        for (double d : {0.85, 0.95, 1.0}) {
+            const std::array<double, 4> at{a, 0.5, 0.5, d};
+            worstTwo = std::max(worstTwo, std::abs(interpolateGrid(twoScales.data(), 9, 1, at) - f(at)));
+            worstOne = std::max(worstOne, std::abs(interpolateGrid(oneScale.data(), 9, 1, at) - f(at)));
+        }
+    EXPECT_LT(worstTwo, 0.1);
+    EXPECT_GT(worstOne, 3 * worstTwo);
+    // Where there are samples both fit them.
+    for (const auto& s : {samples.front(), samples[samples.size() / 2], samples.back()})
+        EXPECT_NEAR(interpolateGrid(twoScales.data(), 9, 1, s.at), s.value, 0.05);
 }

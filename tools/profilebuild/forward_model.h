@@ -23,10 +23,19 @@ namespace nj4::profilebuild {
 constexpr int kModelInks = 4;                         // C, M, Y, K
 using InkFractions = std::array<double, kModelInks>;  // ink fractions 0..1 in the order C, M, Y, K
 
+// The model is fitted on two scales (see fitGridOnBase): a coarse grid for
+// the printer's broad behaviour, a finer one for the detail it leaves.
 struct FitOptions {
-    int gridSize = 9;          // nodes per ink axis of the finest grid
-    double smoothness = 3e-3;  // weight of the curvature term
-    int threads = 0;           // 0 = hardware threads
+    int gridSize = 9;              // nodes per ink axis of the finest grid
+    double smoothness = 1e-2;      // weight of its curvature term
+    int baseGridSize = 5;          // nodes per ink axis of the coarse grid (≥ gridSize: one grid)
+    double baseSmoothness = 3e-3;  // weight of its curvature term
+    // Curvature along black weighs this much more: charts sample black
+    // coarsely (often only 0, 20 ... 100, a few mixes under full black), and
+    // a held-out dark patch is then better taken from its neighbours at the
+    // same black than bent in from lighter ones.
+    double blackStiffness = 3.0;
+    int threads = 0;  // 0 = hardware threads
 };
 
 class ForwardModel {

@@ -16,8 +16,10 @@ struct SampleWeights {
 
 class GridSystem {
 public:
-    GridSystem(const std::vector<GridSample>& samples, int size, double smoothness)
-        : size_(size), count_(size * size * size * size), smoothness_(smoothness) {
+    GridSystem(const std::vector<GridSample>& samples, int size, double smoothness,
+               const std::array<double, 4>& axisWeight)
+        : size_(size), count_(size * size * size * size) {
+        for (int a = 0; a < 4; ++a) smoothness_[a] = smoothness * axisWeight[a];
         for (const auto& s : samples) {
             SampleWeights sw{};
             int k = 0;
@@ -49,10 +51,10 @@ public:
             v *= s.sampleWeight;
             for (int k = 0; k < 16; ++k) out[s.node[k]] += s.weight[k] * v;
         }
-        forEachLine([&](int start, int step) {
+        forEachLine([&](int axis, int start, int step) {
             for (int i = 1; i + 1 < size_; ++i) {
                 int n = start + i * step;
-                double d = smoothness_ * (x[n - step] - 2.0 * x[n] + x[n + step]);
+                double d = smoothness_[axis] * (x[n - step] - 2.0 * x[n] + x[n + step]);
                 out[n - step] += d;
                 out[n] -= 2.0 * d;
                 out[n + step] += d;
@@ -64,11 +66,12 @@ public:
         std::vector<double> diag(count_, 0.0);
         for (const auto& s : samples_)
             for (int k = 0; k < 16; ++k) diag[s.node[k]] += s.sampleWeight * s.weight[k] * s.weight[k];
-        forEachLine([&](int start, int step) {
+        forEachLine([&](int axis, int start, int step) {
+            const double s = smoothness_[axis];
             for (int i = 1; i + 1 < size_; ++i) {
-                diag[start + (i - 1) * step] += smoothness_;
-                diag[start + i * step] += 4.0 * smoothness_;
-                diag[start + (i + 1) * step] += smoothness_;
+                diag[start + (i - 1) * step] += s;
+                diag[start + i * step] += 4.0 * s;
+                diag[start + (i + 1) * step] += s;
             }
         });
         for (double& d : diag)
@@ -77,19 +80,19 @@ public:
     }
 
 private:
-    // Calls line(startNode, step) for every grid line along every axis.
+    // Calls line(axis, startNode, step) for every grid line along every axis.
     template <typename Line>
     void forEachLine(Line&& line) const {
         const int steps[4] = {size_ * size_ * size_, size_ * size_, size_, 1};
         for (int axis = 0; axis < 4; ++axis) {
             const int step = steps[axis];
             for (int n = 0; n < count_; ++n)
-                if ((n / step) % size_ == 0) line(n, step);
+                if ((n / step) % size_ == 0) line(axis, n, step);
         }
     }
 
     int size_, count_;
-    double smoothness_;
+    std::array<double, 4> smoothness_;
     std::vector<SampleWeights> samples_;
 };
 
@@ -161,10 +164,27 @@ std::vector<double> fitGrid(const std::vector<GridSample>& samples, const GridFi
             x.assign(static_cast<std::size_t>(size) * size * size * size, mean);
         else
             x = refine(x, previous, size);
-        solve(GridSystem(samples, size, settings.smoothness), x, settings.tolerance, settings.maxIterations);
+        solve(GridSystem(samples, size, settings.smoothness, settings.axisWeight), x, settings.tolerance,
+              settings.maxIterations);
         previous = size;
     }
     return x;
+}
+
+}  // namespace nj4::profilebuild
+
+namespace nj4::profilebuild {
+
+std::vector<double> fitGridOnBase(const std::vector<GridSample>& samples, const GridFitSettings& base,
+                                  const GridFitSettings& detail) {
+    if (base.finestSize >= detail.finestSize) return fitGrid(samples, detail);
+    const std::vector<double> coarse = fitGrid(samples, base);
+    std::vector<GridSample> left = samples;
+    for (auto& s : left) s.value -= interpolateGrid(coarse.data(), base.finestSize, 1, s.at);
+    std::vector<double> nodes = fitGrid(left, detail);
+    const std::vector<double> under = refine(coarse, base.finestSize, detail.finestSize);
+    for (std::size_t n = 0; n < nodes.size(); ++n) nodes[n] += under[n];
+    return nodes;
 }
 
 }  // namespace nj4::profilebuild
