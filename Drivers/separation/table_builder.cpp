@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
+#include <cstring>
 #include <exception>
 #include <system_error>
+#include <type_traits>
+#include <vector>
 
 #include "Drivers/Gamut/profile/profile_paths.h"
 #include "Drivers/separation/grid_build.h"
@@ -23,6 +27,66 @@ std::uint32_t checksumValue(T value, std::uint32_t seed) {
     for (std::size_t n = 0; n < sizeof(T); ++n)
         bytes[n] = static_cast<std::uint8_t>(static_cast<std::uint64_t>(value) >> (8 * n));  // little-endian
     return TableChecksum(bytes, seed);
+}
+
+// A record's stored image with only its fields in it: every field at its
+// offset, the padding between fields and the unused characters of its texts
+// zero. Two equal records give the same bytes whatever their padding held,
+// and a record whose padding was zero gives the bytes it always gave, so the
+// cache names of such records stay what they were.
+class FieldImage {
+public:
+    explicit FieldImage(std::size_t size) : bytes_(size, 0) {}
+    template <typename T>
+    void put(std::size_t offset, const T& value) {
+        static_assert(std::is_arithmetic_v<T>);
+        std::memcpy(bytes_.data() + offset, &value, sizeof value);
+    }
+    template <std::size_t N>
+    void put(std::size_t offset, const CountedString<N>& text) {
+        put(offset, text.length);
+        const std::string used = text.str();
+        std::memcpy(bytes_.data() + offset + 1, used.data(), used.size());
+    }
+    std::uint32_t checksum(std::uint32_t seed) const { return TableChecksum(bytes_, seed); }
+
+private:
+    std::vector<std::uint8_t> bytes_;
+};
+
+std::uint32_t checksumFields(const GmaSettings& g, std::uint32_t seed) {
+    FieldImage image(sizeof g);
+    image.put(offsetof(GmaSettings, description), g.description);
+    image.put(offsetof(GmaSettings, intent), g.intent);
+    image.put(offsetof(GmaSettings, method), g.method);
+    image.put(offsetof(GmaSettings, value0), g.value0);
+    image.put(offsetof(GmaSettings, clipping), g.clipping);
+    image.put(offsetof(GmaSettings, contrast), g.contrast);
+    image.put(offsetof(GmaSettings, saturation), g.saturation);
+    image.put(offsetof(GmaSettings, brightness), g.brightness);
+    image.put(offsetof(GmaSettings, gamma), g.gamma);
+    for (int a = 0; a < kGmaAnchorCount; ++a) {
+        const GmaHueAnchor& anchor = g.anchors[a];
+        const std::size_t at = offsetof(GmaSettings, anchors) + sizeof(GmaHueAnchor) * std::size_t(a);
+        image.put(at + offsetof(GmaHueAnchor, hue), anchor.hue);
+        image.put(at + offsetof(GmaHueAnchor, color), anchor.color);
+        image.put(at + offsetof(GmaHueAnchor, name), anchor.name);
+        for (int k = 0; k < kGmaAnchorParams; ++k)
+            image.put(at + offsetof(GmaHueAnchor, params) + sizeof(double) * std::size_t(k), anchor.params[k]);
+    }
+    image.put(offsetof(GmaSettings, disabled), g.disabled);
+    return image.checksum(seed);
+}
+
+std::uint32_t checksumFields(const UcrSettings& u, std::uint32_t seed) {
+    FieldImage image(sizeof u);
+    image.put(offsetof(UcrSettings, X1), u.X1);
+    image.put(offsetof(UcrSettings, Y1), u.Y1);
+    image.put(offsetof(UcrSettings, X2), u.X2);
+    image.put(offsetof(UcrSettings, Y2), u.Y2);
+    image.put(offsetof(UcrSettings, MaxInk), u.MaxInk);
+    image.put(offsetof(UcrSettings, Mode), u.Mode);
+    return image.checksum(seed);
 }
 
 std::uint32_t checksumFileStamp(const std::filesystem::path& file, std::uint32_t seed) {
@@ -70,8 +134,8 @@ std::uint32_t TableCacheChecksum(const std::string& profileName, const GmaSettin
     const bool lab = dataType == kInputLab;
     std::uint32_t h = static_cast<std::uint32_t>(inkCount * kInkSeedFactor + dataType + (lab ? kLabSeedFlag : 0));
     h = TableChecksum(profileName, h);
-    h = TableChecksum(std::span(reinterpret_cast<const std::uint8_t*>(&gma), sizeof gma), h);
-    h = TableChecksum(std::span(reinterpret_cast<const std::uint8_t*>(&ucr), sizeof ucr), h);
+    h = checksumFields(gma, h);
+    h = checksumFields(ucr, h);
     h = checksumValue<std::uint8_t>(useDefaultSeparation ? 1 : 0, h);
     h = checksumFileStamp(resolvedProfile, h);
     return checksumFileStamp(InkTablePathForProfile(resolvedProfile), h);

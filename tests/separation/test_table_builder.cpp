@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstring>
 #include <fstream>
 #include <memory>
 
@@ -224,6 +226,34 @@ TEST_F(TableBuild, EveryInputOfTheTablesChangesTheCacheName) {
 
     std::sort(names.begin(), names.end());
     EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end()) << "every change gives another name";
+}
+
+TEST_F(TableBuild, PaddingAndUnusedTextBytesLeaveTheCacheNameAlone) {
+    useProfile(curvedProfile(constantInks));
+    const std::filesystem::path file = job.profileName;
+    GmaSettings clean = gma;
+    clean.description.set("Poster");
+    clean.anchors[3].name.set("Teal");
+    // The same record with every byte outside its fields scribbled over: the
+    // gaps between fields, the tail and the characters past each text's length.
+    GmaSettings scribbled = clean;
+    auto* bytes = reinterpret_cast<std::uint8_t*>(&scribbled);
+    const auto scribble = [&](std::size_t from, std::size_t to) { std::memset(bytes + from, 0xA5, to - from); };
+    scribble(offsetof(GmaSettings, description) + sizeof scribbled.description, offsetof(GmaSettings, intent));
+    scribble(offsetof(GmaSettings, method) + sizeof scribbled.method, offsetof(GmaSettings, value0));
+    scribble(offsetof(GmaSettings, disabled) + sizeof scribbled.disabled, sizeof scribbled);
+    std::memset(scribbled.description.chars + scribbled.description.length, 'x',
+                sizeof scribbled.description.chars - scribbled.description.length);
+    for (GmaHueAnchor& a : scribbled.anchors)
+        std::memset(a.name.chars + a.name.length, 'x', sizeof a.name.chars - a.name.length);
+    ASSERT_NE(std::memcmp(&clean, &scribbled, sizeof clean), 0);
+
+    const auto name = [&](const GmaSettings& g) {
+        return TableCacheChecksum(job.profileName, g, job.ucr, 6, kInputRgb, false, file);
+    };
+    EXPECT_EQ(name(clean), name(scribbled));
+    scribbled.anchors[3].name.set("Tea");
+    EXPECT_NE(name(clean), name(scribbled)) << "the texts themselves still count";
 }
 
 TEST_F(TableBuild, DisableCachedLutNeitherReadsNorWrites) {
