@@ -316,6 +316,11 @@ std::int32_t DiffusionSegments::Start(int k) const {
     return static_cast<std::int32_t>(static_cast<std::int64_t>(width_) * k / count_);
 }
 
+std::pair<std::int32_t, std::int32_t> DiffusionSegments::Pixels(int k) const {
+    const std::int32_t begin = Start(k), end = Start(k + 1);
+    return direction_ > 0 ? std::pair{begin, end} : std::pair{width_ - end, width_ - begin};
+}
+
 void DiffusionSegments::Run(const DiffusionKit& kit, int k) {
     const std::int32_t begin = Start(k), end = Start(k + 1), step = direction_ > 0 ? 1 : -1;
     Segment& seg = segments_[static_cast<std::size_t>(k)];

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "Drivers/halftone/halftone_state.h"
@@ -57,6 +58,9 @@ public:
     void Begin(std::uint8_t* row, std::int32_t* errors, std::int32_t width, std::int32_t direction, std::uint32_t draw,
                int count);
     int Count() const { return count_; }
+    // The pixels segment k covers, first and one past the last: Run(k)
+    // reads and writes the row only there.
+    std::pair<std::int32_t, std::int32_t> Pixels(int k) const;
     void Run(const DiffusionKit& kit, int k);
     void Patch(const DiffusionKit& kit);
 

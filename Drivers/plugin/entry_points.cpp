@@ -152,7 +152,11 @@ NJ4_EXPORT void Finalize_PrintJob(void) { nj4::FinalizePrintJob(D()); }
 
 NJ4_EXPORT void Insert_SpotColor(int32_t red, int32_t green, int32_t blue, int32_t radius, int32_t L, int32_t a,
                                  int32_t b) {
-    GuardVoid([&] { D().Separation->InsertSpotColor(D(), red, green, blue, radius, L, a, b); });
+    GuardVoid([&] {
+        // Rows in flight are separated with the tables as they were.
+        if (D().Pipeline) D().Pipeline->Drain();
+        D().Separation->InsertSpotColor(D(), red, green, blue, radius, L, a, b);
+    });
 }
 
 NJ4_EXPORT int32_t Force_InkColor(int32_t, int32_t, int32_t) { return 0; }

@@ -102,11 +102,13 @@ void FinishOutput(Driver& d) {
 // engine's rows go through the row pipeline, which runs that engine's pass;
 // 1 keeps the one-thread path, and so does an engine class of its own (one
 // that may do more in PrintChannelRows).
+// Started once the separation tables are built: whole source rows are then
+// separated and scaled on the workers too, where the separation allows it.
 void StartRowThreads(Driver& d) {
     const int threads = platform::threadCap();
     if (threads <= 1 || !d.Engine || typeid(*d.Engine) != typeid(TPrintEngine_Multi)) return;
     auto& multi = static_cast<TPrintEngine_Multi&>(*d.Engine);
-    if (multi.ChannelRowsPtr) d.Pipeline = std::make_unique<RowPipeline>(multi, threads);
+    if (multi.ChannelRowsPtr) d.Pipeline = std::make_unique<RowPipeline>(multi, threads, d.Separation->Ahead());
 }
 
 // Every row handed over is written before anything else goes out.
@@ -151,10 +153,10 @@ std::uint8_t PreparePrintJob(Driver& d, std::int32_t sourceWidth, std::int32_t s
     }
     try {
         ConfigureEngine(d);
-        StartRowThreads(d);
         const std::int32_t inks = d.Settings.SeparationInks;
         d.Separation->AllocateBuffers(d, sourceWidth, inks);
         d.Separation->BuildTables(d, inputType, inks);
+        StartRowThreads(d);
         if (const std::string& why = d.Separation->CacheProblem(); !why.empty())
             ReportFailure(d, why, platform::MessageKind::Warning);
         return 0;
@@ -275,19 +277,41 @@ namespace {
 
 // After a source row is separated: the preview row that the output row
 // count has reached.
-void AdvancePreview(Driver& d, const ChannelRows& rows) {
+std::int32_t ReachedPreviewRow(const Driver& d, const ChannelRows& rows) {
     const std::int32_t outH = d.Settings.OutHeight;
-    if (outH <= 0) return;
-    const auto preview = static_cast<std::int32_t>(static_cast<std::int64_t>(d.Separation->PreviewHeight()) *
-                                                   (rows.RowNumber + 1) / outH);
-    if (preview != d.Separation->PreviewRow()) d.Separation->UpdatePreviewRow(d, preview);
+    if (outH <= 0) return d.Separation->PreviewRow();
+    return static_cast<std::int32_t>(static_cast<std::int64_t>(d.Separation->PreviewHeight()) * (rows.RowNumber + 1) /
+                                     outH);
+}
+
+void AdvancePreview(Driver& d, const ChannelRows& rows) {
+    if (const std::int32_t preview = ReachedPreviewRow(d, rows); preview != d.Separation->PreviewRow())
+        d.Separation->UpdatePreviewRow(d, preview);
+}
+
+// A whole source row that fills no preview row (the preview reads the
+// separated rows) is separated on the row pipeline's workers; false when the
+// caller separates it.
+bool SeparateAhead(Driver& d, const AheadSeparation::Planes& planes, std::int32_t count) {
+    if (!d.Pipeline || !d.Engine || !d.Engine->ChannelRowsPtr) return false;
+    const std::int32_t preview = ReachedPreviewRow(d, *d.Engine->ChannelRowsPtr);
+    if (preview != d.Separation->PreviewRow() && preview < d.Separation->PreviewHeight()) return false;
+    return d.Pipeline->SubmitSource(planes, count);
+}
+
+// Before a row is separated on the calling thread: the row separated ahead
+// last becomes the separated rows, which the new row continues.
+void TakeBackSeparatedRows(Driver& d) {
+    if (!d.Pipeline) return;
+    if (const AheadSeparation::Rows rows = d.Pipeline->TakeBackSource(); rows[0] != nullptr)
+        d.Separation->AdoptSeparatedRows(rows);
 }
 
 // Output row `row`: the separated row scaled into the engine, halftoned and sent.
 std::uint8_t PrintOutputRow(Driver& d, ChannelRows& rows, std::int32_t row) {
     if (d.Switches.DebugPrintMode == 2) return 0;
     d.Settings.RowNumber = row;
-    d.Separation->ScaleRowToEngine(*d.Engine);
+    if (!d.Pipeline || !d.Pipeline->ScalesFromSource()) d.Separation->ScaleRowToEngine(*d.Engine);
     rows.Direction = -rows.Direction;
     rows.RowNumber = row;
     if (d.Pipeline) {
@@ -335,6 +359,8 @@ std::uint8_t PrintRow(Driver& d, const std::uint8_t* plane1, const std::uint8_t*
     return HandleRow(d, row, [&] {
         // The planes a source row needs (the code plane for direct inks).
         if (!plane1 || !plane2 || !plane3 || (d.Settings.InputType == kInputDirectInk && !plane4)) return false;
+        if (SeparateAhead(d, {plane1, plane2, plane3}, count)) return true;
+        TakeBackSeparatedRows(d);
         d.Separation->SeparateRow(d, plane1, plane2, plane3, plane4, count);
         return true;
     });
@@ -344,6 +370,7 @@ std::uint8_t PrintInkBitmapRow(Driver& d, const std::uint8_t* pixels1, const std
                                std::int32_t row) {
     return HandleRow(d, row, [&] {
         if (!pixels1 || !pixels2) return false;
+        TakeBackSeparatedRows(d);
         d.Separation->SeparateInkBitmapRow(d, pixels1, pixels2, count);
         return true;
     });

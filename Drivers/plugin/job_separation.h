@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Drivers/printengine/row_pipeline.h"
 #include "Drivers/status/status_inputs.h"
 
 namespace nj4 {
@@ -30,6 +31,13 @@ public:
                                       std::int32_t count) = 0;
     // Clears the engine rows and scales the separated rows into them.
     virtual void ScaleRowToEngine(TPrintEngine& engine) = 0;
+    // Whole source rows separated and scaled on the row pipeline's workers,
+    // once the tables are built, when this separation allows it; empty when
+    // every row is separated by SeparateRow.
+    virtual AheadSeparation Ahead() const { return {}; }
+    // Rows separated that way become the separated rows, as if SeparateRow
+    // had separated them (the next row's pixels past its count keep them).
+    virtual void AdoptSeparatedRows(const AheadSeparation::Rows&) {}
     // Preview: its height (0 without preview) and the last row filled.
     virtual std::int32_t PreviewHeight() const = 0;
     virtual std::int32_t PreviewRow() const = 0;

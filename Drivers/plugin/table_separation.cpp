@@ -66,6 +66,21 @@ void TableSeparation::ScaleRowToEngine(TPrintEngine& engine) {
     if (engine.ChannelRowsPtr) nj4::ScaleRowToEngine(state_, *engine.ChannelRowsPtr);
 }
 
+AheadSeparation TableSeparation::Ahead() const {
+    if (!SeparatesAnywhere(state_)) return {};
+    AheadSeparation ahead;
+    ahead.SourceWidth = state_.SourceWidth;
+    ahead.Channels = state_.SeparationInks;
+    const SeparationState& s = state_;
+    ahead.Separate = [&s](const AheadSeparation::Planes& planes, const AheadSeparation::Rows& rows) {
+        SeparateRowInto(s, rows, planes[0], planes[1], planes[2], s.SourceWidth);
+    };
+    ahead.Scale = [&s](int channel, const std::uint8_t* separated, std::uint8_t* out, std::int32_t width,
+                       std::int32_t first,
+                       std::int32_t last) { ScaleSeparatedRange(s, channel, separated, out, width, first, last); };
+    return ahead;
+}
+
 void TableSeparation::UpdatePreviewRow(Driver& d, std::int32_t previewRow) {
     if (nj4::UpdatePreviewRow(state_, previewRow)) d.Status->DrawPreviewRow(Preview(), previewRow);
 }

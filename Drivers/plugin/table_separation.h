@@ -18,6 +18,8 @@ public:
     void SeparateInkBitmapRow(Driver& d, const std::uint8_t* pixels1, const std::uint8_t* pixels2,
                               std::int32_t count) override;
     void ScaleRowToEngine(TPrintEngine& engine) override;
+    AheadSeparation Ahead() const override;
+    void AdoptSeparatedRows(const AheadSeparation::Rows& rows) override { nj4::AdoptSeparatedRows(state_, rows); }
     std::int32_t PreviewHeight() const override { return state_.PreviewHeight; }
     std::int32_t PreviewRow() const override { return state_.PreviewRow; }
     void UpdatePreviewRow(Driver& d, std::int32_t previewRow) override;

@@ -19,7 +19,8 @@ constexpr int kMinSegmentPixels = 2048;
 
 }  // namespace
 
-RowPipeline::RowPipeline(TPrintEngine_Multi& engine, int threads) : engine_(engine) {
+RowPipeline::RowPipeline(TPrintEngine_Multi& engine, int threads, AheadSeparation ahead)
+    : engine_(engine), ahead_(std::move(ahead)) {
     ChannelRows& rows = *engine.ChannelRowsPtr;
     layout_ = TPrintEngine_Multi::LayoutOf(rows);
     errorRows_ = rows.ErrorRows;
@@ -29,6 +30,17 @@ RowPipeline::RowPipeline(TPrintEngine_Multi& engine, int threads) : engine_(engi
         for (std::int32_t c = 0; c < rows.ChannelCount; ++c) slot->rows[c].assign(rows.RowStore[c].size(), 0);
         slot->pack.assign(static_cast<std::size_t>(rows.PackBufferSize), 0);
         slots_.push_back(std::move(slot));
+    }
+    // Every row in flight holds at most one source, and the current one is
+    // held too: one more lets the next source row start at once.
+    if (ahead_) {
+        const auto bytes = static_cast<std::size_t>(ahead_.SourceWidth) + kRowSpare;
+        for (int k = 0; k < depth + 2; ++k) {
+            auto source = std::make_unique<Source>();
+            for (auto& plane : source->planes) plane.assign(bytes, 0);
+            for (int c = 0; c < ahead_.Channels && c < kInkChannels; ++c) source->separated[c].assign(bytes, 0);
+            sources_.push_back(std::move(source));
+        }
     }
     for (int k = 0; k < threads; ++k) workers_.push_back(std::make_unique<Worker>());
     for (auto& w : workers_) w->thread = std::thread([this, &self = *w] { WorkerLoop(self); });
@@ -116,7 +128,18 @@ void RowPipeline::Submit(ChannelRows& rows) {
     slot.encoded = false;
     slot.failed = false;
     slot.pending = slot.plan.ChannelCount;
-    if (slot.pending == 0) Push({&slot, -1});
+    slot.source = current_;
+    if (current_) ++current_->users;
+    if (!held_.empty() || (slot.source && !slot.source->ready))
+        held_.push_back(&slot);
+    else
+        Dispatch(slot);
+    WriteFinished(lock, false);
+}
+
+void RowPipeline::Dispatch(Slot& slot) {
+    if (slot.source && slot.source->failed) slot.failed = true;
+    if (slot.pending == 0) Push({&slot, kEncode});
     for (int t = 0; t < slot.plan.ChannelCount; ++t) {
         const PlannedChannel& pc = slot.plan.Channels[static_cast<std::size_t>(t)];
         const auto c = static_cast<std::size_t>(pc.Channel);
@@ -131,12 +154,65 @@ void RowPipeline::Submit(ChannelRows& rows) {
         }
         Push({&slot, t});
     }
-    WriteFinished(lock, false);
+}
+
+void RowPipeline::DispatchHeld() {
+    while (!held_.empty()) {
+        Slot& slot = *held_.front();
+        if (slot.source && !slot.source->ready) return;
+        held_.pop_front();
+        Dispatch(slot);
+    }
+}
+
+RowPipeline::Source* RowPipeline::FreeSource() {
+    for (auto& source : sources_)
+        if (source->users == 0 && source->ready) return source.get();
+    return nullptr;
+}
+
+bool RowPipeline::SubmitSource(const AheadSeparation::Planes& planes, std::int32_t count) {
+    if (!ahead_ || count < ahead_.SourceWidth || engine_.WriteError) return false;
+    std::unique_lock<std::mutex> lock(mutex_);
+    Source* source = nullptr;
+    while ((source = FreeSource()) == nullptr) {
+        // Sources are held by rows not yet written and freed as they go out.
+        if (nextWrite_ < nextSeq_)
+            WriteFinished(lock, true);
+        else
+            rowDone_.wait(lock, [&] { return FreeSource() != nullptr; });
+        if (engine_.WriteError) return false;
+    }
+    source->ready = false;
+    source->failed = false;
+    ++source->users;
+    if (current_) --current_->users;
+    current_ = source;
+    ++separating_;
+    lock.unlock();
+    const auto width = static_cast<std::size_t>(ahead_.SourceWidth);
+    for (std::size_t p = 0; p < planes.size(); ++p) std::copy_n(planes[p], width, source->planes[p].begin());
+    lock.lock();
+    Push({nullptr, kSeparate, kWhole, source});
+    return true;
+}
+
+AheadSeparation::Rows RowPipeline::TakeBackSource() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    AheadSeparation::Rows rows{};
+    if (!current_) return rows;
+    Source& source = *current_;
+    rowDone_.wait(lock, [&] { return source.ready; });
+    for (int c = 0; c < ahead_.Channels && c < kInkChannels; ++c) rows[c] = source.separated[c].data();
+    --source.users;
+    current_ = nullptr;
+    return rows;
 }
 
 void RowPipeline::Drain() {
     std::unique_lock<std::mutex> lock(mutex_);
     while (nextWrite_ < nextSeq_ && !engine_.WriteError) WriteFinished(lock, true);
+    rowDone_.wait(lock, [&] { return separating_ == 0; });
 }
 
 // Writes the finished rows at the head of the stream; with wait, waits for
@@ -150,16 +226,24 @@ void RowPipeline::WriteFinished(std::unique_lock<std::mutex>& lock, bool wait) {
         engine_.WriteData(slot.bytes.data(), static_cast<std::int32_t>(slot.bytes.size()));
         lock.lock();
         slot.busy = false;
+        if (slot.source) --slot.source->users;
+        slot.source = nullptr;
         ++nextWrite_;
         if (slot.failed) engine_.WriteError = 1;  // the row could not be encoded
         if (engine_.WriteError) {
             // A write error ends the job's output: rows in flight are dropped
-            // once no worker holds one.
+            // once no worker holds one. Source rows are still separated, so
+            // that the caller can take the last one back.
             rowDone_.wait(lock, [&] { return running_ == 0; });
-            ready_.clear();
+            std::erase_if(ready_, [](const Work& work) { return work.task != kSeparate; });
             for (auto& waiting : chainWaiting_) waiting.clear();
             for (auto& w : workers_) w->own.clear();
-            for (auto& s : slots_) s->busy = false;
+            held_.clear();
+            for (auto& s : slots_) {
+                if (s->busy && s->source) --s->source->users;
+                s->busy = false;
+                s->source = nullptr;
+            }
             chainBusy_.fill(false);
             nextWrite_ = nextSeq_;
             return;
@@ -190,22 +274,55 @@ void RowPipeline::Run(const Work& w) {
     try {
         RunTask(w);
     } catch (...) {
-        w.slot->failed = true;
+        if (w.slot)
+            w.slot->failed = true;
+        else
+            w.source->failed = true;
     }
 }
 
+void RowPipeline::ScaleChannel(Slot& slot, int channel, std::int32_t first, std::int32_t last) {
+    std::vector<std::uint8_t>& row = slot.rows[static_cast<std::size_t>(channel)];
+    if (row.empty()) return;
+    const std::uint8_t* separated =
+        channel < ahead_.Channels ? slot.source->separated[static_cast<std::size_t>(channel)].data() : nullptr;
+    ahead_.Scale(channel, separated, row.data(), slot.plan.Width, first, last);
+}
+
 void RowPipeline::RunTask(const Work& w) {
+    if (w.task == kSeparate) {
+        Source& source = *w.source;
+        AheadSeparation::Rows rows{};
+        for (int c = 0; c < ahead_.Channels && c < kInkChannels; ++c) rows[c] = source.separated[c].data();
+        ahead_.Separate({source.planes[0].data(), source.planes[1].data(), source.planes[2].data()}, rows);
+        return;
+    }
     Slot& slot = *w.slot;
     if (w.task >= 0) {
         const PlannedChannel& pc = slot.plan.Channels[static_cast<std::size_t>(w.task)];
         const auto c = static_cast<std::size_t>(pc.Channel);
-        if (w.part >= 0)
+        if (w.part >= 0) {
+            if (slot.source) {
+                const auto [first, last] = segments_[c].Pixels(w.part);
+                ScaleChannel(slot, pc.Channel, first, last);
+            }
             segments_[c].Run(*pc.Diffusion, w.part);
-        else if (w.part == kPatch)
+        } else if (w.part == kPatch) {
             segments_[c].Patch(*pc.Diffusion);
-        else
+        } else {
+            if (slot.source) ScaleChannel(slot, pc.Channel, 0, slot.plan.Width);
             HalftonePlanned(slot.plan, pc, slot.rows[c].data(), errorRows_[c]);
+        }
         return;
+    }
+    // The channels no task halftoned (split targets, rows left as they are)
+    // are scaled here, before the split reads them.
+    if (slot.source) {
+        std::array<bool, kInkChannels> planned{};
+        for (int t = 0; t < slot.plan.ChannelCount; ++t)
+            planned[static_cast<std::size_t>(slot.plan.Channels[static_cast<std::size_t>(t)].Channel)] = true;
+        for (std::int32_t c = 0; c < layout_.ChannelCount; ++c)
+            if (!planned[static_cast<std::size_t>(c)]) ScaleChannel(slot, c, 0, slot.plan.Width);
     }
     std::array<std::uint8_t*, kInkChannels> rows{};
     for (std::int32_t c = 0; c < layout_.ChannelCount; ++c) rows[c] = slot.rows[c].data();
@@ -219,8 +336,15 @@ void RowPipeline::RunTask(const Work& w) {
 }
 
 void RowPipeline::Finish(const Work& w) {
+    if (w.task == kSeparate) {
+        w.source->ready = true;
+        --separating_;
+        DispatchHeld();
+        rowDone_.notify_all();
+        return;
+    }
     Slot& slot = *w.slot;
-    if (w.task < 0) {
+    if (w.task == kEncode) {
         slot.encoded = true;
         rowDone_.notify_all();
         return;
@@ -240,7 +364,7 @@ void RowPipeline::Finish(const Work& w) {
             chainBusy_[c] = false;
         }
     }
-    if (--slot.pending == 0) Push({&slot, -1});
+    if (--slot.pending == 0) Push({&slot, kEncode});
     if (running_ == 0) rowDone_.notify_all();
 }
 

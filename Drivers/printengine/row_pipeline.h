@@ -1,19 +1,22 @@
 // The output rows of a job on worker threads, with the bytes of the one-thread
 // path. The calling thread plans each row (its draws, screen phases and kits
 // taken in order), hands its channel rows over and writes finished rows out
-// strictly in order; workers halftone the channels (diffusion rows of one
+// strictly in order; workers separate source rows handed over ahead, scale
+// them into the output rows, halftone the channels (diffusion rows of one
 // channel one after the other, since each starts from the error row the one
 // before left), split the inks and encode the plane transfers. A bounded
 // number of rows is in flight; Drain() writes all of them out.
 //
-// Workers touch only the rows handed over, the channels' error rows and
-// read-only kits: never the sink, the host, the user interaction or the
-// random generator.
+// Workers touch only the rows handed over, the channels' error rows, copies
+// of the source planes and read-only tables and kits: never the sink, the
+// host, the user interaction or the random generator.
 #pragma once
 
+#include <array>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -23,11 +26,31 @@
 
 namespace nj4 {
 
+// How source rows are separated away from the calling thread: both functions
+// are called on any thread, read only what stays fixed for the job, and write
+// only the rows they are given.
+struct AheadSeparation {
+    using Planes = std::array<const std::uint8_t*, 3>;
+    using Rows = std::array<std::uint8_t*, kInkChannels>;
+    std::int32_t SourceWidth = 0;
+    int Channels = 0;  // separated rows per source row
+    // A whole source row (SourceWidth pixels of three planes) into the rows.
+    std::function<void(const Planes& planes, const Rows& separated)> Separate;
+    // Pixels first..last-1 of an output row of `width` pixels of one channel,
+    // from that channel's separated row (null past Channels).
+    std::function<void(int channel, const std::uint8_t* separated, std::uint8_t* out, std::int32_t width,
+                       std::int32_t first, std::int32_t last)>
+        Scale;
+    explicit operator bool() const { return Separate && Scale && SourceWidth > 0; }
+};
+
 class RowPipeline {
 public:
     // threads workers for the engine's job (its channel rows must exist and
     // keep their size for the pipeline's life).
-    RowPipeline(TPrintEngine_Multi& engine, int threads);
+    // With `ahead`, source rows may be handed over (SubmitSource) instead of
+    // being separated on the calling thread.
+    RowPipeline(TPrintEngine_Multi& engine, int threads, AheadSeparation ahead = {});
     ~RowPipeline();  // drops rows still in flight, ends every worker
     RowPipeline(const RowPipeline&) = delete;
     RowPipeline& operator=(const RowPipeline&) = delete;
@@ -36,20 +59,44 @@ public:
     // Direction set) in place of PrintChannelRows, and writes out the rows
     // finished so far. The engine's rows get other buffers back. After a
     // write error nothing more is taken.
+    // While the last source row was handed over (ScalesFromSource), the row
+    // is scaled from it on a worker, and the engine's rows need not be filled.
     void Submit(ChannelRows& rows);
-    // Writes every row in flight out, in order.
+    // Writes every row in flight out, in order, and waits for the source rows
+    // handed over to be separated.
     void Drain();
+
+    // Takes a copy of a whole source row (three planes of count pixels) to
+    // separate on a worker; the output rows submitted from now on are scaled
+    // from it. False when this pipeline separates nothing ahead, for a row
+    // shorter than the source width and after a write error: the caller
+    // separates the row itself.
+    bool SubmitSource(const AheadSeparation::Planes& planes, std::int32_t count);
+    bool ScalesFromSource() const { return current_ != nullptr; }
+    // Before the caller separates a row itself: the rows of the last source
+    // row handed over, once separated (all null when there is none), for the
+    // caller to take over; output rows from now on come filled by the caller.
+    AheadSeparation::Rows TakeBackSource();
 
     int Threads() const { return static_cast<int>(workers_.size()); }
     int Depth() const { return static_cast<int>(slots_.size()); }
 
 private:
+    // A source row handed over: its planes, then its separated rows.
+    struct Source {
+        std::array<std::vector<std::uint8_t>, 3> planes;
+        std::array<std::vector<std::uint8_t>, kInkChannels> separated;
+        bool ready = true;    // separated (or never used)
+        bool failed = false;  // its separation could not finish
+        int users = 0;        // rows in flight scaled from it, and being the current one
+    };
     struct Slot {
         std::uint64_t seq = 0;
-        bool busy = false;     // holds a row not yet written
-        bool encoded = false;  // its bytes are ready
-        bool failed = false;   // a task could not finish (out of memory)
-        int pending = 0;       // channel tasks not yet done
+        bool busy = false;         // holds a row not yet written
+        bool encoded = false;      // its bytes are ready
+        bool failed = false;       // a task could not finish (out of memory)
+        int pending = 0;           // channel tasks not yet done
+        Source* source = nullptr;  // to scale the row from, or null when it came filled
         RowPlan plan;
         std::array<std::vector<std::uint8_t>, kInkChannels> rows;
         std::vector<std::uint8_t> pack;
@@ -59,11 +106,14 @@ private:
     // and the encoding of the whole row.
     // part: the whole task, a segment of a diffusion row (0, 1, ...), or
     // the patch that ends a row diffused in segments.
+    // task: a channel index, kEncode, or kSeparate (of `source`, no slot).
     static constexpr int kWhole = -1, kPatch = -2;
+    static constexpr int kEncode = -1, kSeparate = -2;
     struct Work {
         Slot* slot;
         int task;
         int part = kWhole;
+        Source* source = nullptr;
     };
 
     struct Worker;
@@ -73,6 +123,10 @@ private:
     void Finish(const Work& w);  // under the lock
     void WriteFinished(std::unique_lock<std::mutex>& lock, bool wait);
     void Stop();
+    void Dispatch(Slot& slot);  // under the lock: the row's tasks, its source being ready
+    void DispatchHeld();        // under the lock: held rows whose source is ready, in order
+    Source* FreeSource();       // under the lock
+    void ScaleChannel(Slot& slot, int channel, std::int32_t first, std::int32_t last);
 
     TPrintEngine_Multi& engine_;
     HalftoneKits kits_;
@@ -105,6 +159,13 @@ private:
     std::array<DiffusionSegments, kInkChannels> segments_;
     std::array<int, kInkChannels> segmentsLeft_{};
     std::vector<std::unique_ptr<Slot>> slots_;
+    AheadSeparation ahead_;
+    std::vector<std::unique_ptr<Source>> sources_;
+    Source* current_ = nullptr;  // the source the next output rows scale from
+    // Rows whose source is not separated yet, and those after them: rows
+    // start in stream order, so that each channel's diffusion rows do.
+    std::deque<Slot*> held_;
+    int separating_ = 0;  // source rows not yet separated
     std::uint64_t nextSeq_ = 0, nextWrite_ = 0;
     int running_ = 0;
     bool stopping_ = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "Drivers/halftone/channel_rows.h"
 #include "Drivers/separation/direct_inks.h"
@@ -30,22 +31,22 @@ void previewSize(std::int32_t w, std::int32_t h, std::int32_t& pw, std::int32_t&
     }
 }
 
-// x * (from - 1) / (to - 1) for x = 0..to-1, stepped without division: the
-// quotient grows by the whole step and by one more each time the remainder
-// passes the denominator.
+// x * (from - 1) / (to - 1) for x = first..last-1, stepped without division:
+// the quotient grows by the whole step and by one more each time the
+// remainder passes the denominator.
 template <typename Fn>
-void forEachNearest(std::int32_t from, std::int32_t to, Fn&& fn) {
+void forEachNearest(std::int32_t from, std::int32_t to, std::int32_t first, std::int32_t last, Fn&& fn) {
     if (to == 1) {
-        fn(0, 0);
+        if (first <= 0 && last > 0) fn(0, 0);
         return;
     }
     const std::int64_t num = std::max(from - 1, 0);
     const std::int64_t den = to - 1;
     const std::int64_t step = num / den;
     const std::int64_t extra = num % den;
-    std::int64_t q = 0;
-    std::int64_t r = 0;
-    for (std::int32_t x = 0; x < to; ++x) {
+    std::int64_t q = first * num / den;
+    std::int64_t r = first * num % den;
+    for (std::int32_t x = first; x < last; ++x) {
         fn(x, static_cast<std::int32_t>(q));
         q += step;
         r += extra;
@@ -56,15 +57,28 @@ void forEachNearest(std::int32_t from, std::int32_t to, Fn&& fn) {
     }
 }
 
+template <typename Fn>
+void forEachNearest(std::int32_t from, std::int32_t to, Fn&& fn) {
+    forEachNearest(from, to, 0, to, std::forward<Fn>(fn));
+}
+
+SeparatedRowPointers rowsOf(SeparationState& s) {
+    SeparatedRowPointers out{};
+    for (int n = 0; n < kSeparationChannels; ++n)
+        out[n] = s.SeparationRows[n].empty() ? nullptr : s.SeparationRows[n].data();
+    return out;
+}
+
 // The table lookup with the carries, for a fixed number of channels.
 template <int N, bool Carry>
-void separateThroughTables(SeparationState& s, const std::uint8_t* __restrict a1, const std::uint8_t* __restrict a2,
+void separateThroughTables(const SeparationState& s, const SeparatedRowPointers& rows,
+                           const std::uint8_t* __restrict a1, const std::uint8_t* __restrict a2,
                            const std::uint8_t* __restrict a3, std::int32_t count) {
     const std::uint8_t* __restrict table[N];
     std::uint8_t* __restrict out[N];
     for (int n = 0; n < N; ++n) {
         table[n] = s.SeparationTable[n].data();
-        out[n] = s.SeparationRows[n].data();
+        out[n] = rows[n];
     }
     int c1 = 0;
     int c2 = 0;
@@ -86,16 +100,18 @@ void separateThroughTables(SeparationState& s, const std::uint8_t* __restrict a1
     }
 }
 
+void fillNoInk(const SeparationState& s, const SeparatedRowPointers& rows, std::int32_t count) {
+    for (int n = 0; n < s.SeparationInks; ++n) std::fill_n(rows[n], count, kNoInkByte);
+}
+
 template <bool Carry>
-void separateThroughTables(SeparationState& s, const std::uint8_t* a1, const std::uint8_t* a2, const std::uint8_t* a3,
-                           std::int32_t count) {
+void separateThroughTables(const SeparationState& s, const SeparatedRowPointers& rows, const std::uint8_t* a1,
+                           const std::uint8_t* a2, const std::uint8_t* a3, std::int32_t count) {
     switch (s.SeparationInks) {
-    case 4: separateThroughTables<4, Carry>(s, a1, a2, a3, count); break;
-    case 6: separateThroughTables<6, Carry>(s, a1, a2, a3, count); break;
-    case 8: separateThroughTables<8, Carry>(s, a1, a2, a3, count); break;
-    default:
-        for (int n = 0; n < s.SeparationInks; ++n) std::fill_n(s.SeparationRows[n].begin(), count, kNoInkByte);
-        break;
+    case 4: separateThroughTables<4, Carry>(s, rows, a1, a2, a3, count); break;
+    case 6: separateThroughTables<6, Carry>(s, rows, a1, a2, a3, count); break;
+    case 8: separateThroughTables<8, Carry>(s, rows, a1, a2, a3, count); break;
+    default: fillNoInk(s, rows, count); break;
     }
 }
 
@@ -146,9 +162,9 @@ constexpr int kLumaShift = 8;
 // The black row is the picture's lightness (0 = full ink); the other
 // channels get no ink. Lab rows carry it in their L plane, RGB rows (planes
 // blue, green, red) as the weighted sum.
-void separateBlackFromLightness(SeparationState& s, const std::uint8_t* plane1, const std::uint8_t* plane2,
-                                const std::uint8_t* plane3, std::int32_t count) {
-    std::uint8_t* black = s.SeparationRows[0].data();
+void separateBlackFromLightness(const SeparationState& s, const SeparatedRowPointers& rows, const std::uint8_t* plane1,
+                                const std::uint8_t* plane2, const std::uint8_t* plane3, std::int32_t count) {
+    std::uint8_t* black = rows[0];
     if (s.InputType == kInputLab) {
         std::copy_n(plane1, count, black);
     } else {
@@ -157,7 +173,7 @@ void separateBlackFromLightness(SeparationState& s, const std::uint8_t* plane1, 
                 (kLumaBlue * plane1[x] + kLumaGreen * plane2[x] + kLumaRed * plane3[x] + (1 << (kLumaShift - 1))) >>
                 kLumaShift);
     }
-    for (int n = 1; n < s.SeparationInks; ++n) std::fill_n(s.SeparationRows[n].begin(), count, kNoInkByte);
+    for (int n = 1; n < s.SeparationInks; ++n) std::fill_n(rows[n], count, kNoInkByte);
 }
 
 }  // namespace
@@ -177,18 +193,29 @@ void SeparateRow(SeparationState& s, const std::uint8_t* plane1, const std::uint
         }
         return;
     }
+    SeparateRowInto(s, rowsOf(s), plane1, plane2, plane3, count);
+}
+
+bool SeparatesAnywhere(const SeparationState& s) {
+    return s.InputType != kInputDirectInk && !s.SeparationRows[0].empty();
+}
+
+void SeparateRowInto(const SeparationState& s, const SeparatedRowPointers& rows, const std::uint8_t* plane1,
+                     const std::uint8_t* plane2, const std::uint8_t* plane3, std::int32_t count) {
+    count = std::clamp(count, 0, s.SourceWidth);
+    if (count == 0) return;
     if (s.BlackFromLightness) {
-        separateBlackFromLightness(s, plane1, plane2, plane3, count);
+        separateBlackFromLightness(s, rows, plane1, plane2, plane3, count);
         return;
     }
     if (!tablesReady(s)) {
-        for (int n = 0; n < s.SeparationInks; ++n) std::fill_n(s.SeparationRows[n].begin(), count, kNoInkByte);
+        fillNoInk(s, rows, count);
         return;
     }
     if (s.InputType == kInputLab)
-        separateThroughTables<false>(s, plane1, plane2, plane3, count);
+        separateThroughTables<false>(s, rows, plane1, plane2, plane3, count);
     else
-        separateThroughTables<true>(s, plane3, plane2, plane1, count);  // the host's planes are B, G, R
+        separateThroughTables<true>(s, rows, plane3, plane2, plane1, count);  // the host's planes are B, G, R
 }
 
 void SeparateInkBitmapRow(SeparationState& s, const std::uint8_t* pixels1, const std::uint8_t* pixels2,
@@ -211,22 +238,31 @@ void ScaleRowNearest(const std::uint8_t* in, std::int32_t inWidth, std::uint8_t*
     forEachNearest(inWidth, outWidth, [&](std::int32_t x, std::int32_t from) { out[x] = in[from]; });
 }
 
-void ScaleRowToEngine(const SeparationState& s, ChannelRows& rows) {
-    const std::int32_t width = rows.Width;
+void ScaleSeparatedRange(const SeparationState& s, int channel, const std::uint8_t* separated, std::uint8_t* out,
+                         std::int32_t width, std::int32_t first, std::int32_t last) {
     const int inks = s.SeparationInks;
     const bool copies = (inks == 4 || inks == 6 || inks == 8) && width > 0 && s.SourceWidth > 0;
-    const int copied = copies ? inks : 0;
-    for (int n = 0; n < rows.ChannelCount && n < kSeparationChannels; ++n) {
-        std::uint8_t* out = rows.Rows[n];
-        if (!out) continue;
-        const std::uint8_t* in = s.SeparationRows[n].data();
-        if (n >= copied)
-            std::fill_n(out, width, kNoInkByte);
-        else if (s.SourceWidth == width)  // 1:1, the scale of most jobs
-            std::copy_n(in, width, out);
-        else
-            ScaleRowNearest(in, s.SourceWidth, out, width);
-    }
+    first = std::max(first, 0);
+    last = std::min(last, width);
+    if (first >= last) return;
+    if (!copies || channel >= inks)
+        std::fill(out + first, out + last, kNoInkByte);
+    else if (s.SourceWidth == width)  // 1:1, the scale of most jobs
+        std::copy(separated + first, separated + last, out + first);
+    else
+        forEachNearest(s.SourceWidth, width, first, last,
+                       [&](std::int32_t x, std::int32_t from) { out[x] = separated[from]; });
+}
+
+void ScaleRowToEngine(const SeparationState& s, ChannelRows& rows) {
+    for (int n = 0; n < rows.ChannelCount && n < kSeparationChannels; ++n)
+        if (rows.Rows[n])
+            ScaleSeparatedRange(s, n, s.SeparationRows[n].data(), rows.Rows[n], rows.Width, 0, rows.Width);
+}
+
+void AdoptSeparatedRows(SeparationState& s, const SeparatedRowPointers& rows) {
+    for (int n = 0; n < s.SeparationInks; ++n)
+        if (rows[n] && !s.SeparationRows[n].empty()) std::copy_n(rows[n], s.SourceWidth, s.SeparationRows[n].begin());
 }
 
 bool UpdatePreviewRow(SeparationState& s, std::int32_t r) {

@@ -18,6 +18,7 @@
 #include "Drivers/plugin/job.h"
 #include "Drivers/plugin/job_status.h"
 #include "Drivers/plugin/settings_record.h"
+#include "novajet4/setting_ranges.h"
 #include "tests/support/memory_sink.h"
 #include "platform/ui.h"
 #include "temp_home.h"
@@ -36,13 +37,17 @@ struct JobCase {
     int pages = 1;
     Picture picture = Picture::Random;
     unsigned seed = 0;
+    // Every shortEvery-th source row is sent a few pixels short (0: none):
+    // the pixels past its count keep the row before.
+    int shortEvery = 0;
 
     std::string describe() const {
         return "source " + std::to_string(sourceWidth) + "x" + std::to_string(sourceHeight) + " out " +
                std::to_string(outWidth) + "x" + std::to_string(outHeight) + " input " + std::to_string(inputType) +
                " dither " + std::to_string(dither) + " inks " + std::to_string(inkSet) + " dots " +
                std::to_string(dotStyle) + " passes " + std::to_string(passes) + " noise " + std::to_string(noise) +
-               " pages " + std::to_string(pages) + " picture " + std::to_string(static_cast<int>(picture));
+               " pages " + std::to_string(pages) + " picture " + std::to_string(static_cast<int>(picture)) +
+               " short rows every " + std::to_string(shortEvery);
     }
 };
 
@@ -89,8 +94,15 @@ std::int32_t SourceRowOf(std::int32_t n, const JobCase& c) {
     return static_cast<std::int32_t>(static_cast<std::int64_t>(n) * c.sourceHeight / c.outHeight);
 }
 
+// The pixels a host sends of source row s.
+std::int32_t CountOf(const JobCase& c, std::int32_t s) {
+    if (c.shortEvery == 0 || s % c.shortEvery != c.shortEvery - 1) return c.sourceWidth;
+    return std::max(1, c.sourceWidth - 1 - s % 5);
+}
+
 struct JobResult {
     std::vector<std::uint8_t> bytes;
+    std::vector<std::uint8_t> preview;  // every preview plane at the job's end
     std::vector<int> rowResults;
     std::uint32_t seedAfter = 0;
 };
@@ -118,7 +130,7 @@ JobResult RunJob(Driver& d, const JobCase& c, const std::shared_ptr<test::SinkLo
             if (s != last) {
                 src = MakeSourceRow(c, s);
                 PrintRow(d, src.planes[0].data(), src.planes[1].data(), src.planes[2].data(), src.planes[3].data(),
-                         c.sourceWidth, -1);
+                         CountOf(c, s), -1);
                 last = s;
             }
             result.rowResults.push_back(PrintRow(d, src.planes[0].data(), src.planes[1].data(), src.planes[2].data(),
@@ -130,6 +142,11 @@ JobResult RunJob(Driver& d, const JobCase& c, const std::shared_ptr<test::SinkLo
     }
     EndDoc(d);
     ClosePrinter(d);
+    const status::PreviewView preview = d.Separation->Preview();
+    for (int n = 0; n < preview.separationInks; ++n)
+        if (preview.planes[n])
+            result.preview.insert(result.preview.end(), preview.planes[n],
+                                  preview.planes[n] + std::size_t(preview.width) * preview.height);
     FinalizePrintJob(d);
     result.bytes = sink->bytes;
     result.seedAfter = d.Halftone->Seed;
@@ -245,6 +262,7 @@ protected:
             EXPECT_FALSE(one[k].bytes.empty());
             EXPECT_TRUE(one[k].bytes == many[k].bytes) << one[k].bytes.size() << " vs " << many[k].bytes.size();
             EXPECT_EQ(one[k].rowResults, many[k].rowResults);
+            EXPECT_TRUE(one[k].preview == many[k].preview) << "the preview";
             EXPECT_EQ(one[k].seedAfter, many[k].seedAfter);
         }
     }
@@ -273,6 +291,37 @@ TEST_F(ParallelRows, WideRowsAndWhitePagesGiveTheBytesOfOneThread) {
         }
     // 0: every core; 16: diffusion rows in up to eight segments each.
     for (const char* threads : {"0", "16"}) ExpectSameBytes(jobs, threads);
+}
+
+// Pages tall enough that most source rows fill no preview row are
+// separated and scaled on the workers: through the tables (RGB, Lab) and
+// from the lightness (black only), with the page scaled up and down both
+// ways, and with short rows between them, which continue the rows
+// separated ahead.
+TEST_F(ParallelRows, RowsSeparatedAheadGiveTheBytesAndPreviewOfOneThread) {
+    struct Shape {
+        std::int32_t sourceWidth, outWidth, sourceHeight, outHeight;
+    };
+    const Shape shapes[] = {{900, 900, 120, 120}, {700, 1401, 50, 230}, {1203, 600, 260, 97}, {2, 5, 90, 300}};
+    const std::int32_t inkSets[] = {0, 1, 3, kInkSetMono};
+    std::vector<JobCase> jobs;
+    for (const Shape& shape : shapes)
+        for (const std::int32_t inputType : {1, 2}) {
+            JobCase c;
+            c.seed = static_cast<unsigned>(jobs.size());
+            c.sourceWidth = shape.sourceWidth;
+            c.outWidth = shape.outWidth;
+            c.sourceHeight = shape.sourceHeight;
+            c.outHeight = shape.outHeight;
+            c.inputType = inputType;
+            c.inkSet = inkSets[jobs.size() % std::size(inkSets)];
+            c.dither = jobs.size() % 3 == 2 ? 1 : 0;
+            c.picture = jobs.size() % 4 == 3 ? Picture::WhiteMargins : Picture::Random;
+            c.shortEvery = jobs.size() / 2 % 2 ? 7 : 0;
+            c.pages = jobs.size() % 3 == 0 ? 2 : 1;
+            jobs.push_back(c);
+        }
+    for (const char* threads : {"3", "0"}) ExpectSameBytes(jobs, threads);
 }
 
 // A pause blocks the row call while workers hold rows; an abort ends the
