@@ -1,5 +1,6 @@
 #include "Drivers/plugin/preview_calls.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "Drivers/Gamut/gamut_plot.h"
@@ -38,6 +39,13 @@ HBITMAP_NJ4 BitmapFromPicture(const ColourPicture& picture) {
             row[x * 3 + 2] = p[0];
         }
     }
+    return bitmap;
+}
+
+HBITMAP_NJ4 LabBitmapFromPicture(const ColourPicture& lab) {
+    HBITMAP_NJ4 bitmap = nj4_bitmap_create(lab.width, lab.height, 24);
+    if (!bitmap) return nullptr;
+    for (int y = 0; y < lab.height; ++y) std::copy_n(lab.at(0, y), std::size_t(lab.width) * 3, nj4_bitmap_row(bitmap, y));
     return bitmap;
 }
 

@@ -21,6 +21,9 @@ inline constexpr std::int32_t kGmaDataPreview = 2;
 // 24- or 32-bit bitmap (blue, green, red) to a picture and back (24 bits).
 ColourPicture PictureFromBitmap(const nj4_bitmap& bitmap);
 HBITMAP_NJ4 BitmapFromPicture(const ColourPicture& picture);
+// A Lab picture (RenderMappedLab, PictureToLab) as the 24-bit bitmap a Lab
+// job reads: each pixel's bytes L, a, b in that order in memory.
+HBITMAP_NJ4 LabBitmapFromPicture(const ColourPicture& lab);
 
 // Releases the previous preview and makes the picture, fitted into
 // 320 x 320, the preview; then applies the monitor settings and remaps it

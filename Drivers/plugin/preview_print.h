@@ -10,8 +10,9 @@
 //   PrintThroughPreview(d.PreviewPrint, kPreviewPrintBitmap, sheet, dpi, dpi);
 //
 // with a 24- or 32-bit bitmap whose pixels hold the Lab bytes of
-// RenderMappedLab / PictureToLab (L * 2.55, a + 128, b + 128 stored as blue,
-// green, red), and the picture's pixels per inch across and down. The
+// RenderMappedLab / PictureToLab (L * 2.55, a + 128, b + 128, in that order
+// in memory: LabBitmapFromPicture in preview_calls.h makes one), and the
+// picture's pixels per inch across and down. The
 // callback prints the bitmap as a Lab job named "GMA Samples" without the
 // gamut mapping (the picture is already mapped) and reloads the profile
 // afterwards; the caller keeps and frees its bitmap. A window that is handed

@@ -4,6 +4,7 @@
 #include "Drivers/Gamut/tools/black_gen_edit.h"
 #include "Drivers/plugin/driver.h"
 #include "Drivers/ui/getprofile_form.h"
+#include "Drivers/ui/preview_gma_form.h"
 #include "Drivers/ui/settings_form.h"
 #include "Drivers/ui/window_host.h"
 #include "platform/system.h"
@@ -18,6 +19,11 @@ public:
         Tfsettings form(d);
         form.ShowSettings();
         return RunModal(form, d.HostWindow) == QDialog::Accepted;
+    }
+
+    bool GmaPreview(Driver& d, GmaSettings& record) override {
+        if (!WindowsAvailable()) return DriverDialogs::GmaPreview(d, record);
+        return EditGmaPreview(d, record);
     }
 
     // The profile's curves (without its ink table) while the editor is open;

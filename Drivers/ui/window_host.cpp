@@ -72,6 +72,7 @@ bool WindowsAvailable() {
 }
 
 bool SelectPage(QWidget& window, const std::string& page) {
+    if (auto* paged = dynamic_cast<PagedWindow*>(&window)) return paged->showPageNamed(page);
     const QString name = QString::fromStdString(page);
     for (QTabWidget* tabs : window.findChildren<QTabWidget*>())
         for (int i = 0; i < tabs->count(); ++i)
@@ -83,6 +84,7 @@ bool SelectPage(QWidget& window, const std::string& page) {
 }
 
 std::string PageNames(QWidget& window) {
+    if (auto* paged = dynamic_cast<PagedWindow*>(&window)) return paged->pageNames();
     QStringList names;
     for (QTabWidget* tabs : window.findChildren<QTabWidget*>())
         for (int i = 0; i < tabs->count(); ++i) names << tabName(*tabs, i);

@@ -46,9 +46,19 @@ GuiRequest CurrentGuiRequest();
 // True when windows can be shown (see above). Never aborts the process.
 bool WindowsAvailable();
 
+// A window whose pages are not tab pages (buttons switch them) names them
+// and shows one for SelectPage and `novajet4 gui --page`.
+class PagedWindow {
+public:
+    virtual ~PagedWindow() = default;
+    virtual std::string pageNames() const = 0;  // comma separated
+    // False when the window has no such page.
+    virtual bool showPageNamed(const std::string& page) = 0;
+};
+
 // Shows `page` (a tab's text without its "&" or the tab widget page's
 // object name, case-insensitive) in the first tab widget of `window` that
-// has it. False when no tab has that name.
+// has it, or the page of a PagedWindow. False when no page has that name.
 bool SelectPage(QWidget& window, const std::string& page);
 // The names SelectPage accepts, comma separated ("" without tabs).
 std::string PageNames(QWidget& window);
