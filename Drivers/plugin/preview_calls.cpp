@@ -45,7 +45,8 @@ HBITMAP_NJ4 BitmapFromPicture(const ColourPicture& picture) {
 HBITMAP_NJ4 LabBitmapFromPicture(const ColourPicture& lab) {
     HBITMAP_NJ4 bitmap = nj4_bitmap_create(lab.width, lab.height, 24);
     if (!bitmap) return nullptr;
-    for (int y = 0; y < lab.height; ++y) std::copy_n(lab.at(0, y), std::size_t(lab.width) * 3, nj4_bitmap_row(bitmap, y));
+    for (int y = 0; y < lab.height; ++y)
+        std::copy_n(lab.at(0, y), std::size_t(lab.width) * 3, nj4_bitmap_row(bitmap, y));
     return bitmap;
 }
 

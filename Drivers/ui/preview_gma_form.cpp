@@ -89,7 +89,8 @@ QImage ToImage(const ColourPicture& p) {
 }
 
 void SetSwatch(QLabel* swatch, const Rgb& c) {
-    swatch->setStyleSheet(QString("background-color: rgb(%1,%2,%3); border: 1px solid black").arg(c.r).arg(c.g).arg(c.b));
+    swatch->setStyleSheet(
+        QString("background-color: rgb(%1,%2,%3); border: 1px solid black").arg(c.r).arg(c.g).arg(c.b));
 }
 
 QPushButton* MakeButton(QWidget* parent, const QString& text, const QRect& geometry) {
@@ -530,6 +531,8 @@ QPoint ProofOrigin(const QImage& proof) {
 }
 }  // namespace
 
+QPoint TFPREVIEWGMA::ProofOffset() const { return ProofOrigin(proof_); }
+
 void TFPREVIEWGMA::RedrawProof() {
     proof_ = ProofImage();
     QPixmap canvas(kProofArea.size());
@@ -676,7 +679,9 @@ void TFPREVIEWGMA::PaintGamutPreview() {
     const GamutState& gamut = d_.Colour->gamut;
     const GmaSettings& g = working();
     const double theta = selected_.hue * kRadiansPerDegree;
-    auto point = [&](double C, double J, int side) { return QPointF(centre + side * C * (w / 2.0) / 200, h - J * h / 100); };
+    auto point = [&](double C, double J, int side) {
+        return QPointF(centre + side * C * (w / 2.0) / 200, h - J * h / 100);
+    };
     // One slice: from the black up the boundary to the white, at `hue`.
     auto slice = [&](const GamutGrid& grid, double hue, double blackJ, int side) {
         QPolygonF poly;
@@ -721,11 +726,11 @@ void TFPREVIEWGMA::PaintGamutPreview() {
                     const bool inPrinter = printer.containsPoint(at, Qt::OddEvenFill);
                     if (!inPrinter && !source.containsPoint(at, Qt::OddEvenFill)) continue;
                     const double C = std::abs(at.x() - centre) * 200 / (w / 2.0), J = (h - at.y()) * 100 / h;
-                    const Rgb c =
-                        JAB_To_RGB(d_.Colour->colour, {J, C * std::cos(half.hue), C * std::sin(half.hue)});
+                    const Rgb c = JAB_To_RGB(d_.Colour->colour, {J, C * std::cos(half.hue), C * std::sin(half.hue)});
                     QColor q = ToQColor(c);
-                    if (!inPrinter) q = QColor(q.red() + (255 - q.red()) / 4, q.green() + (255 - q.green()) / 4,
-                                               q.blue() + (255 - q.blue()) / 4);
+                    if (!inPrinter)
+                        q = QColor(q.red() + (255 - q.red()) / 4, q.green() + (255 - q.green()) / 4,
+                                   q.blue() + (255 - q.blue()) / 4);
                     image.setPixel(x, y, q.rgb());
                 }
         }

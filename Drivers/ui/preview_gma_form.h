@@ -91,6 +91,8 @@ public:
     const GmaSettings& ResetCopy() const { return resetCopy_; }
     const SelectedColour& Selected() const { return selected_; }
     const QImage& SoftProof() const { return proof_; }
+    // Where the proof's top left corner lies in imgProof.
+    QPoint ProofOffset() const;
     Driver& driver() { return d_; }
 
     void ShowPage(PreviewPage page);
