@@ -1,9 +1,9 @@
 // novajet4 rip PICTURE [-o FILE | --queue NAME|INDEX] [--source-dpi X[,Y]]
 //              [--input ink|rgb|lab] [--set FIELD=VALUE]...
 //              [--quiet | --gui] [--preview FILE.png] [--coverage]
-// A host job: the picture's rows are streamed through the entry points in
-// the order and with the source-row mapping of the driver's own bitmap job,
-// so the printer bytes equal those of Plugin_Rip_BMP for the same picture.
+// A host job: the picture's rows are streamed through the entry points by
+// the hosts' job loop (hosts/loader/host_job.h), so the printer bytes equal
+// those of Plugin_Rip_BMP for the same picture.
 // The driver shows the job's progress line on stderr and writes the preview
 // and the coverage; this command asks for them through the environment the
 // driver reads when the job opens.
@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "Drivers/status/headless_status_options.h"
+#include "hosts/loader/host_job.h"
 #include "hosts/loader/host_session.h"
 #include "command.h"
 #include "host_folders.h"
@@ -154,24 +155,72 @@ std::string OutputProblem(const std::string& file) {
     return {};
 }
 
-// One picture row as the four planes a bitmap job hands over: RGB pictures
-// as blue, green, red (and alpha); Lab and ink pictures in file order.
-void RowToPlanes(const std::uint8_t* row, int channels, Input input, std::int32_t width,
-                 std::array<std::vector<std::uint8_t>, 4>& planes) {
-    for (std::int32_t x = 0; x < width; ++x) {
-        const std::uint8_t* px = row + std::size_t(x) * channels;
-        if (input != Input::Rgb) {
-            for (int c = 0; c < 4; ++c) planes[c][x] = c < channels ? px[c] : 0;
-        } else if (channels <= 2) {
-            planes[0][x] = planes[1][x] = planes[2][x] = px[0];
-            planes[3][x] = channels == 2 ? px[1] : 0;
-        } else {
-            planes[0][x] = px[2];
-            planes[1][x] = px[1];
-            planes[2][x] = px[0];
-            planes[3][x] = channels == 4 ? px[3] : 0;
+// The picture's rows as the four planes a bitmap job hands over: RGB
+// pictures as blue, green, red (and alpha); Lab and ink pictures in file
+// order.
+class PictureRows : public nj4::JobRows {
+public:
+    PictureRows(nj4::pictures::PictureReader& picture, Input input)
+        : picture_(picture), input_(input), row_(std::size_t(picture.info().width) * picture.info().channels) {
+        for (auto& p : planes_) p.assign(std::size_t(picture.info().width), 0);
+    }
+    bool load(std::int32_t source, std::string& why) override {
+        try {
+            while (read_ < source) {
+                picture_.readRow(row_.data());
+                ++read_;
+            }
+        } catch (const nj4::pictures::PictureError& e) {
+            why = e.what();
+            unreadable_ = true;
+            return false;
+        }
+        toPlanes();
+        return true;
+    }
+    const std::uint8_t* plane(int index) const override { return planes_[std::size_t(index)].data(); }
+    // The picture file turned out to be damaged.
+    bool unreadable() const { return unreadable_; }
+
+private:
+    void toPlanes() {
+        const int channels = picture_.info().channels;
+        for (std::size_t x = 0; x < planes_[0].size(); ++x) {
+            const std::uint8_t* px = row_.data() + x * std::size_t(channels);
+            if (input_ != Input::Rgb) {
+                for (int c = 0; c < 4; ++c) planes_[c][x] = c < channels ? px[c] : 0;
+            } else if (channels <= 2) {
+                planes_[0][x] = planes_[1][x] = planes_[2][x] = px[0];
+                planes_[3][x] = channels == 2 ? px[1] : 0;
+            } else {
+                planes_[0][x] = px[2];
+                planes_[1][x] = px[1];
+                planes_[2][x] = px[0];
+                planes_[3][x] = channels == 4 ? px[3] : 0;
+            }
         }
     }
+
+    nj4::pictures::PictureReader& picture_;
+    const Input input_;
+    std::vector<std::uint8_t> row_;
+    std::array<std::vector<std::uint8_t>, 4> planes_;
+    std::int32_t read_ = -1;
+    bool unreadable_ = false;
+};
+
+// What went wrong in a job, for the user; empty when it printed.
+std::string JobFailure(const nj4::HostJobResult& r) {
+    switch (r.failed) {
+    case nj4::JobStep::None: return r.stopped ? "the job was aborted" : "";
+    case nj4::JobStep::Prepare: return "the job could not be prepared";
+    case nj4::JobStep::OpenPrinter:
+    case nj4::JobStep::StartDoc: return "the printer could not be opened";
+    case nj4::JobStep::LoadRow: return r.why;
+    case nj4::JobStep::SeparateRow: return "source row " + std::to_string(r.row) + " could not be separated";
+    case nj4::JobStep::PrintRow: return "printing row " + std::to_string(r.row) + " failed";
+    }
+    return "the job failed";
 }
 
 // What the driver shows and writes for the job (read when the job opens).
@@ -187,70 +236,21 @@ int RunJob(nj4::TPluginObject& p, nj4::pictures::PictureReader& picture, Input i
     PluginSettings s{};
     p.Get_Plugin_Settings(&s);
     const auto& info = picture.info();
-    const std::int32_t W = info.width, H = info.height;
     const std::int32_t dpiX = std::int32_t(std::lround(dpi[0])), dpiY = std::int32_t(std::lround(dpi[1]));
-    const auto outW = std::int32_t(std::int64_t(W) * s.XResolution / dpiX);
-    const auto outH = std::int32_t(std::int64_t(H) * s.YResolution / dpiY);
-    const nj4::CountedArg jobName(name);
+    nj4::HostJob job;
+    job.sourceWidth = info.width;
+    job.sourceHeight = info.height;
+    job.outWidth = std::int32_t(std::int64_t(info.width) * s.XResolution / dpiX);
+    job.outHeight = std::int32_t(std::int64_t(info.height) * s.YResolution / dpiY);
+    job.inputType = std::int32_t(input);
+    job.name = name;
+    job.pages = s.RenderSettings;
 
-    std::array<std::vector<std::uint8_t>, 4> planes;
-    for (auto& pl : planes) pl.assign(std::size_t(W), 0);
-    std::vector<std::uint8_t> row(std::size_t(W) * info.channels);
-
-    std::uint8_t r = p.Prepare_PrintJob(W, H, outW, outH, int(input), jobName.get());
-    if (r != 0) {
-        std::fprintf(stderr, "novajet4 rip: the job could not be prepared\n");
-        p.Plugin_ClosePrinter();
-        p.Finalize_PrintJob();
-        return kExitFailed;
-    }
-    r = p.Plugin_OpenPrinter();
-    if (r == 0) r = p.Plugin_StartDoc(jobName.get());
-    std::string failure = r ? "the printer could not be opened" : "";
-    bool unreadable = false;
-    try {
-        for (std::int32_t page = 1; r == 0 && page <= s.RenderSettings; ++page) {
-            p.Plugin_StartPage(page);
-            std::int32_t last = -1, read = -1;
-            for (std::int32_t n = 0; n < outH; ++n) {
-                const std::int32_t src = outH == 1 ? 0 : std::int32_t(std::int64_t(H - 1) * n / (outH - 1));
-                if (src != last) {
-                    while (read < src) {
-                        picture.readRow(row.data());
-                        ++read;
-                    }
-                    RowToPlanes(row.data(), info.channels, input, W, planes);
-                    r = p.Plugin_PrintRow(planes[0].data(), planes[1].data(), planes[2].data(), planes[3].data(), W,
-                                          outW, -1);
-                    last = src;
-                    if (r != 0) {
-                        failure = "source row " + std::to_string(src) + " could not be separated";
-                        break;
-                    }
-                }
-                r = p.Plugin_PrintRow(planes[0].data(), planes[1].data(), planes[2].data(), planes[3].data(), W, outW,
-                                      n);
-                if (r != 0) {
-                    failure = "printing row " + std::to_string(n) + " failed";
-                    break;
-                }
-                if (p.Plugin_Status() == 1) break;
-            }
-            if (r != 0 || p.Plugin_Status() == 1) break;
-            p.Plugin_EndPage();
-        }
-    } catch (const nj4::pictures::PictureError& e) {
-        failure = e.what();
-        unreadable = true;
-    }
-    const bool aborted = r == 0 && p.Plugin_Status() == 1;
-    p.Plugin_EndDoc();
-    p.Plugin_ClosePrinter();
-    p.Finalize_PrintJob();
-    if (aborted) failure = "the job was aborted";
+    PictureRows rows(picture, input);
+    const std::string failure = JobFailure(nj4::runHostJob(nj4::jobEntryPoints(p), job, rows));
     if (failure.empty()) return kExitOk;
     std::fprintf(stderr, "novajet4 rip: %s\n", failure.c_str());
-    return unreadable ? kExitUsage : kExitFailed;
+    return rows.unreadable() ? kExitUsage : kExitFailed;
 }
 
 int RunRip(const std::vector<std::string>& args) {

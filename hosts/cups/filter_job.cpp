@@ -24,7 +24,6 @@ namespace nj4::cups {
 namespace {
 
 constexpr std::int32_t kLoadProfileGma = 25;  // Choose_Plugin_Data: the profile's default GMA
-constexpr std::int32_t kStatusClosed = 1;
 
 void message(const FilterSetup& s, const char* prefix, const std::string& text) {
     std::fprintf(s.messages, "%s: %s\n", prefix, text.c_str());
@@ -60,6 +59,63 @@ PluginData pageSettings(const EntryPoints& p, const FilterSetup& s, const Raster
     return data;
 }
 
+// A page's rows as the driver takes them: the raster rows with the paper
+// the page puts around them.
+class PageRows : public JobRows {
+public:
+    PageRows(const FilterSetup& s, RowSource& in, const RasterPage& page, const RasterFormat& format,
+             const PagePlacement& placement, std::int32_t sourceWidth)
+        : s_(s), in_(in), page_(page), format_(format), top_(placement.top),
+          planes_(sourceWidth, placement.left, page.width) {
+        row_.reserve(page.bytesPerLine);
+    }
+    bool load(std::int32_t source, std::string& why) override;
+    const std::uint8_t* plane(int index) const override { return planes_.plane(index); }
+    bool cancelled() const override { return nj4::cups::cancelled(s_); }
+
+private:
+    const FilterSetup& s_;
+    RowSource& in_;
+    const RasterPage& page_;
+    const RasterFormat format_;
+    const std::int32_t top_;
+    RowPlanes planes_;
+    std::vector<std::uint8_t> row_;
+    std::int32_t rowsRead_ = 0;
+};
+
+bool PageRows::load(std::int32_t source, std::string& why) {
+    const std::int32_t rasterRow = source - top_;
+    if (rasterRow < 0 || rasterRow >= page_.height) {
+        planes_.fillWhite();
+        return true;
+    }
+    while (rowsRead_ <= rasterRow) {
+        if (!in_.readRow(row_)) {
+            why = "The raster page ended after " + std::to_string(rowsRead_) + " rows";
+            return false;
+        }
+        ++rowsRead_;
+    }
+    planes_.fill(format_, row_.data());
+    return true;
+}
+
+// What went wrong in a page's job, as the filter's ERROR: line; empty when
+// nothing did or the driver has said why itself.
+std::string jobFailure(const HostJobResult& r, const std::string& printerStream) {
+    switch (r.failed) {
+    case JobStep::None:
+    case JobStep::Prepare: return "";
+    case JobStep::OpenPrinter: return "The driver could not open its output " + printerStream;
+    case JobStep::StartDoc: return "The driver could not write the job header";
+    case JobStep::LoadRow: return r.why;
+    case JobStep::SeparateRow: return "The driver could not separate source row " + std::to_string(r.row);
+    case JobStep::PrintRow: return "The driver could not write row " + std::to_string(r.row) + " of the page";
+    }
+    return "The driver's job failed";
+}
+
 class PageJob {
 public:
     PageJob(const EntryPoints& p, const FilterSetup& s, RowSource& in, const RasterPage& page, int number)
@@ -68,24 +124,11 @@ public:
     JobResult run();
 
 private:
-    bool printRows(const RasterFormat& format, const OutputRaster& out, RowPlanes& planes,
-                   std::vector<std::uint8_t>& row);
-    // Puts source row s (raster rows and the paper around them) into planes.
-    bool loadSourceRow(std::int32_t s, const RasterFormat& format, RowPlanes& planes, std::vector<std::uint8_t>& row);
-    bool fail(const std::string& text) {
-        message(s_, "ERROR", text);
-        return false;
-    }
-
     const EntryPoints& p_;
     const FilterSetup& s_;
     RowSource& in_;
     const RasterPage& page_;
     const int number_;
-    PagePlacement placement_;
-    std::int32_t sourceWidth_ = 0, sourceHeight_ = 0;  // the raster with the paper around it
-    std::int32_t rowsRead_ = 0;
-    bool stopped_ = false;  // the driver's status or a cancel ended the page
 };
 
 // A page the filter can print: a known format, rows as long as their pixels
@@ -102,92 +145,44 @@ RasterFormat checkRasterPage(const RasterPage& page) {
 
 JobResult PageJob::run() {
     const RasterFormat format = checkRasterPage(page_);
-    placement_ = placementOnPage(page_.imagingBox, page_.pageSize, page_.dpiX, page_.dpiY);
-    sourceWidth_ = placement_.left + page_.width + placement_.right;
-    sourceHeight_ = placement_.top + page_.height + placement_.bottom;
+    const PagePlacement placement = placementOnPage(page_.imagingBox, page_.pageSize, page_.dpiX, page_.dpiY);
+    HostJob job;
+    job.sourceWidth = placement.left + page_.width + placement.right;  // the raster with the paper around it
+    job.sourceHeight = placement.top + page_.height + placement.bottom;
+    job.inputType = kInputRgb;
+    job.name = s_.title;
     // The driver streams the page to the output as it rips it: the printer
     // gets the first bytes long before a banner's last row is ripped.
     const std::string printerStream = "/dev/fd/" + std::to_string(s_.outputFd);
     const PluginData data = pageSettings(p_, s_, page_, printerStream);
     const OutputRaster out =
-        outputRaster(sourceWidth_, sourceHeight_, page_.dpiX, page_.dpiY, data.XResolution, data.YResolution);
+        outputRaster(job.sourceWidth, job.sourceHeight, page_.dpiX, page_.dpiY, data.XResolution, data.YResolution);
     if (out.width > kMaxPageWidthDots || out.height > kMaxPageLengthDots)
         throw std::invalid_argument("The page is " + std::to_string(out.width) + " x " + std::to_string(out.height) +
                                     " dots; the printer takes at most " + std::to_string(kMaxPageWidthDots) + " x " +
                                     std::to_string(kMaxPageLengthDots) + " at " + std::to_string(kMaxResolution) +
                                     " dpi (a 60 inch roll, 50 m long)");
+    job.outWidth = out.width;
+    job.outHeight = out.height;
     message(s_, "INFO",
             "Printing page " + std::to_string(number_) + ": " + std::to_string(out.width) + " x " +
                 std::to_string(out.height) + " dots at " + std::to_string(data.XResolution) + " x " +
                 std::to_string(data.YResolution) + " dpi");
 
     // Everything that may fail to allocate comes before the driver's job
-    // starts, so that a started job always reaches ClosePrinter and
-    // Finalize_PrintJob.
-    const CountedArg name(s_.title);
-    RowPlanes planes(sourceWidth_, placement_.left, page_.width);
-    std::vector<std::uint8_t> row;
-    row.reserve(page_.bytesPerLine);
+    // starts (the job loop ends a started job in any case).
+    PageRows rows(s_, in_, page_, format, placement, job.sourceWidth);
     p_.loadProfile();
+    const HostJobResult r = runHostJob(p_, job, rows);
     // A job the driver cannot prepare has had its reason written as an
     // ERROR: line by the driver itself; an ERROR: line of ours after it
     // would take its place as the job's state, so ours is for the log.
-    bool ok = p_.preparePrintJob(sourceWidth_, sourceHeight_, out.width, out.height, kInputRgb, name.get()) == 0;
-    if (!ok) message(s_, "DEBUG", "The driver could not prepare the job");
-    if (ok) {
-        ok = p_.openPrinter() == 0 || fail("The driver could not open its output " + printerStream);
-        ok = ok && (p_.startDoc(name.get()) == 0 || fail("The driver could not write the job header"));
-        if (ok) {
-            p_.startPage(1);
-            ok = printRows(format, out, planes, row);
-            if (!stopped_) p_.endPage();
-        }
-        p_.endDoc();
-    }
-    p_.closePrinter();
-    p_.finalizePrintJob();
+    if (r.failed == JobStep::Prepare) message(s_, "DEBUG", "The driver could not prepare the job");
+    if (const std::string why = jobFailure(r, printerStream); !why.empty()) message(s_, "ERROR", why);
 
-    const JobResult result = cancelled(s_) ? JobResult::Cancelled : ok ? JobResult::Printed : JobResult::Failed;
+    const JobResult result = cancelled(s_) ? JobResult::Cancelled : r.ok() ? JobResult::Printed : JobResult::Failed;
     if (result == JobResult::Printed) std::fprintf(s_.messages, "PAGE: %d 1\n", number_);
     return result;
-}
-
-bool PageJob::loadSourceRow(std::int32_t s, const RasterFormat& format, RowPlanes& planes,
-                            std::vector<std::uint8_t>& row) {
-    const std::int32_t rasterRow = s - placement_.top;
-    if (rasterRow < 0 || rasterRow >= page_.height) {
-        planes.fillWhite();
-        return true;
-    }
-    while (rowsRead_ <= rasterRow) {
-        if (!in_.readRow(row)) return fail("The raster page ended after " + std::to_string(rowsRead_) + " rows");
-        ++rowsRead_;
-    }
-    planes.fill(format, row.data());
-    return true;
-}
-
-bool PageJob::printRows(const RasterFormat& format, const OutputRaster& out, RowPlanes& planes,
-                        std::vector<std::uint8_t>& row) {
-    std::int32_t fed = -1;
-    for (std::int32_t n = 0; n < out.height; ++n) {
-        const std::int32_t s = sourceRowFor(n, sourceHeight_, out.height);
-        if (s != fed) {
-            if (!loadSourceRow(s, format, planes, row)) return false;
-            if (p_.printRow(planes.plane(kBluePlane), planes.plane(kGreenPlane), planes.plane(kRedPlane),
-                            planes.plane(kFourthPlane), sourceWidth_, out.width, -1) != 0)
-                return fail("The driver could not separate source row " + std::to_string(s));
-            fed = s;
-        }
-        if (p_.printRow(planes.plane(kBluePlane), planes.plane(kGreenPlane), planes.plane(kRedPlane),
-                        planes.plane(kFourthPlane), sourceWidth_, out.width, n) != 0)
-            return fail("The driver could not write row " + std::to_string(n) + " of the page");
-        if (cancelled(s_) || p_.status() == kStatusClosed) {
-            stopped_ = true;
-            return true;
-        }
-    }
-    return true;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The filter's job loop: every raster page is printed as one driver job,
-// driven through the entry points in the order a host must follow, the
-// driver streaming its printer stream straight to the output.
+// The filter's jobs: every raster page is printed as one driver job through
+// the hosts' job loop (hosts/loader/host_job.h), the driver streaming its
+// printer stream straight to the output.
 #pragma once
 
 #include <csignal>
@@ -8,28 +8,20 @@
 #include <filesystem>
 #include <string>
 
+#include "hosts/loader/host_job.h"
 #include "novajet4/plugin.h"
 #include "print_options.h"
 #include "raster_input.h"
 
 namespace nj4::cups {
 
-// The entry points the filter uses, bound from the loaded plug-in.
-struct EntryPoints {
+// The entry points the filter uses, bound from the loaded plug-in: those of
+// the job loop and those that set up each page's settings.
+struct EntryPoints : JobEntryPoints {
     Get_Plugin_Data_fn getPluginData = nullptr;
     Set_Plugin_Data_fn setPluginData = nullptr;
     Choose_Plugin_Data_fn choosePluginData = nullptr;
     Plugin_Load_Profile_fn loadProfile = nullptr;
-    Prepare_PrintJob_fn preparePrintJob = nullptr;
-    Finalize_PrintJob_fn finalizePrintJob = nullptr;
-    Plugin_OpenPrinter_fn openPrinter = nullptr;
-    Plugin_StartDoc_fn startDoc = nullptr;
-    Plugin_StartPage_fn startPage = nullptr;
-    Plugin_EndPage_fn endPage = nullptr;
-    Plugin_EndDoc_fn endDoc = nullptr;
-    Plugin_ClosePrinter_fn closePrinter = nullptr;
-    Plugin_PrintRow_fn printRow = nullptr;
-    Plugin_Status_fn status = nullptr;
 
     // The name of the first missing entry point, or nullptr when all are bound.
     const char* missing() const;

@@ -52,9 +52,4 @@ OutputRaster outputRaster(std::int32_t width, std::int32_t height, std::int32_t 
     return out;
 }
 
-std::int32_t sourceRowFor(std::int32_t outRow, std::int32_t sourceHeight, std::int32_t outHeight) {
-    if (outHeight <= 1) return 0;
-    return std::int32_t(std::int64_t(sourceHeight - 1) * outRow / (outHeight - 1));
-}
-
 }  // namespace nj4::cups

@@ -45,8 +45,4 @@ struct OutputRaster {
 OutputRaster outputRaster(std::int32_t width, std::int32_t height, std::int32_t sourceDpiX, std::int32_t sourceDpiY,
                           std::int32_t xResolution, std::int32_t yResolution);
 
-// The source row that feeds output row `outRow`: (H - 1) * n / (outH - 1),
-// row 0 when the output has one row.
-std::int32_t sourceRowFor(std::int32_t outRow, std::int32_t sourceHeight, std::int32_t outHeight);
-
 }  // namespace nj4::cups

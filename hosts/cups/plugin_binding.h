@@ -13,6 +13,9 @@ class TPluginObject;
 
 namespace nj4::cups {
 
+// The filter's entry points of a loaded plug-in (unbound names stay null).
+EntryPoints entryPointsOf(const TPluginObject& plugin);
+
 class LoadedPlugin {
 public:
     explicit LoadedPlugin(const std::string& path);

@@ -9,7 +9,6 @@ namespace {
 
 using nj4::cups::mediaForPage;
 using nj4::cups::outputRaster;
-using nj4::cups::sourceRowFor;
 
 TEST(PageGeometry, RollWidthsSelectTheRollOtherPagesAreSheets) {
     struct Case {
@@ -68,19 +67,6 @@ TEST(PageGeometry, OutputRasterFollowsTheDriversResolution) {
     EXPECT_THROW(outputRaster(100, 100, 0, 300, 300, 300), std::invalid_argument);
     EXPECT_THROW(outputRaster(100, 100, 300, 300, 300, 0), std::invalid_argument);
     EXPECT_THROW(outputRaster(1, 1, 300, 300, 150, 150), std::invalid_argument);  // nothing left
-}
-
-TEST(PageGeometry, SourceRowsSpreadOverTheOutputRows) {
-    auto rows = [](int h, int outH) {
-        std::vector<int> r;
-        for (int n = 0; n < outH; ++n) r.push_back(sourceRowFor(n, h, outH));
-        return r;
-    };
-    EXPECT_EQ(rows(10, 5), (std::vector<int>{0, 2, 4, 6, 9}));
-    EXPECT_EQ(rows(3, 6), (std::vector<int>{0, 0, 0, 1, 1, 2}));
-    EXPECT_EQ(rows(7, 1), (std::vector<int>{0}));
-    EXPECT_EQ(sourceRowFor(99999, 100000, 100000), 99999);  // no overflow
-    EXPECT_EQ(sourceRowFor(299999, 300000, 300000), 299999);
 }
 
 }  // namespace
