@@ -30,6 +30,7 @@
 #include "Drivers/plugin/driver.h"
 #include "Drivers/plugin/preview_calls.h"
 #include "Drivers/plugin/preview_print.h"
+#include "Drivers/ui/crtset_form.h"
 #include "Drivers/ui/window_host.h"
 #include "platform/ui.h"
 
@@ -42,10 +43,6 @@ using platform::MessageKind;
 GmaPreviewWindowsFactory& WindowsFactory() {
     static GmaPreviewWindowsFactory factory;
     return factory;
-}
-MonitorCalibrationOpener& CalibrationOpener() {
-    static MonitorCalibrationOpener opener;
-    return opener;
 }
 
 constexpr const char* kSelectPrintMode = "Select Print Mode...";
@@ -67,7 +64,6 @@ constexpr const char* kNoGmaData = "This GMA file does not contain any GMA Data"
 constexpr const char* kOtherProfile = "This GMA file was created for a different profile!\r\r";
 constexpr const char* kGmaFilter = "GMA settings (*.gmw);;All files (*)";
 constexpr const char* kWindowsLater = "The GMA windows are not available in this build.";
-constexpr const char* kCalibrationLater = "The monitor calibration tool is not available in this build.";
 constexpr int kDescriptionLength = 40;
 
 // Geometry of the left part (the soft proof and the print-mode controls).
@@ -135,7 +131,6 @@ int AdjustIndex(Adjustment a) { return int(a); }
 }  // namespace
 
 void SetGmaPreviewWindowsFactory(GmaPreviewWindowsFactory factory) { WindowsFactory() = std::move(factory); }
-void SetMonitorCalibrationOpener(MonitorCalibrationOpener opener) { CalibrationOpener() = std::move(opener); }
 
 TFPREVIEWGMA::TFPREVIEWGMA(Driver& d, QWidget* parent) : QDialog(parent), d_(d), resetCopy_(d.Colour->gma.working) {
     setWindowTitle(kPreviewGmaCaption);
@@ -145,8 +140,6 @@ TFPREVIEWGMA::TFPREVIEWGMA(Driver& d, QWidget* parent) : QDialog(parent), d_(d),
         b->setEnabled(bool(windows_));
         if (!windows_) b->setToolTip(kWindowsLater);
     }
-    btnCalibration->setEnabled(bool(CalibrationOpener()));
-    if (!CalibrationOpener()) btnCalibration->setToolTip(kCalibrationLater);
     FillPrintModes();
     ShowPage(PreviewPage::None);
 }
@@ -354,9 +347,7 @@ QWidget* TFPREVIEWGMA::BuildOptionsPage() {
     connect(btnSaveGma, &QPushButton::clicked, this, [this] { SaveGmaClick(); });
     connect(btnMakeDefault, &QPushButton::clicked, this, [this] { MakeDefaultClick(); });
     connect(btnAdvanced, &QPushButton::clicked, this, [this] { AdvancedClick(); });
-    connect(btnCalibration, &QPushButton::clicked, this, [this] {
-        if (CalibrationOpener()(d_)) RecomputePreview();
-    });
+    connect(btnCalibration, &QPushButton::clicked, this, [this] { CalibrationClick(); });
     connect(btnUcrGcr, &QPushButton::clicked, this, [this] { UcrGcrClick(); });
     connect(btnSamples, &QPushButton::clicked, this, [this] { windows_->Samples(); });
     connect(btnAddAll, &QPushButton::clicked, this, [this] { AddAllClick(); });
@@ -820,6 +811,12 @@ void TFPREVIEWGMA::AdvancedClick() {
     }
     ApplyGmaSettings(*d_.Colour, kept);
     FillPrintModes();
+    RecomputePreview();
+}
+
+void TFPREVIEWGMA::CalibrationClick() {
+    // The form remaps the palette for every preview; the proof follows it.
+    EditMonitorSettings(d_, this, [this] { RedrawProof(); });
     RecomputePreview();
 }
 

@@ -68,11 +68,6 @@ using GmaPreviewWindowsFactory = std::function<std::unique_ptr<GmaPreviewWindows
 // Installed once by the code that builds the GMA windows.
 void SetGmaPreviewWindowsFactory(GmaPreviewWindowsFactory factory);
 
-// The monitor calibration tool ("Calibration"): true when the monitor
-// settings changed. Without one the button is disabled.
-using MonitorCalibrationOpener = std::function<bool(Driver& d)>;
-void SetMonitorCalibrationOpener(MonitorCalibrationOpener opener);
-
 // The pages the page buttons show.
 enum class PreviewPage { None = 0, Hue = 1, Image = 2, Options = 3 };
 
@@ -118,6 +113,7 @@ public:
     void AdvancedClick();
     void UcrGcrClick();
     void AddAllClick();
+    void CalibrationClick();
 
     // Always visible.
     QComboBox* comboPrintMode = nullptr;

@@ -278,6 +278,49 @@ TEST_F(SoftProofWindow, GmaFilesRoundTripAndAFileOfAnotherProfileStillLoads) {
     EXPECT_DOUBLE_EQ(stored.contrast, 0.61) << "Make Default writes the working record as GMA_0";
 }
 
+TEST_F(SoftProofWindow, TheOptionsPageOpensCalibrationTheBlackGenerationEditorAndTheGmaEditor) {
+    TFPREVIEWGMA form(d);
+    form.LoadRecord(d.Data.Gma);
+    form.ShowPage(ui::PreviewPage::Options);
+    QString shown;
+    auto closeWith = [&shown](bool accept) {
+        test::WhenModalShown([&shown, accept](QWidget* w) {
+            shown = w->windowTitle();
+            auto* dialog = qobject_cast<QDialog*>(w);
+            accept ? dialog->accept() : dialog->reject();
+        });
+    };
+    ASSERT_TRUE(form.btnCalibration->isEnabled());
+    closeWith(false);
+    QTest::mouseClick(form.btnCalibration, Qt::LeftButton);
+    EXPECT_EQ(shown, "Monitor Calibration Tool");
+
+    // The black-generation editor works on the working group; accepted, the
+    // group keeps what it holds.
+    d.Profile.ucr.X1 = 0.125;
+    closeWith(true);
+    QTest::mouseClick(form.btnUcrGcr, Qt::LeftButton);
+    EXPECT_EQ(shown, "Black Generation Options");
+    EXPECT_EQ(d.Profile.ucr.X1, 0.125);
+
+    // "Advanced" warns first; Yes cancels, No opens the GMA editor, and the
+    // print modes are read again afterwards (the working record kept).
+    shown.clear();
+    w.ui->pushAnswer(Button::Yes);
+    QTest::mouseClick(form.btnAdvanced, Qt::LeftButton);
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_EQ(w.ui->questions().back().text.rfind("This feature is an advanced configuration option", 0), 0u);
+    form.sliderAdjust[1]->setValue(33);
+    writeMode("GMA_7", "Added", 1, 0.4);
+    w.ui->pushAnswer(Button::No);
+    closeWith(false);
+    QTest::mouseClick(form.btnAdvanced, Qt::LeftButton);
+    EXPECT_EQ(shown, "Gamut Mapping Editor V1.0");
+    EXPECT_EQ(form.comboPrintMode->count(), 6);
+    EXPECT_TRUE(form.btnQuick[1]->isEnabled());
+    EXPECT_DOUBLE_EQ(form.Working().contrast, 0.33);
+}
+
 TEST_F(SoftProofWindow, AcceptThroughTheEntryPointHandsTheRecordBackCancelLeavesItUnchanged) {
     d.Dialogs = ui::MakeWindowDialogs();
     ClearPreview(d.Preview);  // the entry point gives the test picture again
