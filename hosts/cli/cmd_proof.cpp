@@ -1,9 +1,11 @@
 // `novajet4 proof PRINTER-FILE -o PROOF.png [--profile P] [--source PICTURE
-// [--source-dpi D]] [--report] [--cell DOTS]`: a soft proof of a real printer
-// file. The dots are decoded, each ink's coverage averaged over the
-// footprint of a source pixel (or a square cell), and the coverage sent
-// through the profile's printer model to the colour the page will show.
-// With the source picture the proof says how far the print lies from it.
+// [--source-dpi D]] [--report] [--cell DOTS] [--viewing-distance CM |
+// --footprint DOTS]`: a soft proof of a real printer file. The dots are
+// decoded, each ink's coverage averaged over a source pixel (or a square
+// cell), and the coverage sent through the profile's printer model to the
+// colour the page shows to an eye at the viewing distance (or, with
+// --footprint, the plain mean over a square of dots). With the source
+// picture the proof says how far the print lies from it.
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -29,23 +31,36 @@ namespace {
 
 const char* kUsage =
     "usage: novajet4 proof PRINTER-FILE -o PROOF.png [--profile P] [--source PICTURE [--source-dpi D]]\n"
-    "                      [--report] [--cell DOTS] [--footprint DOTS]\n"
+    "                      [--report] [--cell DOTS] [--viewing-distance CM | --footprint DOTS]\n"
     "\n"
     "A soft proof of a printer file: the colour its dots print, through the profile's printer model\n"
     "(default: the current settings' profile), as an sRGB picture.\n"
     "  --source PICTURE  the picture the file was ripped from; the proof gets its size, and --report\n"
     "                    compares the print with it (CIEDE2000 over the printable pixels and over all,\n"
-    "                    lightness and chroma change, and the hue sweep of the sample chart)\n"
+    "                    lightness and chroma change, and the hue sweeps of the sample chart)\n"
     "  --source-dpi D    the picture's pixels per inch in the rip (checks that the sizes agree)\n"
     "  --cell DOTS       without --source: one proof pixel per DOTS x DOTS dots (default 4)\n"
-    "  --footprint DOTS  the square of dots averaged into one colour (default: 1/30 inch)\n"
+    "  --viewing-distance CM\n"
+    "                    the colours as an eye sees them from CM centimetres (default 100): the\n"
+    "                    luminance and colour detail too fine to see at that distance is blurred away,\n"
+    "                    in the print and in the source alike\n"
+    "  --footprint DOTS  instead, the plain mean over a square of DOTS x DOTS dots\n"
     "  --report          print the figures\n";
 
 constexpr int kDefaultCellDots = 4;
 constexpr long kDefaultMaxInk = 1020;  // no ink limit (four full inks) when the profile states none
-// The eye sees the dots within about 1/30 inch as one colour: the coverage
-// (and the source it is compared with) is averaged over that footprint.
-constexpr double kFootprintInch = 1.0 / 30.0;
+// Wide-format prints (posters, banners, plans) are looked at from a step
+// back: a metre is about the nearest a viewer stands to a wall poster, so
+// grain that cannot be seen from there does not count against the print.
+constexpr double kDefaultViewingCm = 100.0;
+constexpr double kLargestViewingCm = 10000.0;
+// Light entering the paper between the dots comes out a little way off,
+// under them (why a print's dots look bigger than they are): some 0.1 mm
+// for coated papers. The printer model knows the colour of an area's mean
+// coverage; spread over this distance, the coverage at a point gives the
+// colour of that point.
+constexpr double kPaperSpreadMm = 0.1;
+constexpr double kMmPerInch = 25.4;
 
 int usage(const std::string& message) {
     std::fprintf(stderr, "novajet4 proof: %s\n\n%s", message.c_str(), kUsage);
@@ -56,7 +71,8 @@ struct Options {
     std::string file, output, profile, source;
     double sourceDpi = 0;
     int cellDots = kDefaultCellDots;
-    double footprintDots = 0;  // 0: kFootprintInch at the file's resolution
+    double footprintDots = 0;  // > 0: the plain mean over that square instead of the eye
+    double viewingCm = 0;      // 0: kDefaultViewingCm
     bool report = false;
 };
 
@@ -119,13 +135,39 @@ std::filesystem::path profileFile(const Options& o) {
     return file;
 }
 
-// Radius in cells of the footprint the eye averages.
-int footprintRadius(const proof::CoverageJob& job, double footprintDots) {
-    const double resolution = job.info.resolution > 0 ? double(job.info.resolution) : 300.0;
-    const double dots = footprintDots > 0 ? footprintDots : resolution * kFootprintInch;
-    const double cell = std::min(job.dotsPerCellAcross, job.dotsPerCellDown);
-    return std::max(0, int(std::ceil((dots / cell - 1.0) / 2.0)));
+double resolutionOf(const proof::CoverageJob& job) {
+    return job.info.resolution > 0 ? double(job.info.resolution) : 300.0;
 }
+
+// How the proof turns cells into the colours compared: the eye at a
+// distance, or the plain mean over a square footprint.
+struct Viewing {
+    double samplesPerDegree = 0;  // > 0: the eye
+    double spreadCells = 0;       // the light's spread in the paper
+    int radius = 0;               // else the footprint's radius in cells
+
+    static Viewing of(const proof::CoverageJob& job, const Options& o) {
+        Viewing v;
+        if (o.footprintDots > 0) {
+            const double cell = std::min(job.dotsPerCellAcross, job.dotsPerCellDown);
+            v.radius = std::max(0, int(std::ceil((o.footprintDots / cell - 1.0) / 2.0)));
+        } else {
+            const double cellsPerInch = resolutionOf(job) / job.dotsPerCellAcross;
+            v.samplesPerDegree =
+                proof::samplesPerDegree(cellsPerInch, o.viewingCm > 0 ? o.viewingCm : kDefaultViewingCm);
+            v.spreadCells = kPaperSpreadMm * cellsPerInch / kMmPerInch;
+        }
+        return v;
+    }
+    proof::LabPicture print(const proof::CoverageJob& job, const profilebuild::ForwardModel& model) const {
+        return samplesPerDegree > 0 ? proof::proofColoursSeen(job.grid, model, samplesPerDegree, spreadCells)
+                                    : proof::proofColours(job.grid, model, radius);
+    }
+    proof::LabPicture source(const Source& s) const {
+        return samplesPerDegree > 0 ? proof::sourceColoursSeen(s.rgb, s.width, s.height, samplesPerDegree)
+                                    : proof::sourceColours(s.rgb, s.width, s.height, radius);
+    }
+};
 
 void checkSourceSize(const proof::CoverageJob& job, const Source& s, double dpi, const std::string& name) {
     const double dotsPerPixel = double(job.info.resolution) / dpi;
@@ -172,6 +214,10 @@ int runProof(const std::vector<std::string>& args) {
             auto n = value(v) ? positiveNumber(v) : std::nullopt;
             if (!n || *n > 4096) return usage("--footprint takes a number of dots, up to 4096");
             o.footprintDots = *n;
+        } else if (a == "--viewing-distance") {
+            auto n = value(v) ? positiveNumber(v) : std::nullopt;
+            if (!n || *n > kLargestViewingCm) return usage("--viewing-distance takes centimetres, up to 10000");
+            o.viewingCm = *n;
         } else if (a == "--report") {
             o.report = true;
         } else if (!a.empty() && a[0] == '-') {
@@ -185,6 +231,7 @@ int runProof(const std::vector<std::string>& args) {
     if (o.file.empty()) return usage("no printer file given");
     if (o.output.empty() && !o.report) return usage("nothing to do: give -o PROOF.png or --report");
     if (o.sourceDpi > 0 && o.source.empty()) return usage("--source-dpi needs --source");
+    if (o.viewingCm > 0 && o.footprintDots > 0) return usage("give --viewing-distance or --footprint, not both");
 
     try {
         const auto profile = profileFile(o);
@@ -204,19 +251,25 @@ int runProof(const std::vector<std::string>& args) {
         if (job.otherInks)
             std::fprintf(stderr,
                          "novajet4 proof: the file prints inks beyond K, C, M and Y; the proof leaves them out\n");
-        const int radius = footprintRadius(job, o.footprintDots);
-        const proof::LabPicture print = proof::proofColours(job.grid, model, radius);
+        const Viewing viewing = Viewing::of(job, o);
+        const proof::LabPicture print = viewing.print(job, model);
         if (!o.output.empty()) writeProof(print, o.output);
         if (!o.report) return kExitOk;
 
         std::printf("printer file  %s: %lld x %lld dots, %lld dpi\n", o.file.c_str(), (long long)job.info.rasterWidth,
                     (long long)job.info.rows, (long long)job.info.resolution);
         std::printf("profile       %s (model %s)\n", profile.string().c_str(), modelFile.filename().string().c_str());
-        std::printf("proof         %d x %d cells, each averaged over %d x %d dots\n", print.width, print.height,
-                    (2 * radius + 1) * job.dotsPerCellAcross, (2 * radius + 1) * job.dotsPerCellDown);
+        if (viewing.samplesPerDegree > 0)
+            std::printf("proof         %d x %d cells of %d x %d dots, seen from %g cm (%.0f cells per degree)\n",
+                        print.width, print.height, job.dotsPerCellAcross, job.dotsPerCellDown,
+                        o.viewingCm > 0 ? o.viewingCm : kDefaultViewingCm, viewing.samplesPerDegree);
+        else
+            std::printf("proof         %d x %d cells, each averaged over %d x %d dots\n", print.width, print.height,
+                        (2 * viewing.radius + 1) * job.dotsPerCellAcross,
+                        (2 * viewing.radius + 1) * job.dotsPerCellDown);
         if (!source) return kExitOk;
 
-        const proof::LabPicture wanted = proof::sourceColours(source->rgb, source->width, source->height, radius);
+        const proof::LabPicture wanted = viewing.source(*source);
         const double inkLimit = ReadProfileInteger(OpenProfileIni(profile), profile_keys::kPrintedSection,
                                                    profile_keys::kUcrMaxInk, kDefaultMaxInk) /
                                 255.0;
@@ -226,11 +279,9 @@ int runProof(const std::vector<std::string>& args) {
         proof::ProofComparison c;
         c.printable = proof::compare(wanted, print, &printable);
         c.all = proof::compare(wanted, print);
-        if (auto rows = proof::sampleChartSweepRows(source->rgb, source->width, source->height)) {
-            c.sweepName = "saturated row of the sample chart";
-            c.sweep = profilebuild::checkHueSweep(proof::rowMean(wanted, rows->first, rows->second),
-                                                  proof::rowMean(print, rows->first, rows->second));
-        }
+        for (const auto& rows : proof::sampleChartSweepRows(source->rgb, source->width, source->height))
+            c.sweeps.push_back({rows.name, profilebuild::checkHueSweep(proof::rowMean(wanted, rows.first, rows.last),
+                                                                       proof::rowMean(print, rows.first, rows.last))});
         std::printf("source        %s: %d x %d pixels\n%s", o.source.c_str(), source->width, source->height,
                     proof::describe(c).c_str());
         return kExitOk;

@@ -106,6 +106,10 @@ void CheckProof(const fs::path& profile, const fs::path& scratch) {
     ASSERT_EQ(std::sscanf(all.c_str() + all.find("mean"), "mean %lf", &mean), 1) << r.out;
     EXPECT_GE(mean, 0.0);
     EXPECT_LT(mean, 15.0) << r.out;  // the print is a proof of this picture, not of another
+    EXPECT_NE(r.out.find("seen from 100 cm"), std::string::npos) << r.out;
+    r = RunNovajet4({"proof", prn.string(), "--source", picture.string(), "--report", "--footprint", "9"}, scratch);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("each averaged over 9 x 9 dots"), std::string::npos) << r.out;
 
     struct Bad {
         std::vector<std::string> args;
@@ -118,6 +122,8 @@ void CheckProof(const fs::path& profile, const fs::path& scratch) {
         {{"proof", prn.string(), "--report", "--source", picture.string(), "--source-dpi", "50"}, "but"},
         {{"proof", picture.string(), "--report"}, "novajet4 proof:"},
         {{"proof", prn.string(), "--report", "--profile", (scratch / "none.icc").string()}, "does not exist"},
+        {{"proof", prn.string(), "--report", "--viewing-distance", "0"}, "--viewing-distance takes centimetres"},
+        {{"proof", prn.string(), "--report", "--viewing-distance", "50", "--footprint", "9"}, "not both"},
     };
     for (const Bad& b : bad) {
         const auto e = RunNovajet4(b.args, scratch);

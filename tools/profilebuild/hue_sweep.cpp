@@ -83,6 +83,43 @@ std::vector<HueRun> reversals(const std::vector<double>& s, const std::vector<do
     return out;
 }
 
+// The sample `degrees` of source hue away from i (forward or back), or -1.
+int sideOf(const std::vector<double>& s, int i, double degrees, int direction) {
+    for (int j = i + direction; j >= 0 && j < int(s.size()); j += direction)
+        if (std::fabs(s[j] - s[i]) >= degrees) return j;
+    return -1;
+}
+
+// Narrow lines of lightness (L*) or chroma (C*ab) in the print that the
+// source does not have: a sample's height above the mean of its sides,
+// print minus source. `value` gives the L* or C* of a kept sample.
+template <class Value>
+void ridges(const std::vector<double>& s, Value source, Value print, char what, double limit, const SweepLimits& lim,
+            std::vector<Ridge>& out) {
+    for (int i = 0; i < int(s.size()); ++i) {
+        const int a = sideOf(s, i, lim.ridgeSide, -1), b = sideOf(s, i, lim.ridgeSide, +1);
+        if (a < 0 || b < 0) continue;
+        auto height = [&](Value v) { return v(i) - 0.5 * (v(a) + v(b)); };
+        // A line is the print's own rise or fall, beyond the source's there
+        // (a print that follows a source's peak only part of the way, as a
+        // gamut boundary makes it, draws none).
+        // Chroma only counts upwards: the printer's own gamut dips between
+        // its primaries (its blue is duller than its cyan and magenta).
+        // The difference from the source must stand out from both sides (a
+        // sample beside a line, below one side only, is none).
+        const double own = height(print), excess = own - height(source);
+        auto over = [&](int side) { return (print(i) - source(i)) - (print(side) - source(side)); };
+        if (std::fabs(excess) < limit || own * excess <= 0 || (what == 'C' && excess < 0)) continue;
+        if (over(a) * excess <= 0 || over(b) * excess <= 0) continue;
+        if (!out.empty() && out.back().what == what && out.back().last >= a && out.back().excess * excess > 0) {
+            out.back().last = i;  // one line seen from several samples
+            if (std::fabs(excess) > std::fabs(out.back().excess)) out.back().excess = excess;
+        } else {
+            out.push_back({i, i, what, excess});
+        }
+    }
+}
+
 std::vector<Vec3> smoothed(const std::vector<Vec3>& line, int radius) {
     std::vector<Vec3> out(line.size());
     const int n = int(line.size());
@@ -101,11 +138,14 @@ SweepCheck checkHueSweep(const std::vector<Vec3>& sourceLine, const std::vector<
                          const SweepLimits& lim) {
     const auto source = smoothed(sourceLine, lim.smoothing), print = smoothed(printLine, lim.smoothing);
     std::vector<double> sh, ph;
+    std::vector<Vec3> kept[2];  // source, print
     SweepCheck check;
     for (std::size_t i = 0; i < std::min(source.size(), print.size()); ++i) {
         if (chroma(source[i]) < lim.minChroma || chroma(print[i]) < lim.minChroma) continue;
         sh.push_back(hueDegrees(source[i]));
         ph.push_back(hueDegrees(print[i]));
+        kept[0].push_back(source[i]);
+        kept[1].push_back(print[i]);
         const double e = hueDifference(sh.back(), ph.back());
         check.meanHueError += e;
         check.maxHueError = std::max(check.maxHueError, e);
@@ -117,6 +157,10 @@ SweepCheck checkHueSweep(const std::vector<Vec3>& sourceLine, const std::vector<
     check.plateaus = plateaus(s, p, lim);
     check.jumps = jumps(s, p, lim);
     check.reversals = reversals(s, p, lim);
+    auto lightness = [&](int side) { return [&kept, side](int i) { return kept[side][i][0]; }; };
+    auto chromaOf = [&](int side) { return [&kept, side](int i) { return chroma(kept[side][i]); }; };
+    ridges(s, lightness(0), lightness(1), 'L', lim.ridgeLightness, lim, check.ridges);
+    ridges(s, chromaOf(0), chromaOf(1), 'C', lim.ridgeChroma, lim, check.ridges);
     for (const auto& r : check.plateaus) check.collapsedDegrees += r.sourceDegrees;
     return check;
 }

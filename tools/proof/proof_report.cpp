@@ -42,6 +42,58 @@ LabPicture sourceColours(const std::vector<std::uint8_t>& rgb, int width, int he
     return out;
 }
 
+namespace {
+
+using profilebuild::kD50White;
+
+// Media-relative XYZ (the paper at Y = 100) of a picture's Lab colours.
+Vec3 relativeXyz(const Vec3& lab) { return profilebuild::labToXyz(lab, kD50White); }
+
+// The eye's blur of a picture given as media-relative XYZ, one per cell.
+LabPicture seen(int width, int height, const std::vector<Vec3>& xyz, double samplesPerDegree) {
+    const std::size_t n = xyz.size();
+    std::array<Plane, kOpponentChannels> o;
+    for (Plane& p : o) p = {width, height, std::vector<double>(n)};
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vec3 v = xyzToOpponent(xyz[i]);
+        for (int c = 0; c < kOpponentChannels; ++c) o[c].values[i] = v[c];
+    }
+    for (int c = 0; c < kOpponentChannels; ++c) eyeBlur(o[c], c, samplesPerDegree);
+    LabPicture out{width, height, std::vector<Vec3>(n)};
+    for (std::size_t i = 0; i < n; ++i)
+        out.lab[i] = profilebuild::xyzToLab(opponentToXyz({o[0].values[i], o[1].values[i], o[2].values[i]}), kD50White);
+    return out;
+}
+
+}  // namespace
+
+LabPicture proofColoursSeen(const CoverageGrid& grid, const profilebuild::ForwardModel& model, double samplesPerDegree,
+                            double spreadCells) {
+    const int w = grid.width(), h = grid.height();
+    const std::size_t n = std::size_t(w) * h;
+    std::array<Plane, kProofInks> inks;
+    for (int i = 0; i < kProofInks; ++i) inks[i] = {w, h, std::vector<double>(n)};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const Coverage c = grid.at(x, y);
+            for (int i = 0; i < kProofInks; ++i) inks[i].values[std::size_t(y) * w + x] = c[i];
+        }
+    for (Plane& p : inks) gaussianBlur(p, spreadCells);
+    std::vector<Vec3> xyz(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        Coverage c{};
+        for (int k = 0; k < kProofInks; ++k) c[k] = inks[k].values[i];
+        xyz[i] = relativeXyz(printedLab(model, c));
+    }
+    return seen(w, h, xyz, samplesPerDegree);
+}
+
+LabPicture sourceColoursSeen(const std::vector<std::uint8_t>& rgb, int width, int height, double samplesPerDegree) {
+    std::vector<Vec3> xyz(std::size_t(width) * height);
+    for (std::size_t i = 0; i < xyz.size(); ++i) xyz[i] = relativeXyz(srgbToLab(&rgb[i * 3]));
+    return seen(width, height, xyz, samplesPerDegree);
+}
+
 DifferenceStats compare(const LabPicture& source, const LabPicture& print, const std::vector<bool>* only) {
     std::vector<double> dE;
     DifferenceStats s;
@@ -63,15 +115,18 @@ DifferenceStats compare(const LabPicture& source, const LabPicture& print, const
     return s;
 }
 
-std::optional<std::pair<int, int>> sampleChartSweepRows(const std::vector<std::uint8_t>& rgb, int width, int height) {
-    if (width < 64 || height < 64) return std::nullopt;
+std::vector<SweepRows> sampleChartSweepRows(const std::vector<std::uint8_t>& rgb, int width, int height) {
+    if (width < 64 || height < 64) return {};
     const auto chart = samplechart::drawSampleChart(width, height);
-    if (chart.pixels != rgb) return std::nullopt;
+    if (chart.pixels != rgb) return {};
     const auto band = samplechart::hueFieldRows(height);
-    // The fully saturated row and a few rows either side of it.
-    const int middle = (band.first + band.second) / 2;
-    const int half = std::max(1, (band.second - band.first) / 40);
-    return std::make_pair(middle - half, middle + half);
+    const int rows = band.second - band.first, half = std::max(1, rows / 40);
+    std::vector<SweepRows> out;
+    for (auto [name, at] : {std::pair{"tints", 0.25}, {"saturated hues", 0.5}, {"shades", 0.75}}) {
+        const int middle = band.first + int(std::lround(at * rows));
+        out.push_back({name, middle - half, middle + half});
+    }
+    return out;
 }
 
 std::vector<Vec3> rowMean(const LabPicture& picture, int first, int last) {
@@ -97,13 +152,14 @@ std::string describe(const ProofComparison& c) {
     };
     stats("printable", c.printable);
     stats("all", c.all);
-    if (c.sweep) {
-        const SweepCheck& s = *c.sweep;
-        std::snprintf(line, sizeof line,
-                      "hue sweep (%s): %d samples, hue error mean %.1f max %.1f degrees; %zu plateaus "
-                      "(%.0f degrees of source hue), %zu jumps, %zu reversals\n",
-                      c.sweepName.c_str(), s.samples, s.meanHueError, s.maxHueError, s.plateaus.size(),
-                      s.collapsedDegrees, s.jumps.size(), s.reversals.size());
+    for (const auto& sweep : c.sweeps) {
+        const SweepCheck& s = sweep.check;
+        std::snprintf(
+            line, sizeof line,
+            "hue sweep, %s row of the sample chart: %d samples, hue error mean %.1f max %.1f degrees; %zu plateaus "
+            "(%.0f degrees of source hue), %zu jumps, %zu reversals, %zu ridges\n",
+            sweep.name.c_str(), s.samples, s.meanHueError, s.maxHueError, s.plateaus.size(), s.collapsedDegrees,
+            s.jumps.size(), s.reversals.size(), s.ridges.size());
         text += line;
         auto runs = [&](const char* what, const std::vector<HueRun>& list) {
             for (const auto& r : list) {
@@ -115,6 +171,12 @@ std::string describe(const ProofComparison& c) {
         runs("plateau", s.plateaus);
         runs("jump", s.jumps);
         runs("reversal", s.reversals);
+        for (const auto& r : s.ridges) {
+            std::snprintf(line, sizeof line, "  %s ridge at samples %d-%d: %+.1f %s against the source\n",
+                          r.what == 'L' ? "lightness" : "chroma", r.first, r.last, r.excess,
+                          r.what == 'L' ? "L*" : "C*");
+            text += line;
+        }
     }
     return text;
 }

@@ -12,6 +12,7 @@
 #include "tools/profilebuild/forward_model.h"
 #include "tools/profilebuild/hue_sweep.h"
 #include "tools/profilebuild/printable_test.h"
+#include "tools/proof/eye_filter.h"
 #include "tools/proof/ink_coverage.h"
 #include "tools/proof/proof_colour.h"
 
@@ -30,8 +31,11 @@ struct DifferenceStats {
 
 struct ProofComparison {
     DifferenceStats printable, all;
-    std::optional<SweepCheck> sweep;  // for the sample chart
-    std::string sweepName;
+    struct Sweep {
+        std::string name;
+        SweepCheck check;
+    };
+    std::vector<Sweep> sweeps;  // for the sample chart
 };
 
 // A picture of Lab colours, one per cell, rows top-down.
@@ -49,10 +53,27 @@ LabPicture proofColours(const CoverageGrid& grid, const profilebuild::ForwardMod
 // mean over the same footprint as the proof.
 LabPicture sourceColours(const std::vector<std::uint8_t>& rgb, int width, int height, int radius);
 
+// The same two pictures as the eye sees them from a viewing distance, the
+// picture having `samplesPerDegree` cells per degree of visual angle there
+// (see eye_filter.h), the eye's blur working on linear light (XYZ). The
+// printer model gives the colour of an area's mean coverage, so the print's
+// colour at a cell is that of its coverage spread over `spreadCells` (the
+// standard deviation of the light's spread in the paper); the source is
+// taken as it is.
+LabPicture proofColoursSeen(const CoverageGrid& grid, const profilebuild::ForwardModel& model, double samplesPerDegree,
+                            double spreadCells);
+LabPicture sourceColoursSeen(const std::vector<std::uint8_t>& rgb, int width, int height, double samplesPerDegree);
+
 DifferenceStats compare(const LabPicture& source, const LabPicture& print, const std::vector<bool>* only = nullptr);
 
-// Rows of the sample chart's hue sweep when `rgb` is the sample chart, else none.
-std::optional<std::pair<int, int>> sampleChartSweepRows(const std::vector<std::uint8_t>& rgb, int width, int height);
+// Rows of the sample chart's hue sweeps when `rgb` is the sample chart, else
+// none: a few rows round the tints (a quarter down the hue field), the
+// saturated hues (half way) and the shades (three quarters).
+struct SweepRows {
+    const char* name;
+    int first, last;
+};
+std::vector<SweepRows> sampleChartSweepRows(const std::vector<std::uint8_t>& rgb, int width, int height);
 
 // The mean of rows [first, last] of a Lab picture, one colour per column.
 std::vector<Vec3> rowMean(const LabPicture& picture, int first, int last);
