@@ -216,7 +216,7 @@ void TFPREVIEWGMA::BuildControls() {
 
     statusBar = new QStatusBar(this);
     statusBar->setSizeGripEnabled(false);
-    statusBar->setGeometry(0, kPreviewHeight - 24, kPreviewWideWidth, 24);
+    statusBar->setGeometry(0, kPreviewHeight - 24, kPreviewNarrowWidth, 24);
     const int stretches[3] = {1, 1, 4};
     for (int i = 0; i < 3; ++i) {
         statusPanel[i] = new QLabel(statusBar);
@@ -835,6 +835,11 @@ void TFPREVIEWGMA::AddAllClick() {
 }
 
 // ---------------------------------------------------------------- mouse
+
+void TFPREVIEWGMA::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    statusBar->setGeometry(0, height() - statusBar->height(), width(), statusBar->height());
+}
 
 bool TFPREVIEWGMA::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
