@@ -13,8 +13,10 @@ endfunction()
 
 # nj4_add_gtest(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [ENV VAR=VALUE ...] [LABELS l])
 # One GoogleTest executable, its tests registered with CTest one by one.
-# Every test gets a fresh OSTRANDRIP_HOME so that no run sees another's files,
-# and runs offscreen so that Qt never needs a display.
+# Every test runs offscreen so that Qt never needs a display, and without the
+# user's settings-menu switches or default printer (OSTRANDRIP_SWITCHES,
+# PRINTER and LPDEST set empty), plus the ENV entries given. A test makes
+# its own fresh OSTRANDRIP_HOME with TempHome (tests/support/temp_home.h).
 function(nj4_add_gtest name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -25,9 +27,17 @@ function(nj4_add_gtest name)
     NJ4_SOURCE_DATA_DIR="${CMAKE_SOURCE_DIR}/data"
     NJ4_BINARY_DIR="${CMAKE_BINARY_DIR}")
   set(env QT_QPA_PLATFORM=offscreen OSTRANDRIP_SWITCHES= PRINTER= LPDEST= ${T_ENV})
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${env}" LABELS "${T_LABELS}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_LIST ${name}_TESTS)
+  # gtest_discover_tests would hand each element of a list-valued property
+  # over as a value of its own, so only the first variable of ENVIRONMENT
+  # would reach the tests. CTest runs this script after the file of the
+  # discovered tests instead; it sets the whole lists on every test found.
+  set(properties "${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake")
+  file(WRITE "${properties}"
+       "if(${name}_TESTS)\n"
+       "  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT [==[${env}]==] LABELS [==[${T_LABELS}]==])\n"
+       "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${properties}")
 endfunction()
 
 # nj4_add_xvfb_form_test(FORM "WINDOW TITLE" [FORM ARGS...])
