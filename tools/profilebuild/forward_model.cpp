@@ -60,13 +60,13 @@ ForwardModel ForwardModel::fit(const std::vector<Patch>& patches, const FitOptio
         for (int a = 0; a < 4; ++a) at[a] = model.shape(a, inks[a]);
         for (int c = 0; c < 3; ++c) samples[c].push_back({at, p.lab[c], 1.0});
     }
+    GridFitSettings base;
+    base.finestSize = options.baseGridSize;
+    base.smoothness = options.baseSmoothness;
     GridFitSettings detail;
     detail.finestSize = options.gridSize;
     detail.smoothness = options.smoothness;
     detail.axisWeight[3] = options.blackStiffness;
-    GridFitSettings base = detail;
-    base.finestSize = options.baseGridSize;
-    base.smoothness = options.baseSmoothness;
     std::array<std::vector<double>, 3> grids;
     std::vector<std::thread> workers;
     const bool parallel = options.threads != 1;

@@ -30,11 +30,11 @@ struct FitOptions {
     double smoothness = 1e-2;      // weight of its curvature term
     int baseGridSize = 5;          // nodes per ink axis of the coarse grid (≥ gridSize: one grid)
     double baseSmoothness = 3e-3;  // weight of its curvature term
-    // Curvature along black weighs this much more: charts sample black
-    // coarsely (often only 0, 20 ... 100, a few mixes under full black), and
-    // a held-out dark patch is then better taken from its neighbours at the
-    // same black than bent in from lighter ones.
-    double blackStiffness = 3.0;
+    // The finer grid's curvature along black weighs this much more: charts
+    // sample black coarsely (often only 0, 20 ... 100, a few mixes under
+    // full black), and the detail of a dark colour is then better taken from
+    // its neighbours at the same black than bent in from lighter ones.
+    double blackStiffness = 10.0;
     int threads = 0;  // 0 = hardware threads
 };
 
