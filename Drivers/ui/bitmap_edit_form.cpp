@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
-#include "Drivers/ui/image_editor.h"
+#include "platform/desktop_editor.h"
 #include "Drivers/ui/window_host.h"
 #include "platform/png_writer.h"
 #include "platform/shell.h"
@@ -28,7 +28,8 @@ void writePicture(const QImage& picture, const std::string& file) {
 }  // namespace
 
 Tfolepic::Tfolepic(QImage& picture, EditorLookup lookup, QWidget* parent)
-    : QDialog(parent), picture_(picture), lookup_(lookup ? std::move(lookup) : EditorLookup(RegisteredImageEditor)) {
+    : QDialog(parent), picture_(picture),
+      lookup_(lookup ? std::move(lookup) : EditorLookup(platform::RegisteredImageEditor)) {
     setWindowTitle(QStringLiteral("Edit Bitmap Image"));
     view_ = new QLabel(this);
     view_->setAutoFillBackground(true);

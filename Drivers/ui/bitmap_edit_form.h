@@ -1,6 +1,6 @@
 // Tfolepic, "Edit Bitmap Image": the caller's picture is written to a
 // temporary PNG and opened in the desktop's registered image editor
-// (image_editor.h); "Apply" becomes available once the editor has ended and
+// (platform/desktop_editor.h); "Apply" becomes available once the editor has ended and
 // reads the edited file back into the picture. "Cancel" leaves the picture
 // as it was. Without a registered editor a message says so and only
 // "Cancel" remains.

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "Drivers/ui/bitmap_edit_form.h"
-#include "Drivers/ui/image_editor.h"
+#include "platform/desktop_editor.h"
 #include "platform/png_writer.h"
 #include "platform/shell.h"
 #include "tests/support/qt_window_test.h"
@@ -26,7 +26,8 @@ TEST(ImageEditor, TheExecLineBecomesAnArgumentVectorWithTheFile) {
         {"[Desktop Action New]\nExec=wrong\n[Desktop Entry]\nExec=right %F\n", {"right", "/t/~temp.png"}},
         {"[Desktop Entry]\nName=No command\n", {}},
     };
-    for (const auto& c : cases) EXPECT_EQ(DesktopExecArguments(c.desktop, "/t/~temp.png"), c.args) << c.desktop;
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::DesktopExecArguments(c.desktop, "/t/~temp.png"), c.args) << c.desktop;
 }
 
 // A stand-in editor: a script that paints the picture it is given with the
@@ -110,7 +111,7 @@ TEST_F(BitmapEdit, TheRegisteredEditorIsFoundThroughXdgMime) {
     std::ofstream(dir / "config" / "mimeapps.list") << "[Default Applications]\nimage/png=nj4-standin.desktop\n";
     std::ofstream(dir / "data" / "applications" / "nj4-standin.desktop")
         << "[Desktop Entry]\nType=Application\nName=Stand-in\nExec=" << script.string() << " %f\nMimeType=image/png;\n";
-    const auto command = RegisteredImageEditor("/t/x.png");
+    const auto command = platform::RegisteredImageEditor("/t/x.png");
     if (command.empty()) GTEST_SKIP() << "xdg-mime does not read mimeapps.list here";
     EXPECT_EQ(command, (std::vector<std::string>{script.string(), "/t/x.png"}));
 }

@@ -4,8 +4,11 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -18,6 +21,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -26,7 +30,11 @@
 #include "Drivers/Gamut/color_geometry.h"
 #include "Drivers/Gamut/profile/color_inspector.h"
 #include "Drivers/Gamut/source_gamut.h"
+#include "Drivers/Gamut/tools/gma_editor_pictures.h"
 #include "Drivers/ui/window_host.h"
+#include "platform/desktop_editor.h"
+#include "platform/shell.h"
+#include "platform/system.h"
 #include "platform/ui.h"
 
 namespace nj4 {
@@ -60,24 +68,54 @@ double ChromaOf(const Jab& p) { return std::hypot(p.ac, p.bc); }
 
 Jab AtHue(double J, double C, double hue) { return {J, C * std::cos(hue), C * std::sin(hue)}; }
 
-std::optional<double> AskNumber(const std::string& caption, const std::string& prompt, const std::string& initial) {
+// An input box whose answer must be a number of the given kind; a cancel
+// gives nothing, a non-number the conversion error and nothing.
+template <typename T>
+std::optional<T> AskFor(const std::string& caption, const std::string& prompt, const std::string& initial) {
     const auto text = platform::ui().inputBox(caption, prompt, initial);
     if (!text) return std::nullopt;
     try {
         std::size_t used = 0;
-        const double v = std::stod(*text, &used);
+        T v{};
+        if constexpr (std::is_integral_v<T>)
+            v = std::stoi(*text, &used);
+        else
+            v = std::stod(*text, &used);
         if (used != text->size()) throw std::invalid_argument(*text);
         return v;
     } catch (const std::exception&) {
-        platform::ui().messageBox(platform::MessageKind::Error, "'" + *text + "' is not a valid floating point value",
-                                  platform::Button::Ok);
+        platform::ui().messageBox(
+            platform::MessageKind::Error,
+            "'" + *text +
+                (std::is_integral_v<T> ? "' is not a valid integer value" : "' is not a valid floating point value"),
+            platform::Button::Ok);
         return std::nullopt;
     }
 }
+std::optional<double> AskNumber(const std::string& caption, const std::string& prompt, const std::string& initial) {
+    return AskFor<double>(caption, prompt, initial);
+}
+std::optional<int> AskInteger(const std::string& caption, const std::string& prompt, const std::string& initial) {
+    return AskFor<int>(caption, prompt, initial);
+}
+
+QImage ToImage(const ColourPicture& picture) {
+    if (picture.empty()) return {};
+    return QImage(picture.pixels.data(), picture.width, picture.height, picture.width * 3, QImage::Format_RGB888)
+        .copy();
+}
+
+// Rings drawn about a Shift-click in the hue plane, in J and C units.
+constexpr double kClickRingStep = 5;
+constexpr int kClickRings = 4;
+// The largest colour count "Set Preview" takes (every leaf of a depth-6
+// octree).
+constexpr int kMaxPreviewColours = 1 << 18;
 
 QPushButton* Button(QWidget* parent, const char* text, int x, int y, int w = 44, int h = 24) {
     auto* b = new QPushButton(QString::fromUtf8(text), parent);
     b->setGeometry(x, y, w, h);
+    b->setAutoDefault(false);  // Enter starts no command
     return b;
 }
 
@@ -85,6 +123,12 @@ QPushButton* Button(QWidget* parent, const char* text, int x, int y, int w = 44,
 
 Tfmakegma::Tfmakegma(ColourCore& core, QWidget* parent) : QDialog(parent), core_(core) {
     smoothingClock = [] { return std::chrono::steady_clock::now(); };
+    textEditorLookup = platform::RegisteredTextEditor;
+    chooseColour = [this](const QColor& initial) -> std::optional<QColor> {
+        const QColor c = QColorDialog::getColor(initial, this, "Color");
+        if (!c.isValid()) return std::nullopt;
+        return c;
+    };
     setWindowTitle(kGmaEditorCaption);
     setFixedSize(kGmaEditorWidth, kGmaEditorHeight);
     BuildControls();
@@ -100,8 +144,8 @@ void Tfmakegma::BuildControls() {
     file->addAction("Open Profile", this, [this] { OpenProfileClick(); });
     QMenu* edit = menu->addMenu("&Edit");
     for (int i = 0; i < 6; ++i) {
-        QAction* a = edit->addAction(kParamMenuTexts[i], this, [this, i] { SelectParameter(i); });
-        a->setShortcut(QKeySequence(Qt::Key_F1 + i));
+        actionParam[i] = edit->addAction(kParamMenuTexts[i], this, [this, i] { SelectParameter(i); });
+        actionParam[i]->setShortcut(QKeySequence(Qt::Key_F1 + i));
     }
     QMenu* gbd = menu->addMenu("&GBD");
     gbd->addAction("Create GBD");
@@ -110,8 +154,15 @@ void Tfmakegma::BuildControls() {
     gbd->addAction("Set Min Angle", this, [this] { SetMinAngleClick(); });
     gbd->addAction("Recalc Polar", this, [this] { RecalcPolarClick(); });
     gbd->addAction("Save GBD in Profile", this, [this] { SaveGbdClick(); });
+    QMenu* preview = menu->addMenu("&Preview");
+    actionSetPreview = preview->addAction("Set Preview", this, [this] { SetPreviewClick(); });
+    actionGetPreviewBm = preview->addAction("Get Preview BM", this, [this] { GetPreviewBmClick(); });
+    actionClearBlackLocus = preview->addAction("Clear Black Locus", this, [this] { ClearBlackLocusClick(); });
+    QMenu* profile = menu->addMenu("P&rofile");
+    actionEditCurrent = profile->addAction("Edit Current", this, [this] { EditCurrentClick(); });
     QMenu* test = menu->addMenu("&Test");
     test->addAction("Test Black", this, [this] { TestBlackClick(); });
+    actionSetBpCrt = test->addAction("Set BP crt", this, [this] { SetBpCrtClick(); });
 
     const int top = kMenuHeight + 6;
     huePanel = new QLabel(this);
@@ -125,7 +176,7 @@ void Tfmakegma::BuildControls() {
     lblHue->setGeometry(8 + kHuePanelWidth - 44, top + kHuePanelHeight + 6, 44, 18);
     connect(scrollHue, &QScrollBar::valueChanged, this, [this](int v) {
         lblHue->setText(QString::number(v));
-        if (!loading_) RepaintAll();
+        if (!loading_) RepaintViews();
     });
 
     auto* params = new QGroupBox("Parameter", this);
@@ -149,13 +200,14 @@ void Tfmakegma::BuildControls() {
                                  {&sliderBrightness, "Brightness"},
                                  {&sliderGamma, "Gamma"}};
     int y = top + 276;
-    for (const SliderDef& d : sliders) {
+    for (int i = 0; i < 5; ++i) {
+        const SliderDef& d = sliders[i];
         auto* label = new QLabel(d.text, this);
         label->setGeometry(8, y, 80, 20);
         *d.slider = new QSlider(Qt::Horizontal, this);
         (*d.slider)->setRange(0, 100);
         (*d.slider)->setGeometry(90, y, 230, 20);
-        auto* value = new QLabel(this);
+        QLabel* value = sliderValue[i] = new QLabel(this);
         value->setGeometry(326, y, 40, 20);
         connect(*d.slider, &QSlider::valueChanged, this, [this, value](int v) {
             value->setText(QString::number(v / 100.0, 'f', 2));
@@ -168,36 +220,66 @@ void Tfmakegma::BuildControls() {
     const int px = 380;
     planePanel = new QLabel(this);
     planePanel->setGeometry(px, top, kPlanePanelWidth, kPlanePanelHeight);
+    planePanel->setMouseTracking(true);
     planePanel->installEventFilter(this);
     barsPrinter = new QLabel(this);
     barsPrinter->setGeometry(px, top + kPlanePanelHeight + 6, kPlanePanelWidth, 20);
     barsPrinter->installEventFilter(this);
     barsMapped = new QLabel(this);
     barsMapped->setGeometry(px, top + kPlanePanelHeight + 28, kPlanePanelWidth, 20);
+    int ry = top + kPlanePanelHeight + 52;
     auto* barsLabel = new QLabel("No. Bars", this);
-    barsLabel->setGeometry(px, top + kPlanePanelHeight + 52, 60, 22);
+    barsLabel->setGeometry(px, ry, 60, 22);
     spinBars = new QSpinBox(this);
     spinBars->setRange(1, kPlanePanelWidth);
     spinBars->setValue(kDefaultBars);
-    spinBars->setGeometry(px + 62, top + kPlanePanelHeight + 52, 60, 22);
+    spinBars->setGeometry(px + 62, ry, 60, 22);
     connect(spinBars, &QSpinBox::valueChanged, this, [this] { PaintHueBars(); });
     checkLcMap = new QCheckBox("LC Map", this);
-    checkLcMap->setGeometry(px + 140, top + kPlanePanelHeight + 52, 80, 22);
+    checkLcMap->setGeometry(px + 140, ry, 80, 22);
     connect(checkLcMap, &QCheckBox::toggled, this, [this](bool on) {
         core_.gma.lcMap = on;
         if (loading_) return;
-        AdjustSourceGamut(core_.gma, core_.gamut);
         RepaintAll();
     });
     comboMethod = new QComboBox(this);
     comboMethod->addItems({"0. Default", "1. K Clip"});
-    comboMethod->setGeometry(px + 226, top + kPlanePanelHeight + 52, 100, 22);
+    comboMethod->setGeometry(px + 226, ry, 100, 22);
     connect(comboMethod, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (loading_ || i < 0) return;
         core_.gma.working.method = i;
-        AdjustSourceGamut(core_.gma, core_.gamut);
         RepaintAll();
     });
+
+    // The RGB plane behind the hue plane, and the colour under the pointer.
+    ry += 30;
+    checkDrawRgb = new QCheckBox("DrawRGB", this);
+    checkDrawRgb->setGeometry(px, ry, 90, 22);
+    btnShowMapped = Button(this, "Mapped", px + 94, ry, 70, 22);
+    btnShowMapped->setCheckable(true);
+    btnShowMapped->setToolTip("Show the RGB plane after the gamut mapping");
+    connect(checkDrawRgb, &QCheckBox::toggled, this, [this] { PaintPlanePanel(); });
+    connect(btnShowMapped, &QPushButton::toggled, this, [this] { PaintPlanePanel(); });
+    auto* pointerLabel = new QLabel("Pointer", this);
+    pointerLabel->setGeometry(px + 226, ry, 50, 22);
+    swatchPointer = new QLabel(this);
+    swatchPointer->setGeometry(px + 280, ry, 46, 22);
+    swatchPointer->setFrameShape(QFrame::Box);
+    swatchPointer->setToolTip("The colour under the pointer in the hue plane (Ctrl: after the compression)");
+
+    // The image preview's switches.
+    ry += 30;
+    checkDrawPreview = new QCheckBox("DrawPreview", this);
+    checkDrawPreview->setGeometry(px, ry, 104, 22);
+    checkGm = new QCheckBox("GM", this);
+    checkGm->setGeometry(px + 108, ry, 50, 22);
+    checkGm->setChecked(true);
+    checkMon = new QCheckBox("Mon", this);
+    checkMon->setGeometry(px + 160, ry, 56, 22);
+    checkQuickMap = new QCheckBox("Quick map", this);
+    checkQuickMap->setGeometry(px + 226, ry, 100, 22);
+    for (QCheckBox* box : {checkDrawPreview, checkGm, checkMon, checkQuickMap})
+        connect(box, &QCheckBox::toggled, this, [this] { PaintImagePreview(); });
 
     const int cx = px + kPlanePanelWidth + 8;  // 788
     int cy = top;
@@ -234,17 +316,26 @@ void Tfmakegma::BuildControls() {
     connect(btnCrt, &QPushButton::clicked, this, [this] { CrtClick(); });
     connect(btnSetView, &QPushButton::clicked, this, [this] { SetViewClick(); });
 
-    // Profile and section.
+    // Profile and section (left), the image box (right).
+    const int leftWidth = kGmaEditorWidth - kImageBoxWidth - 16;  // 620
     int by = top + 410;
+    imageBox = new QLabel(this);
+    imageBox->setGeometry(kGmaEditorWidth - kImageBoxWidth - 8, by, kImageBoxWidth, kImageBoxHeight);
+    imageBox->setFrameShape(QFrame::Box);
+    imageBox->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    imageBox->setToolTip("Left click: pick a colour; right click: paste the clipboard's picture");
+    imageBox->installEventFilter(this);
     lblProfile = new QLabel(kNoProfileCaption, this);
-    lblProfile->setGeometry(8, by, 520, 22);
+    lblProfile->setGeometry(8, by, leftWidth - 206, 22);
     lblProfile->setFrameShape(QFrame::Panel);
     lblProfile->setFrameShadow(QFrame::Sunken);
     lblProfile->setCursor(Qt::PointingHandCursor);
     lblProfile->installEventFilter(this);
-    btnLoad = Button(this, "Load", 536, by, 50, 22);
+    btnMakeGamut = Button(this, "Make Gamut", leftWidth - 192, by, 84, 22);
+    btnMakeGamut->setEnabled(false);  // until a profile is loaded; it has no action
+    btnLoad = Button(this, "Load", leftWidth - 104, by, 50, 22);
     checkLut = new QCheckBox("LUT", this);
-    checkLut->setGeometry(592, by, 60, 22);
+    checkLut->setGeometry(leftWidth - 50, by, 54, 22);
     connect(btnLoad, &QPushButton::clicked, this, [this] { LoadInkTableClick(); });
     connect(checkLut, &QCheckBox::toggled, this, [this](bool on) {
         if (on && !loading_) LoadInkTableClick();
@@ -255,32 +346,33 @@ void Tfmakegma::BuildControls() {
     comboSection->setGeometry(8, by, 80, 22);
     editDescription = new QLineEdit(this);
     editDescription->setMaxLength(kDescriptionLength);
-    editDescription->setGeometry(94, by, 200, 22);
+    editDescription->setGeometry(94, by, 180, 22);
     comboIntent = new QComboBox(this);
     for (const char* s : kIntentItems) comboIntent->addItem(s);
-    comboIntent->setGeometry(300, by, 110, 22);
-    btnWrite = Button(this, "Write to Profile", 416, by, 110, 22);
-    btnRead = Button(this, "Read from Profile", 532, by, 120, 22);
-    btnCopy = Button(this, "Copy to Clipboard", 658, by, 130, 22);
+    comboIntent->setGeometry(280, by, 108, 22);
+    btnWrite = Button(this, "Write to Profile", 394, by, 104, 22);
+    btnRead = Button(this, "Read from Profile", 502, by, leftWidth - 502, 22);
     connect(btnWrite, &QPushButton::clicked, this, [this] { WriteToProfileClick(); });
     connect(btnRead, &QPushButton::clicked, this, [this] { ReadFromProfileClick(); });
-    connect(btnCopy, &QPushButton::clicked, this, [this] { CopyToClipboardClick(); });
     by += 30;
     const char* presetTexts[4] = {"Ac", "St", "Ph", "Df"};
     for (int i = 0; i < 4; ++i) {
         btnPreset[i] = Button(this, presetTexts[i], 8 + i * 40, by, 36, 24);
         btnPreset[i]->installEventFilter(this);
     }
+    btnCopy = Button(this, "Copy to Clipboard", 170, by, 130, 24);
+    connect(btnCopy, &QPushButton::clicked, this, [this] { CopyToClipboardClick(); });
 
     // Gamut boundary commands.
+    by += 28;
     auto* gbdBox = new QGroupBox("GBD", this);
-    gbdBox->setGeometry(180, by - 4, 608, 52);
+    gbdBox->setGeometry(8, by, leftWidth - 8, 52);
     btnSmoothHa = Button(gbdBox, "Smooth Ha", 8, 20, 80, 24);
-    btnSmoothLa = Button(gbdBox, "Smooth La", 94, 20, 80, 24);
-    btnSmoothInk = Button(gbdBox, "Smooth Ink", 180, 20, 84, 24);
-    btnMinAngle = Button(gbdBox, "Set Min Angle", 270, 20, 100, 24);
-    btnRecalcPolar = Button(gbdBox, "Recalc Polar", 376, 20, 96, 24);
-    btnSaveGbd = Button(gbdBox, "Save GBD", 478, 20, 76, 24);
+    btnSmoothLa = Button(gbdBox, "Smooth La", 92, 20, 80, 24);
+    btnSmoothInk = Button(gbdBox, "Smooth Ink", 176, 20, 84, 24);
+    btnMinAngle = Button(gbdBox, "Set Min Angle", 264, 20, 100, 24);
+    btnRecalcPolar = Button(gbdBox, "Recalc Polar", 368, 20, 96, 24);
+    btnSaveGbd = Button(gbdBox, "Save GBD", 468, 20, 76, 24);
     connect(btnSmoothHa, &QPushButton::clicked, this, [this] { SmoothClick(SmoothingDirection::HueBands); });
     connect(btnSmoothLa, &QPushButton::clicked, this, [this] { SmoothClick(SmoothingDirection::ElevationColumns); });
     connect(btnSmoothInk, &QPushButton::clicked, this, [this] { SmoothInkClick(); });
@@ -290,18 +382,32 @@ void Tfmakegma::BuildControls() {
     btnTestBlack = Button(gbdBox, "Test Black", 0, 0, 1, 1);
     btnTestBlack->hide();
 
-    // The inspector.
-    by += 56;
+    // The inspector: the picked colour (a click opens the colour dialog), the
+    // mapped colour below it, the memo and the six ink bars.
+    by += 60;
     swatchInspect = Button(this, "", 8, by, 36, 36);
+    swatchInspect->setToolTip("The picked colour; click to choose one");
+    connect(swatchInspect, &QPushButton::clicked, this, [this] { SwatchClick(); });
+    swatchMapped = new QLabel(this);
+    swatchMapped->setGeometry(8, by + 42, 36, 36);
+    swatchMapped->setFrameShape(QFrame::Box);
+    swatchMapped->setToolTip("The picked colour after the gamut mapping");
     btnInspect = Button(this, "INSPECT", 50, by, 80, 36);
     connect(btnInspect, &QPushButton::clicked, this, [this] { InspectClick(); });
     memoInspect = new QPlainTextEdit(this);
     memoInspect->setReadOnly(true);
     memoInspect->setFont(QFont("Monospace", 8));
-    memoInspect->setGeometry(140, by, 420, kGmaEditorHeight - by - 8);
+    memoInspect->setGeometry(136, by, 300, kGmaEditorHeight - by - 8);
     inkBars = new QLabel(this);
-    inkBars->setGeometry(568, by, 292, 6 * 22);
+    inkBars->setGeometry(442, by, leftWidth - 442, 6 * 22);
     PaintInkBars({});
+    PaintSwatch(swatchInspect, picked_);
+    PaintSwatch(swatchMapped, pickedMapped_);
+    PaintSwatch(swatchPointer, pointer_);
+
+    editorPoll_ = new QTimer(this);
+    editorPoll_->setInterval(kTextEditorPollMs);
+    connect(editorPoll_, &QTimer::timeout, this, [this] { PollTextEditor(); });
 }
 
 void Tfmakegma::LoadControls() {
@@ -344,6 +450,11 @@ void Tfmakegma::SelectParameter(int parameter) {
 // --- views ---------------------------------------------------------------
 
 void Tfmakegma::RepaintAll() {
+    RepaintViews();
+    PaintImagePreview();
+}
+
+void Tfmakegma::RepaintViews() {
     AdjustSourceGamut(core_.gma, core_.gamut);
     PaintHuePanel();
     PaintPlanePanel();
@@ -401,8 +512,9 @@ void Tfmakegma::PaintPlanePanel() {
     QPixmap pm(kPlanePanelWidth, kPlanePanelHeight);
     pm.fill(Qt::white);
     QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
     const double hue = CurrentHueRadians();
+    if (checkDrawRgb->isChecked()) p.drawImage(0, 0, ToImage(RgbPlane(core_, hue, btnShowMapped->isChecked())));
+    p.setRenderHint(QPainter::Antialiasing);
     const GmaSettings& g = core_.gma.working;
     auto adjusted = [&](double J, double C) {
         AdjustLightnessChroma(core_.gma, core_.gamut, J, C, hue);
@@ -467,7 +579,13 @@ void Tfmakegma::PaintPlanePanel() {
         const QPointF from = PlanePoint(ChromaOf(click_), click_.J),
                       to = PlanePoint(ChromaOf(clickMapped_), clickMapped_.J);
         p.drawLine(from, to);
+        p.drawRect(QRectF(from - QPointF(2, 2), QSizeF(4, 4)));
         p.drawEllipse(to, 3, 3);
+        if (clickRings_)
+            for (int r = 1; r <= kClickRings; ++r) {
+                const double radius = 2 * kClickRingStep * r;  // two pixels per J or C unit
+                p.drawEllipse(from, radius, radius);
+            }
     }
     p.setPen(Qt::black);
     p.drawText(QPointF(kPlanePanelWidth - 60, 14), QString("H %1").arg(Hue()));
@@ -501,13 +619,16 @@ void Tfmakegma::PaintInkBars(const std::array<int, 6>& bars) {
     pm.fill(palette().color(QPalette::Window));
     QPainter p(&pm);
     const QColor colours[6] = {Qt::black, Qt::cyan, Qt::magenta, Qt::yellow, QColor(255, 128, 0), Qt::green};
+    constexpr int kNameWidth = 56, kValueWidth = 28;
+    const int barWidth = pm.width() - kNameWidth - kValueWidth - 4;
     for (int i = 0; i < 6; ++i) {
         const int y = i * 22 + 3;
         p.setPen(Qt::black);
-        p.drawText(QRect(0, y, 60, 16), Qt::AlignVCenter, kInspectorInkNames[i]);
-        p.fillRect(QRect(62, y, std::clamp(bars[i], 0, 255) * 180 / 255, 16), colours[i]);
-        p.drawRect(QRect(62, y, 180, 16));
-        p.drawText(QRect(248, y, 40, 16), Qt::AlignVCenter, QString::number(bars[i]));
+        p.drawText(QRect(0, y, kNameWidth, 16), Qt::AlignVCenter, kInspectorInkNames[i]);
+        p.fillRect(QRect(kNameWidth, y, std::clamp(bars[i], 0, 255) * barWidth / 255, 16), colours[i]);
+        p.drawRect(QRect(kNameWidth, y, barWidth, 16));
+        p.drawText(QRect(kNameWidth + barWidth + 4, y, kValueWidth, 16), Qt::AlignVCenter | Qt::AlignRight,
+                   QString::number(bars[i]));
     }
     p.end();
     inkBars->setPixmap(pm);
@@ -528,10 +649,18 @@ bool Tfmakegma::eventFilter(QObject* watched, QEvent* event) {
         if (type == QEvent::MouseButtonRelease) HuePanelRelease();
         return true;
     }
+    if (watched == planePanel && type == QEvent::MouseMove) {
+        PlanePanelMove(pos.x(), pos.y(), ctrl);
+        return true;
+    }
     if (type != QEvent::MouseButtonRelease) return QDialog::eventFilter(watched, event);
     const bool left = me->button() == Qt::LeftButton;
     if (watched == planePanel) {
-        PlanePanelClick(pos.x(), pos.y());
+        PlanePanelClick(pos.x(), pos.y(), me->modifiers() & Qt::ShiftModifier);
+        return true;
+    }
+    if (watched == imageBox) {
+        ImageBoxClick(pos.x(), pos.y(), me->button() == Qt::RightButton);
         return true;
     }
     if (watched == lblProfile) {
@@ -602,28 +731,182 @@ void Tfmakegma::HuePanelRelease() {
     RepaintAll();
 }
 
-void Tfmakegma::PlanePanelClick(int x, int y) {
+void Tfmakegma::PlanePanelClick(int x, int y, bool shift) {
     const double C = x / 2.0, J = (kPlanePanelHeight - y) / 2.0;
     click_ = AtHue(J, C, CurrentHueRadians());
     clickMapped_ = click_;
     CompressToGamut(core_.gma, core_.gamut, clickMapped_);
     hasClick_ = true;
+    clickRings_ = shift;
     PaintPlanePanel();
+}
+
+void Tfmakegma::PlanePanelMove(int x, int y, bool ctrl) {
+    const double C = x / 2.0, J = (kPlanePanelHeight - y) / 2.0;
+    Jab c = AtHue(J, C, CurrentHueRadians());
+    if (ctrl) CompressToGamut(core_.gma, core_.gamut, c);
+    pointer_ = JAB_To_RGB(core_.colour, c);
+    core_.colour.outOfGamut = false;
+    PaintSwatch(swatchPointer, pointer_);
 }
 
 void Tfmakegma::PickColor(int R, int G, int B) {
     picked_ = {R, G, B};
-    swatchInspect->setStyleSheet(QString("background-color: rgb(%1,%2,%3)").arg(R).arg(G).arg(B));
+    PaintSwatch(swatchInspect, picked_);
     const Jab jab = RGB_To_JAB(core_.colour, R, G, B);
-    double hue = std::atan2(jab.bc, jab.ac) / kRadiansPerDegree;
-    if (hue < 0) hue += 360;
-    click_ = jab;
-    clickMapped_ = jab;
-    ApplyGma(core_.gma, core_.gamut, clickMapped_);
+    double hue = std::atan2(jab.bc, jab.ac);
+    if (hue < 0) hue += kTwoPi;
+    // The hue plane marks the colour after the lightness/chroma adjustments
+    // and, joined by a red line, after the compression.
+    double J = jab.J, C = ChromaOf(jab);
+    AdjustLightnessChroma(core_.gma, core_.gamut, J, C, hue);
+    click_ = AtHue(J, C, hue);
+    clickMapped_ = click_;
+    CompressToGamut(core_.gma, core_.gamut, clickMapped_);
     hasClick_ = true;
-    SetHue(int(std::lround(hue)));
+    clickRings_ = false;
+    pickedMapped_ = JAB_To_RGB(core_.colour, clickMapped_);
+    core_.colour.outOfGamut = false;
+    PaintSwatch(swatchMapped, pickedMapped_);
+    SetHue(int(std::lround(hue / kRadiansPerDegree)) % 360);
     PaintPlanePanel();
     if (checkLut->isChecked()) InspectClick();
+}
+
+void Tfmakegma::PaintSwatch(QWidget* swatch, const Rgb& c) {
+    const QColor q = ToQColor(c);
+    swatch->setStyleSheet(
+        QString("background-color: rgb(%1,%2,%3); border: 1px solid black").arg(q.red()).arg(q.green()).arg(q.blue()));
+}
+
+void Tfmakegma::SwatchClick() {
+    if (!chooseColour) return;
+    const auto c = chooseColour(ToQColor(picked_));
+    if (c) PickColor(c->red(), c->green(), c->blue());
+}
+
+// --- the image preview -----------------------------------------------------
+
+void Tfmakegma::SetWorkingImage(const ColourPicture& image) {
+    int w = image.width, h = image.height;
+    FitPreviewSize(image.width, image.height, kWorkingImageFit, kWorkingImageFit, w, h);
+    workingImage_ = (w == image.width && h == image.height) ? image : ResamplePicture(image, w, h);
+    platform::ui().setBusyCursor(true);
+    BuildPreview(preview_, core_.colour, workingImage_, kWorkingImageColours);
+    platform::ui().setBusyCursor(false);
+    PaintImagePreview();
+}
+
+void Tfmakegma::ShowImage(const ColourPicture& picture) {
+    shownImage_ = picture;
+    QPixmap pm(kImageBoxWidth, kImageBoxHeight);
+    pm.fill(Qt::white);
+    if (!picture.empty()) {
+        imageScale_ =
+            std::min({1.0, double(kImageBoxWidth - 2) / picture.width, double(kImageBoxHeight - 2) / picture.height});
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(QRectF(1, 1, picture.width * imageScale_, picture.height * imageScale_), ToImage(picture));
+    }
+    imageBox->setPixmap(pm);
+}
+
+void Tfmakegma::PaintImagePreview() {
+    if (workingImage_.empty() || previewRunning_) {
+        if (!previewRunning_) ShowImage({});
+        return;
+    }
+    if (!checkDrawPreview->isChecked()) {
+        ShowImage(workingImage_);
+        return;
+    }
+    if (checkQuickMap->isChecked()) {
+        RemapPreviewPalette(preview_, core_);
+        const auto quick = RenderPreview(preview_, 0, 0);
+        ShowImage(quick ? *quick : workingImage_);
+        return;
+    }
+    // Pixel by pixel; the window stays responsive and Escape stops it.
+    previewRunning_ = true;
+    stopPreview_ = false;
+    platform::ui().setBusyCursor(true);
+    const ImagePreviewRun run = MapImagePreview(core_, workingImage_, {checkGm->isChecked(), checkMon->isChecked()},
+                                                [this](const ImagePreviewRun& sofar) {
+                                                    ShowImage(sofar.picture);
+                                                    platform::ui().processMessages();
+                                                    return !stopPreview_;
+                                                });
+    platform::ui().setBusyCursor(false);
+    previewRunning_ = false;
+    ShowImage(run.picture);
+    if (run.stopped) platform::ui().beep();
+}
+
+void Tfmakegma::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && previewRunning_) {
+        stopPreview_ = true;
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void Tfmakegma::ImageBoxClick(int x, int y, bool rightButton) {
+    if (rightButton) {
+        const QImage pasted = QApplication::clipboard()->image();
+        if (pasted.isNull()) {
+            platform::ui().messageBox(platform::MessageKind::Warning, "The clipboard holds no picture to paste.",
+                                      platform::Button::Ok);
+            return;
+        }
+        SetWorkingImage(ColourPictureFromImage(pasted));
+        return;
+    }
+    if (workingImage_.empty()) return;
+    const int ix = int((x - 1) / imageScale_), iy = int((y - 1) / imageScale_);
+    if (ix < 0 || iy < 0 || ix >= workingImage_.width || iy >= workingImage_.height) return;
+    const std::uint8_t* c = workingImage_.at(ix, iy);
+    PickColor(c[0], c[1], c[2]);
+}
+
+void Tfmakegma::SetPreviewClick() {
+    if (workingImage_.empty()) {
+        platform::ui().messageBox(platform::MessageKind::Warning, kNoImageMessage, platform::Button::Ok);
+        return;
+    }
+    const auto colours = AskInteger("Set Preview", "Colors=", std::to_string(kWorkingImageColours));
+    if (!colours) return;
+    const auto dither = AskInteger("Set Preview", "Dither Level=", "0");
+    if (!dither) return;
+    if (*colours < 0 || *colours > kMaxPreviewColours) {
+        platform::ui().messageBox(platform::MessageKind::Error,
+                                  "Colors= takes 0 (500 colours) to " + std::to_string(kMaxPreviewColours) + ", not " +
+                                      std::to_string(*colours),
+                                  platform::Button::Ok);
+        return;
+    }
+    if (*dither != 0)
+        platform::ui().messageBox(platform::MessageKind::Information,
+                                  "The preview is indexed with error diffusion, dither level 0; level " +
+                                      std::to_string(*dither) + " is not available.",
+                                  platform::Button::Ok);
+    platform::ui().setBusyCursor(true);
+    BuildPreview(preview_, core_.colour, workingImage_, *colours);
+    platform::ui().setBusyCursor(false);
+    PaintImagePreview();
+}
+
+void Tfmakegma::GetPreviewBmClick() {
+    if (!preview_.hasPicture()) {
+        platform::ui().messageBox(platform::MessageKind::Warning, kNoImageMessage, platform::Button::Ok);
+        return;
+    }
+    RemapPreviewPalette(preview_, core_);
+    if (const auto picture = RenderPreview(preview_, 0, 0)) ShowImage(*picture);
+}
+
+void Tfmakegma::ClearBlackLocusClick() {
+    core_.colour.blackOffset = {0, 0, 0};
+    PaintImagePreview();
 }
 
 // --- commands --------------------------------------------------------------
@@ -639,21 +922,51 @@ void Tfmakegma::OpenProfileClick() {
 }
 
 void Tfmakegma::LoadProfileFile(const std::filesystem::path& profile) {
+    // The whites, black offset and gamut as a job's profile load has them;
+    // the working record being edited and the LC-map switch stay.
+    const GmaSettings working = core_.gma.working;
+    const bool lcMap = core_.gma.lcMap;
     try {
-        // The whites, black offset and gamut as a job's profile load has them;
-        // the working record being edited stays.
-        const GmaSettings working = core_.gma.working;
         LoadProfileGma(core_, profile);
-        core_.gma.working = working;
         profileFile_ = profile;
         lblProfile->setText(QString::fromStdString(profile.string()));
+        btnMakeGamut->setEnabled(true);
     } catch (const std::exception& e) {
         platform::ui().messageBox(platform::MessageKind::Error, e.what(), platform::Button::Ok);
     }
+    core_.gma.working = working;
+    core_.gma.lcMap = lcMap;
     RepaintAll();
 }
 
+void Tfmakegma::OpenOnProfile(const std::filesystem::path& profile) {
+    LoadProfileFile(profile);
+    if (profileFile_ != profile) return;
+    try {
+        LoadGmaSection(core_.gma.working, comboSection->itemText(0).toStdString(), profile, &core_.gma);
+    } catch (const std::exception& e) {
+        platform::ui().messageBox(platform::MessageKind::Error, e.what(), platform::Button::Ok);
+    }
+    comboSection->setCurrentIndex(0);
+    LoadControls();
+    RepaintAll();
+}
+
+void Tfmakegma::SetRecord(const GmaSettings& record, bool lcMap) {
+    core_.gma.working = record;
+    core_.gma.lcMap = lcMap;
+    LoadControls();
+    RepaintAll();
+}
+
+bool Tfmakegma::RequireProfile() {
+    if (!profileFile_.empty()) return true;
+    platform::ui().messageBox(platform::MessageKind::Error, kNoProfileMessage, platform::Button::Ok);
+    return false;
+}
+
 bool Tfmakegma::WriteSection(bool ask) {
+    if (!RequireProfile()) return false;
     if (ask && platform::ui().messageBox(platform::MessageKind::Confirmation, "Write GMA to Profile?",
                                          platform::Button::Yes | platform::Button::No) != platform::Button::Yes)
         return false;
@@ -661,8 +974,7 @@ bool Tfmakegma::WriteSection(bool ask) {
     g.description.set(editDescription->text().left(kDescriptionLength).toStdString());
     g.intent = comboIntent->currentIndex();
     try {
-        SaveGmaSection(g, comboSection->currentText().toStdString(),
-                       profileFile_.empty() ? std::filesystem::path(kNoProfileCaption) : profileFile_);
+        SaveGmaSection(g, comboSection->currentText().toStdString(), profileFile_);
     } catch (const std::exception& e) {
         platform::ui().messageBox(platform::MessageKind::Error, e.what(), platform::Button::Ok);
         return false;
@@ -674,9 +986,9 @@ bool Tfmakegma::WriteSection(bool ask) {
 void Tfmakegma::WriteToProfileClick() { WriteSection(true); }
 
 void Tfmakegma::ReadFromProfileClick() {
+    if (!RequireProfile()) return;
     try {
-        LoadGmaSection(core_.gma.working, comboSection->currentText().toStdString(),
-                       profileFile_.empty() ? std::filesystem::path(kNoProfileCaption) : profileFile_, &core_.gma);
+        LoadGmaSection(core_.gma.working, comboSection->currentText().toStdString(), profileFile_, &core_.gma);
     } catch (const std::exception& e) {
         platform::ui().messageBox(platform::MessageKind::Error, e.what(), platform::Button::Ok);
     }
@@ -796,7 +1108,7 @@ void Tfmakegma::InspectClick() {
 }
 
 void Tfmakegma::LoadInkTableClick() {
-    if (profileFile_.empty()) return;
+    if (!RequireProfile()) return;
     try {
         const GmaSettings working = core_.gma.working;
         LoadProfile(profile_, core_, profileFile_.string(), true, 0, profileFile_.parent_path());
@@ -824,27 +1136,17 @@ void Tfmakegma::SmoothInkClick() {
 }
 
 void Tfmakegma::SaveGbdClick() {
+    if (!RequireProfile()) return;
     try {
-        SaveGamutToIni(profileFile_.empty() ? std::filesystem::path(kNoProfileCaption) : profileFile_,
-                       core_.gamut.printer);
+        SaveGamutToIni(profileFile_, core_.gamut.printer);
     } catch (const std::exception& e) {
         platform::ui().messageBox(platform::MessageKind::Error, e.what(), platform::Button::Ok);
     }
 }
 
 void Tfmakegma::SetMinAngleClick() {
-    const auto text =
-        platform::ui().inputBox("Set Min Angle", "Enter Minimum Angle Tolerance ", std::to_string(minAngle_));
-    if (!text) return;
-    try {
-        std::size_t used = 0;
-        const int v = std::stoi(*text, &used);
-        if (used != text->size()) throw std::invalid_argument(*text);
-        minAngle_ = v;
-    } catch (const std::exception&) {
-        platform::ui().messageBox(platform::MessageKind::Error, "'" + *text + "' is not a valid integer value",
-                                  platform::Button::Ok);
-    }
+    if (const auto v = AskInteger("Set Min Angle", "Enter Minimum Angle Tolerance ", std::to_string(minAngle_)))
+        minAngle_ = *v;
 }
 
 void Tfmakegma::RecalcPolarClick() {
@@ -879,11 +1181,62 @@ void Tfmakegma::TestBlackClick() {
     RepaintAll();
 }
 
-int EditGamutMappings(const std::filesystem::path& profile, int hue, std::int64_t hostWindow) {
+void Tfmakegma::SetBpCrtClick() {
+    const auto J =
+        AskNumber("BLACKPOINT CRT", "ENTER BLACKPOINT RGB", QString::number(core_.gamut.source.blackJ).toStdString());
+    if (!J) return;
+    core_.gamut.source.blackJ = *J;
+    RepaintAll();  // adjusts the source gamut first
+}
+
+void Tfmakegma::EditCurrentClick() {
+    if (!RequireProfile()) return;
+    auto& ui = platform::ui();
+    if (TextEditorRunning()) {
+        ui.messageBox(platform::MessageKind::Information,
+                      "The profile is open in the text editor; its section is read back when the editor ends.",
+                      platform::Button::Ok);
+        return;
+    }
+    const auto command = textEditorLookup ? textEditorLookup(profileFile_.string()) : std::vector<std::string>{};
+    if (command.empty()) {
+        ui.messageBox(platform::MessageKind::Warning, kNoTextEditorMessage, platform::Button::Ok);
+        return;
+    }
+    editorPid_ = platform::startWatchedProgram(command[0], {command.begin() + 1, command.end()});
+    if (editorPid_ < 0) {
+        ui.messageBox(platform::MessageKind::Error,
+                      "Cannot start the text editor " + command[0] + ": " +
+                          platform::systemErrorText(platform::lastSystemError()),
+                      platform::Button::Ok);
+        return;
+    }
+    editorPoll_->start();
+}
+
+void Tfmakegma::PollTextEditor() {
+    if (editorPid_ <= 0 || !platform::programFinished(editorPid_)) return;
+    editorPid_ = -1;
+    editorPoll_->stop();
+    ReadFromProfileClick();  // the edited section back into the form
+}
+
+ColourPicture ColourPictureFromImage(const QImage& image) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    ColourPicture out(rgb.width(), rgb.height());
+    for (int y = 0; y < rgb.height(); ++y)
+        std::copy_n(rgb.constScanLine(y), std::size_t(rgb.width()) * 3, out.at(0, y));
+    return out;
+}
+
+int EditGamutMappings(const std::filesystem::path& profile, int hue, std::int64_t hostWindow,
+                      const ColourPicture* image, const GmaSettings* record) {
     if (!ui::WindowsAvailable()) return QDialog::Rejected;
     ColourCore core;
     Tfmakegma form(core);
-    if (!profile.empty()) form.LoadProfileFile(profile);
+    if (!profile.empty()) form.OpenOnProfile(profile);
+    if (record) form.SetRecord(*record, core.gma.lcMap);
+    if (image && !image->empty()) form.SetWorkingImage(*image);
     form.SetHue(hue);
     return ui::RunModal(form, hostWindow);
 }

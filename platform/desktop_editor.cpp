@@ -1,4 +1,4 @@
-#include "Drivers/ui/image_editor.h"
+#include "platform/desktop_editor.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -7,7 +7,7 @@
 #include "platform/file_read.h"
 #include "platform/shell.h"
 
-namespace nj4::ui {
+namespace nj4::platform {
 
 namespace {
 
@@ -93,17 +93,20 @@ std::vector<std::string> DesktopExecArguments(const std::string& desktopText, co
     return args;
 }
 
-std::vector<std::string> RegisteredImageEditor(const std::string& file) {
+std::vector<std::string> RegisteredEditor(const std::string& mimeType, const std::string& file) {
     std::string desktopName;
-    if (platform::runProgram("xdg-mime", {"query", "default", "image/png"}, &desktopName) != 0) return {};
+    if (runProgram("xdg-mime", {"query", "default", mimeType}, &desktopName) != 0) return {};
     while (!desktopName.empty() && (desktopName.back() == '\n' || desktopName.back() == ' ')) desktopName.pop_back();
     if (desktopName.empty() || desktopName.find('/') != std::string::npos) return {};
     for (const auto& folder : applicationFolders()) {
         const auto desktopFile = folder / desktopName;
         if (!std::filesystem::is_regular_file(desktopFile)) continue;
-        return DesktopExecArguments(platform::readRegularFile(desktopFile, platform::kIniFileLimit), file);
+        return DesktopExecArguments(readRegularFile(desktopFile, kIniFileLimit), file);
     }
     return {};
 }
 
-}  // namespace nj4::ui
+std::vector<std::string> RegisteredImageEditor(const std::string& file) { return RegisteredEditor("image/png", file); }
+std::vector<std::string> RegisteredTextEditor(const std::string& file) { return RegisteredEditor("text/plain", file); }
+
+}  // namespace nj4::platform
