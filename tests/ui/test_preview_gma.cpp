@@ -21,6 +21,7 @@
 #include "Drivers/plugin/gma_preview_choice.h"
 #include "Drivers/plugin/settings_entry.h"
 #include "Drivers/ui/preview_gma_form.h"
+#include "Drivers/ui/settings_form.h"
 #include "Drivers/ui/window_dialogs.h"
 #include "platform/ini.h"
 #include "settings_fixture.h"
@@ -342,6 +343,20 @@ TEST_F(SoftProofWindow, AcceptThroughTheEntryPointHandsTheRecordBackCancelLeaves
     });
     EXPECT_EQ(ChooseData(d, kChooseGmaPreview), 1);
     EXPECT_DOUBLE_EQ(d.Data.Gma.contrast, 0.9);
+}
+
+TEST_F(SoftProofWindow, TheSettingsDialogsEditGmaWindowOpensItOnTheRecord) {
+    d.Dialogs = ui::MakeWindowDialogs();
+    Tfsettings settings(d);
+    settings.ShowSettings();
+    test::WhenModalShown([](QWidget* shown) {
+        auto* form = qobject_cast<TFPREVIEWGMA*>(shown);
+        ASSERT_TRUE(form);
+        form->sliderAdjust[2]->setValue(12);
+        QTest::mouseClick(form->btnAccept, Qt::LeftButton);
+    });
+    settings.mnuEditGmaWindow->trigger();
+    EXPECT_DOUBLE_EQ(d.Data.Gma.saturation, 0.12);
 }
 
 }  // namespace
