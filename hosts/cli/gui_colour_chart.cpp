@@ -42,22 +42,11 @@ ChartArgs parseChartArgs(const std::vector<std::string>& rest) {
     return a;
 }
 
-// The profile file: a bare name from the Profiles folder, a path, or the stored settings' profile; empty
-// when there is none.
-std::filesystem::path chartProfile(const std::string& given) {
-    const std::string name = given.empty() ? nj4::cli::readStoredSettings().profileName : given;
-    if (name.empty()) return {};
-    std::filesystem::path file = nj4::ResolveProfilePath(name, nj4::platform::hostProgramFolder());
-    if (!std::filesystem::exists(file) && std::filesystem::exists(name)) file = name;
-    if (!std::filesystem::exists(file)) throw std::runtime_error("the profile " + file.string() + " does not exist");
-    return file;
-}
-
 int openColourChart(const nj4::cli::GuiArgs& args) {
     try {
         const ChartArgs a = parseChartArgs(args.rest);
         auto core = std::make_unique<nj4::ColourCore>();
-        const auto profile = chartProfile(a.profile);
+        const auto profile = nj4::cli::guiProfileFile(a.profile);
         if (!profile.empty()) nj4::LoadProfileGma(*core, profile);
         if (!nj4::ui::WindowsAvailable()) return nj4::cli::kExitFailed;
         nj4::Tfcolchart form(core->colour, core->gamut.printer, profile, nj4::platform::hostProgramFolder());
@@ -71,5 +60,16 @@ int openColourChart(const nj4::cli::GuiArgs& args) {
 }
 
 }  // namespace
+
+// The profile file: a bare name from the Profiles folder, a path, or the stored settings' profile; empty
+// when there is none.
+std::filesystem::path nj4::cli::guiProfileFile(const std::string& given) {
+    const std::string name = given.empty() ? nj4::cli::readStoredSettings().profileName : given;
+    if (name.empty()) return {};
+    std::filesystem::path file = nj4::ResolveProfilePath(name, nj4::platform::hostProgramFolder());
+    if (!std::filesystem::exists(file) && std::filesystem::exists(name)) file = name;
+    if (!std::filesystem::exists(file)) throw std::runtime_error("the profile " + file.string() + " does not exist");
+    return file;
+}
 
 NJ4_GUI_FORM("colour-chart", "the custom colour chart of one hue", openColourChart);

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,11 @@ const std::vector<GuiForm>& guiForms();
 // the edited record becomes the host's stored settings. Exit status: 0 OK,
 // 1 cancelled or no window could be shown.
 int ChooseThroughPlugin(std::int32_t selector);
+
+// The profile a colour-tool form opens: a bare name from the Profiles folder,
+// a path, or the stored settings' profile when `given` is empty; empty when
+// there is none. A named profile that does not exist throws.
+std::filesystem::path guiProfileFile(const std::string& given);
 
 }  // namespace nj4::cli
 
