@@ -17,6 +17,7 @@
 #include "Drivers/Gamut/gamut_transform.h"
 #include "Drivers/Gamut/palette_preview.h"
 #include "Drivers/Gamut/tools/colour_graph_form.h"
+#include "Drivers/Gamut/tools/gma_preview_edit.h"
 #include "Drivers/Gamut/tools/lab_image_print.h"
 #include "Drivers/Gamut/tools/print_wizard_form.h"
 #include "Drivers/Gamut/tools/sample_layout.h"
@@ -121,10 +122,10 @@ int openSampleWizard(const nj4::cli::GuiArgs& args) {
 
 int openColourGraph(const nj4::cli::GuiArgs& args) {
     return runForm("colour-graph", args, [](const WindowsArgs& a, Preview& preview) {
-        const auto modes = nj4::ProfilePrintModes(preview.core.gma.profileFile);
+        const auto modes = nj4::PrintModeRecords(preview.core.gma.profileFile);
         const nj4::GmaSettings g = modes.empty() ? preview.core.gma.working : modes.front();
         nj4::TFCOLORGRAPH graph(preview.core.colour);
-        graph.ShowGraph(g, nj4::NearestAnchor(g, a.hue));
+        graph.ShowGraph(g, nj4::NearestAnchor(g, int(a.hue)));
         nj4::ui::RunModal(graph);
     });
 }

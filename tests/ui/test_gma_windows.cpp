@@ -18,6 +18,7 @@
 #include <fstream>
 
 #include "Drivers/Gamut/tools/colour_graph_form.h"
+#include "Drivers/Gamut/tools/gma_preview_edit.h"
 #include "Drivers/Gamut/tools/gma_window_form.h"
 #include "Drivers/Gamut/tools/gma_window_layout.h"
 #include "Drivers/Gamut/tools/gmw_file.h"
@@ -301,9 +302,6 @@ TEST(ColourGraph, AnchorLinesParameterLinesAndTheNearestAnchor) {
     EXPECT_TRUE(black);
     // A grey grid line at every twentieth of the height.
     EXPECT_EQ(graph.pixel(between, height / 20), qRgb(192, 192, 192));
-
-    EXPECT_EQ(NearestAnchor(g, 355), kGmaAnchorCount - 1) << "Magenta by the plain difference";
-    EXPECT_EQ(NearestAnchor(g, 0), 0);
 
     ColorState colour;
     const QImage strip = ColourGraphHueStrip(colour, 360, 20);

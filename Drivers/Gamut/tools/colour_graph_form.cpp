@@ -41,14 +41,6 @@ std::vector<QPointF> parameterLine(const GmaSettings& g, int param, int width, i
 
 }  // namespace
 
-int NearestAnchor(const GmaSettings& g, double hueDegrees) {
-    int best = 0;
-    for (int i = 1; i < kGmaAnchorCount; ++i)
-        if (std::abs(hueDegrees - anchorDegrees(g.anchors[i])) < std::abs(hueDegrees - anchorDegrees(g.anchors[best])))
-            best = i;
-    return best;
-}
-
 int ColourGraphY(double value, int height) { return int(std::lround(height / 2.0 - height * value / 2)); }
 
 QImage ColourGraphPicture(const GmaSettings& g, int nearest, int width, int height) {

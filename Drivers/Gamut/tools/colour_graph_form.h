@@ -20,10 +20,6 @@ inline constexpr int kColourGraphHeight = 200;
 inline constexpr int kColourGraphStripHeight = 20;
 inline constexpr int kColourGraphGridRows = 20;
 
-// The anchor whose hue lies nearest to `hueDegrees` by the plain difference
-// (no wrap-around: 355 is nearer Magenta at 336.81 than Maroon at 6.97).
-int NearestAnchor(const GmaSettings& g, double hueDegrees);
-
 // The graph: white ground, a grey grid of 20 rows and a middle line; at each
 // anchor's hue (x = hue * width / 360) a vertical line in its display colour,
 // two pixels wide for `nearest`; the polar blend of the anchors as a red line

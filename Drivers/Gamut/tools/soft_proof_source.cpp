@@ -1,9 +1,8 @@
 #include "Drivers/Gamut/tools/soft_proof_source.h"
 
-#include <map>
 #include <string>
 
-#include "Drivers/Gamut/profile_keys.h"
+#include "Drivers/Gamut/tools/gma_preview_edit.h"
 #include "platform/ini.h"
 
 namespace nj4 {
@@ -34,21 +33,17 @@ std::optional<ColourPicture> SoftProofSource::labProof(const GmaSettings& g) {
     return under(g, [&] { return RenderMappedLab(preview_, core_, g); });
 }
 
-std::vector<GmaSettings> ProfilePrintModes(const std::filesystem::path& profile) {
-    std::vector<GmaSettings> modes;
-    if (profile.empty() || !std::filesystem::exists(profile)) return modes;
+std::vector<GmaSettings> PrintModeRecords(const std::filesystem::path& profile) {
+    std::vector<GmaSettings> records;
+    if (profile.empty() || !std::filesystem::exists(profile)) return records;
     const platform::IniFile ini(profile);
-    std::map<std::string, std::string> firstWithDescription;
-    for (int i = 0; i <= kLastPrintModeSection; ++i) {
-        const std::string section = profile_keys::IntentGmaSection(i);
-        const std::string desc = ini.readString(section, profile_keys::kGmaDescription, "");
-        if (desc.empty()) continue;
-        firstWithDescription.try_emplace(desc, section);
+    const std::vector<PrintMode> modes = ProfilePrintModes(profile);
+    for (const PrintMode& mode : modes) {
         GmaSettings g = DefaultGmaSettings();
-        LoadGmaSection(g, firstWithDescription[desc], ini);
-        modes.push_back(g);
+        LoadGmaSection(g, ModeWithDescription(modes, mode.description)->section, ini);
+        records.push_back(g);
     }
-    return modes;
+    return records;
 }
 
 }  // namespace nj4

@@ -17,8 +17,6 @@ namespace nj4 {
 
 // The method of the record that marks the window of the unadjusted picture.
 inline constexpr std::int32_t kOriginalMethod = -1;
-// The last print-mode section a profile may have ("GMA_0" .. "GMA_20").
-inline constexpr int kLastPrintModeSection = 20;
 
 class SoftProofSource {
 public:
@@ -51,9 +49,9 @@ private:
     PreviewState& preview_;
 };
 
-// The profile's print modes in list order: every section "GMA_0" .. "GMA_20"
-// with a DESC, each read as the first section with that DESC (as choosing it
-// in the print-mode list does). A missing file gives none.
-std::vector<GmaSettings> ProfilePrintModes(const std::filesystem::path& profile);
+// The records of the profile's print modes in list order, each read from the
+// first section with its description (as choosing it in the print-mode list
+// does). A missing file gives none.
+std::vector<GmaSettings> PrintModeRecords(const std::filesystem::path& profile);
 
 }  // namespace nj4

@@ -141,7 +141,7 @@ void TFWINDOWHOLDER::AddAllPrintModes() {
     if (!windows_.empty() && platform::ui().messageBox(MessageKind::Confirmation, "Clear current Windows first?",
                                                        Button::Yes | Button::No) == Button::Yes)
         freeWindows();
-    std::vector<GmaSettings> modes = ProfilePrintModes(source_.profile());
+    std::vector<GmaSettings> modes = PrintModeRecords(source_.profile());
     if (modes.empty())
         for (GmaPresetKind kind :
              {GmaPresetKind::Default, GmaPresetKind::Accurate, GmaPresetKind::Saturation, GmaPresetKind::Photo})
