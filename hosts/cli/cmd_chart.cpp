@@ -21,6 +21,7 @@
 #include "Drivers/status/headless_status_options.h"
 #include "hosts/loader/host_session.h"
 #include "command.h"
+#include "hosts/cli/option_reader.h"
 #include "host_folders.h"
 #include "platform/atomic_file.h"
 #include "platform/system.h"
@@ -94,22 +95,24 @@ std::string parseArgs(const std::vector<std::string>& args, ChartArgs& c) {
                                                                        {"--ink-file", &c.inkFile},
                                                                        {"--information", &c.information},
                                                                        {"--date", &c.date}};
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
+    nj4::cli::OptionReader in(args);
+    while (in.next()) {
+        const std::string& a = in.arg();
         if (a == "--mail") {
             c.mail = true;
         } else if (a == "--quiet") {
             c.quiet = true;
         } else if (a == "--set" || a == "--request" || values.count(a)) {
-            if (i + 1 >= args.size()) return a + " needs a value";
-            const std::string& v = args[++i];
+            const auto value = in.value();
+            if (!value) return a + " needs a value";
+            const std::string& v = *value;
             if (a == "--set")
                 c.sets.push_back(v);
             else if (a == "--request")
                 c.request.push_back(v);
             else
                 *values.at(a) = v;
-        } else if (!a.empty() && a[0] == '-' && a.size() > 1) {
+        } else if (in.isOption()) {
             return "unknown option '" + a + "'";
         } else if (c.name.empty()) {
             c.name = a;

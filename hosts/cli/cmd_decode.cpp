@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "command.h"
+#include "hosts/cli/option_reader.h"
 #include "platform/file_read.h"
 #include "tools/decode/render.h"
 
@@ -26,49 +27,37 @@ int Usage(const std::string& problem) {
     return nj4::cli::kExitUsage;
 }
 
-bool ParseInt(const std::string& text, int low, int high, int& out) {
-    try {
-        std::size_t used = 0;
-        const int v = std::stoi(text, &used);
-        if (used != text.size() || v < low || v > high) return false;
-        out = v;
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 int RunDecode(const std::vector<std::string>& args) {
     std::string file;
     bool info = false;
     nj4::decode::RenderOptions options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) return false;
-            out = args[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--help" || a == "-h") {
+    nj4::cli::OptionReader in(args);
+    while (in.next()) {
+        if (in.is("--help") || in.is("-h")) {
             std::fputs(kUsage, stdout);
             return nj4::cli::kExitOk;
-        } else if (a == "--info") {
+        } else if (in.is("--info")) {
             info = true;
-        } else if (a == "-o") {
-            if (!value(options.picture)) return Usage("-o needs a picture file name");
-        } else if (a == "--planes") {
-            if (!value(options.planesDir)) return Usage("--planes needs a folder");
-        } else if (a == "--bits") {
-            if (!value(v) || !ParseInt(v, 1, 2, options.decode.dotMode)) return Usage("--bits takes 1 or 2");
-        } else if (a == "--ink-set") {
-            if (!value(v) || !ParseInt(v, 0, 5, options.inkSet)) return Usage("--ink-set takes 0 to 5");
-        } else if (!a.empty() && a[0] == '-') {
-            return Usage("unknown option " + a);
+        } else if (in.is("-o")) {
+            if (!in.value(options.picture)) return Usage("-o needs a picture file name");
+        } else if (in.is("--planes")) {
+            if (!in.value(options.planesDir)) return Usage("--planes needs a folder");
+        } else if (in.is("--bits")) {
+            const auto v = in.value();
+            const auto n = v ? nj4::cli::wholeNumber(*v, 1, 2) : std::nullopt;
+            if (!n) return Usage("--bits takes 1 or 2");
+            options.decode.dotMode = int(*n);
+        } else if (in.is("--ink-set")) {
+            const auto v = in.value();
+            const auto n = v ? nj4::cli::wholeNumber(*v, 0, 5) : std::nullopt;
+            if (!n) return Usage("--ink-set takes 0 to 5");
+            options.inkSet = int(*n);
+        } else if (in.isOption()) {
+            return Usage("unknown option " + in.arg());
         } else if (file.empty()) {
-            file = a;
+            file = in.arg();
         } else {
-            return Usage("one printer file at a time (" + a + ")");
+            return Usage("one printer file at a time (" + in.arg() + ")");
         }
     }
     if (file.empty()) return Usage("no printer file given");

@@ -11,6 +11,7 @@
 #include "Drivers/Gamut/source_gamut.h"
 #include "Drivers/separation/separation_switches.h"
 #include "command.h"
+#include "hosts/cli/option_reader.h"
 #include "platform/system.h"
 #include "profile_info.h"
 
@@ -32,13 +33,6 @@ int usage(const std::string& message) {
     if (!message.empty()) std::fprintf(stderr, "novajet4 inspect: %s\n\n", message.c_str());
     std::fputs(kUsage, stderr);
     return kExitUsage;
-}
-
-std::optional<int> parseByte(const std::string& text) {
-    char* end = nullptr;
-    const long v = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || v < 0 || v > 255) return std::nullopt;
-    return static_cast<int>(v);
 }
 
 // The black-generation block a profile brings when it is chosen.
@@ -69,20 +63,21 @@ int runInspect(const std::vector<std::string>& args) {
     std::optional<int> rgb[3];
     std::optional<std::string> profileArg;
     int positional = 0;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--help") {
+    OptionReader in(args);
+    while (in.next()) {
+        if (in.is("--help")) {
             std::fputs(kUsage, stdout);
             return kExitOk;
         }
-        if (args[i] == "--profile") {
-            if (i + 1 >= args.size()) return usage("missing file after --profile");
-            profileArg = args[++i];
+        if (in.is("--profile")) {
+            profileArg = in.value();
+            if (!profileArg) return usage("missing file after --profile");
         } else if (positional < 3) {
-            rgb[positional] = parseByte(args[i]);
-            if (!rgb[positional]) return usage("colour values are whole numbers 0..255, not '" + args[i] + "'");
-            ++positional;
+            const auto v = wholeNumber(in.arg(), 0, 255);
+            if (!v) return usage("colour values are whole numbers 0..255, not '" + in.arg() + "'");
+            rgb[positional++] = int(*v);
         } else {
-            return usage("unexpected argument '" + args[i] + "'");
+            return usage("unexpected argument '" + in.arg() + "'");
         }
     }
     if (positional != 3) return usage("three colour values R G B are needed");

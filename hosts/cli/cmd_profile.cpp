@@ -1,6 +1,7 @@
 // `novajet4 profile`: build a driver profile from colour measurements, check
 // a printer model against measurements, and show or find installed profiles.
 #include "command.h"
+#include "hosts/cli/option_reader.h"
 
 #include <unistd.h>
 
@@ -63,18 +64,11 @@ int usage(const std::string& message) {
     return kExitUsage;
 }
 
-std::optional<double> parseNumber(const std::string& text) {
-    char* end = nullptr;
-    double v = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != '\0') return std::nullopt;
-    return v;
-}
-
 // Worker threads: --threads, else OSTRANDRIP_THREADS, else all.
 int threadCount(std::optional<int> asked) {
     if (asked) return *asked;
     if (const char* env = std::getenv("OSTRANDRIP_THREADS")) {
-        auto v = parseNumber(env);
+        auto v = finiteNumber(env);
         if (v && *v >= 1) return static_cast<int>(*v);
     }
     return 0;
@@ -85,19 +79,17 @@ int buildAndReport(const pb::BuildOptions& options, const char* command);
 int runBuild(const std::vector<std::string>& args) {
     pb::BuildOptions options;
     std::optional<int> threads;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&]() -> std::optional<std::string> {
-            if (i + 1 >= args.size()) return std::nullopt;
-            return args[++i];
-        };
+    OptionReader in(args, 1);
+    auto value = [&] { return in.value(); };
+    while (in.next()) {
+        const std::string& a = in.arg();
         if (a == "-o" || a == "--output") {
             auto v = value();
             if (!v) return usage(a + " needs a file name");
             options.output = *v;
         } else if (a == "--ink-limit") {
             auto v = value();
-            auto n = v ? parseNumber(*v) : std::nullopt;
+            auto n = v ? finiteNumber(*v) : std::nullopt;
             if (!n) return usage("--ink-limit needs a percentage");
             options.inkLimitPercent = *n;
         } else if (a == "--ink-set") {
@@ -110,7 +102,7 @@ int runBuild(const std::vector<std::string>& args) {
             options.description = *v;
         } else if (a == "--resolution") {
             auto v = value();
-            auto n = v ? parseNumber(*v) : std::nullopt;
+            auto n = v ? finiteNumber(*v) : std::nullopt;
             if (!n || *n < 1) return usage("--resolution needs dots per inch");
             options.resolution = static_cast<int>(*n);
         } else if (a == "--chart") {
@@ -119,10 +111,10 @@ int runBuild(const std::vector<std::string>& args) {
             options.chart = *v;
         } else if (a == "--threads") {
             auto v = value();
-            auto n = v ? parseNumber(*v) : std::nullopt;
+            auto n = v ? finiteNumber(*v) : std::nullopt;
             if (!n || *n < 1) return usage("--threads needs a number of at least 1");
             threads = static_cast<int>(*n);
-        } else if (!a.empty() && a[0] == '-') {
+        } else if (in.isOption()) {
             return usage("unknown option " + a);
         } else if (options.measurements.empty()) {
             options.measurements = a;
@@ -266,18 +258,24 @@ int runCheck(const std::vector<std::string>& args) {
     bool list = false, separation = false;
     int holdOutEvery = 0, folds = 0;
     pb::FitOptions fit;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string& a = args[i];
+    OptionReader in(args, 1);
+    // The number after the current option.
+    auto number = [&] {
+        const auto v = in.value();
+        return v ? finiteNumber(*v) : std::nullopt;
+    };
+    while (in.next()) {
+        const std::string& a = in.arg();
         if (a == "--grid") {
-            auto n = i + 1 < args.size() ? parseNumber(args[++i]) : std::nullopt;
+            auto n = number();
             if (!n || *n < 3 || *n > 17) return usage("--grid needs a number of nodes from 3 to 17");
             fit.gridSize = static_cast<int>(*n);
         } else if (a == "--smoothness") {
-            auto n = i + 1 < args.size() ? parseNumber(args[++i]) : std::nullopt;
+            auto n = number();
             if (!n || !(*n > 0)) return usage("--smoothness needs a positive number");
             fit.smoothness = *n;
         } else if (a == "--folds") {
-            auto n = i + 1 < args.size() ? parseNumber(args[++i]) : std::nullopt;
+            auto n = number();
             if (!n || *n < 2 || *n > 1000) return usage("--folds needs a number from 2 to 1000");
             folds = static_cast<int>(*n);
         } else if (a == "--list") {
@@ -285,10 +283,10 @@ int runCheck(const std::vector<std::string>& args) {
         } else if (a == "--separation") {
             separation = true;
         } else if (a == "--hold-out") {
-            auto n = i + 1 < args.size() ? parseNumber(args[++i]) : std::nullopt;
+            auto n = number();
             if (!n || *n < 2) return usage("--hold-out needs a number of at least 2");
             holdOutEvery = static_cast<int>(*n);
-        } else if (!a.empty() && a[0] == '-') {
+        } else if (in.isOption()) {
             return usage("unknown option " + a);
         } else {
             files.push_back(a);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <system_error>
 
@@ -11,6 +12,7 @@
 #include "Drivers/Gamut/profile/profile_search.h"
 #include "Drivers/Gamut/profile/profile_info_lines.h"
 #include "command.h"
+#include "hosts/cli/option_reader.h"
 #include "host_folders.h"
 #include "hosts/loader/host_session.h"
 #include "novajet4/ink_sets.h"
@@ -25,13 +27,6 @@ namespace {
 int fail(const char* command, const std::string& message, int status) {
     std::fprintf(stderr, "novajet4 profile %s: %s\n", command, message.c_str());
     return status;
-}
-
-std::optional<int> parseInt(const std::string& text) {
-    char* end = nullptr;
-    const long v = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0') return std::nullopt;
-    return static_cast<int>(v);
 }
 
 void printSearchRecord(const ProfileSearchInfo& s) {
@@ -94,29 +89,30 @@ int runProfileInfo(const std::vector<std::string>& args) {
 int runProfileFind(const std::vector<std::string>& args) {
     StoredSettings current = readStoredSettings();
     std::filesystem::path folder = profilesFolder();
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
+    OptionReader in(args);
+    while (in.next()) {
+        const std::string& a = in.arg();
         if (a == "--help") {
             std::fputs(kFindUsage, stdout);
             return kExitOk;
         }
-        if (i + 1 >= args.size()) return fail("find", "missing value after " + a + "\n" + kFindUsage, kExitUsage);
-        const std::string value = args[++i];
+        const auto given = in.value();
+        if (!given) return fail("find", "missing value after " + a + "\n" + kFindUsage, kExitUsage);
+        const std::string& value = *given;
         if (a == "--profiles") {
             folder = value;
         } else if (a == "--profile") {
             current.profileName = value;
         } else if (a == "--resolution") {
-            const auto dpi = parseInt(value);
-            if (!dpi || *dpi <= 0) return fail("find", "bad resolution " + value, kExitUsage);
-            current.xResolution = *dpi;
+            const auto dpi = wholeNumber(value, 1, std::numeric_limits<std::int32_t>::max());
+            if (!dpi) return fail("find", "bad resolution " + value, kExitUsage);
+            current.xResolution = std::int32_t(*dpi);
         } else if (a == "--ink-set") {
-            std::optional<int> index = parseInt(value);
+            std::optional<long> index = wholeNumber(value, 0, kInkSetNameCount - 1);
             for (int n = 0; !index && n < kInkSetNameCount; ++n)
                 if (value == kInkSetNames[n]) index = n;
-            if (!index || *index < 0 || *index >= kInkSetNameCount)
-                return fail("find", "unknown ink set " + value, kExitUsage);
-            current.inkSet = *index;
+            if (!index) return fail("find", "unknown ink set " + value, kExitUsage);
+            current.inkSet = int(*index);
         } else {
             return fail("find", "unknown option " + a + "\n" + kFindUsage, kExitUsage);
         }

@@ -18,6 +18,7 @@
 #include "Drivers/Gamut/profile_keys.h"
 #include "Drivers/Gamut/profile/profile_paths.h"
 #include "command.h"
+#include "hosts/cli/option_reader.h"
 #include "hosts/pictures/picture_reader.h"
 #include "platform/file_read.h"
 #include "platform/system.h"
@@ -77,9 +78,8 @@ struct Options {
 };
 
 std::optional<double> positiveNumber(const std::string& text) {
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != '\0' || !(v > 0) || !std::isfinite(v)) return std::nullopt;
+    const auto v = finiteNumber(text);
+    if (!v || !(*v > 0)) return std::nullopt;
     return v;
 }
 
@@ -185,47 +185,46 @@ void checkSourceSize(const proof::CoverageJob& job, const Source& s, double dpi,
 
 int runProof(const std::vector<std::string>& args) {
     Options o;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) return false;
-            out = args[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--help" || a == "-h") {
+    OptionReader in(args);
+    // The positive number after the current option.
+    auto positive = [&] {
+        const auto v = in.value();
+        return v ? positiveNumber(*v) : std::nullopt;
+    };
+    while (in.next()) {
+        if (in.is("--help") || in.is("-h")) {
             std::fputs(kUsage, stdout);
             return kExitOk;
-        } else if (a == "-o") {
-            if (!value(o.output)) return usage("-o needs a picture file name");
-        } else if (a == "--profile") {
-            if (!value(o.profile)) return usage("--profile needs a profile");
-        } else if (a == "--source") {
-            if (!value(o.source)) return usage("--source needs a picture");
-        } else if (a == "--source-dpi") {
-            auto n = value(v) ? positiveNumber(v) : std::nullopt;
+        } else if (in.is("-o")) {
+            if (!in.value(o.output)) return usage("-o needs a picture file name");
+        } else if (in.is("--profile")) {
+            if (!in.value(o.profile)) return usage("--profile needs a profile");
+        } else if (in.is("--source")) {
+            if (!in.value(o.source)) return usage("--source needs a picture");
+        } else if (in.is("--source-dpi")) {
+            auto n = positive();
             if (!n) return usage("--source-dpi needs a positive number");
             o.sourceDpi = *n;
-        } else if (a == "--cell") {
-            auto n = value(v) ? positiveNumber(v) : std::nullopt;
+        } else if (in.is("--cell")) {
+            auto n = positive();
             if (!n || *n != std::floor(*n) || *n > 1024) return usage("--cell takes a whole number of dots, 1 to 1024");
             o.cellDots = int(*n);
-        } else if (a == "--footprint") {
-            auto n = value(v) ? positiveNumber(v) : std::nullopt;
+        } else if (in.is("--footprint")) {
+            auto n = positive();
             if (!n || *n > 4096) return usage("--footprint takes a number of dots, up to 4096");
             o.footprintDots = *n;
-        } else if (a == "--viewing-distance") {
-            auto n = value(v) ? positiveNumber(v) : std::nullopt;
+        } else if (in.is("--viewing-distance")) {
+            auto n = positive();
             if (!n || *n > kLargestViewingCm) return usage("--viewing-distance takes centimetres, up to 10000");
             o.viewingCm = *n;
-        } else if (a == "--report") {
+        } else if (in.is("--report")) {
             o.report = true;
-        } else if (!a.empty() && a[0] == '-') {
-            return usage("unknown option " + a);
+        } else if (in.isOption()) {
+            return usage("unknown option " + in.arg());
         } else if (o.file.empty()) {
-            o.file = a;
+            o.file = in.arg();
         } else {
-            return usage("one printer file at a time (" + a + ")");
+            return usage("one printer file at a time (" + in.arg() + ")");
         }
     }
     if (o.file.empty()) return usage("no printer file given");

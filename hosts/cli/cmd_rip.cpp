@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "Drivers/status/headless_status_options.h"
+#include "hosts/cli/option_reader.h"
 #include "hosts/loader/host_job.h"
 #include "hosts/loader/host_session.h"
 #include "command.h"
@@ -90,9 +91,9 @@ bool ParseDpi(const std::string& text, std::array<double, 2>& dpi) {
 
 // Returns an error text, empty when the arguments are good.
 std::string ParseArgs(const std::vector<std::string>& args, RipArgs& r) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        const bool hasValue = i + 1 < args.size();
+    nj4::cli::OptionReader in(args);
+    while (in.next()) {
+        const std::string& a = in.arg();
         if (a == "--quiet") {
             r.quiet = true;
         } else if (a == "--gui") {
@@ -101,8 +102,9 @@ std::string ParseArgs(const std::vector<std::string>& args, RipArgs& r) {
             r.coverage = true;
         } else if (a == "-o" || a == "--queue" || a == "--source-dpi" || a == "--input" || a == "--set" ||
                    a == "--preview") {
-            if (!hasValue) return a + " needs a value";
-            const std::string& v = args[++i];
+            const auto value = in.value();
+            if (!value) return a + " needs a value";
+            const std::string& v = *value;
             if (a == "-o")
                 r.outputFile = v;
             else if (a == "--preview")
@@ -123,7 +125,7 @@ std::string ParseArgs(const std::vector<std::string>& args, RipArgs& r) {
                 r.input = Input::Ink;
             else
                 return "--input takes ink, rgb or lab, not '" + v + "'";
-        } else if (!a.empty() && a[0] == '-') {
+        } else if (in.isOption()) {
             return "unknown option '" + a + "'";
         } else if (r.picture.empty()) {
             r.picture = a;

@@ -12,6 +12,7 @@
 
 #include "hosts/loader/host_session.h"
 #include "command.h"
+#include "hosts/cli/option_reader.h"
 #include "host_folders.h"
 #include "novajet4/host_string.h"
 #include "platform/spooler.h"
@@ -71,8 +72,9 @@ std::string Unreadable(const std::string& file) {
 int RunSpool(const std::vector<std::string>& args) {
     std::string file;
     std::optional<std::string> queue;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
+    nj4::cli::OptionReader in(args);
+    while (in.next()) {
+        const std::string& a = in.arg();
         if (a == "--help" || a == "-h") {
             std::printf("%s", kUsage);
             return nj4::cli::kExitOk;
@@ -80,9 +82,9 @@ int RunSpool(const std::vector<std::string>& args) {
         if (a == "--gui") {
             ::setenv("OSTRANDRIP_STATUS", "window", 1);  // the spool window on the display
         } else if (a == "--queue") {
-            if (i + 1 >= args.size()) return Usage("--queue needs a queue name or index");
-            queue = args[++i];
-        } else if (a.size() > 1 && a[0] == '-') {
+            queue = in.value();
+            if (!queue) return Usage("--queue needs a queue name or index");
+        } else if (in.isOption()) {
             return Usage("unknown option '" + a + "'");
         } else if (file.empty()) {
             file = a;
