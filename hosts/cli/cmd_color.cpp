@@ -29,7 +29,7 @@ constexpr const char* kUsage =
     "                    segment and the black J\n"
     "Results are printed with six decimals.\n";
 
-std::optional<double> ParseNumber(const std::string& text) {
+std::optional<double> parseNumber(const std::string& text) {
     double v = 0;
     const char* begin = text.data();
     const char* end = begin + text.size();
@@ -39,54 +39,54 @@ std::optional<double> ParseNumber(const std::string& text) {
     return v;
 }
 
-void Print3(double a, double b, double c) { std::printf("%.6f %.6f %.6f\n", a, b, c); }
+void print3(double a, double b, double c) { std::printf("%.6f %.6f %.6f\n", a, b, c); }
 
-int Usage(const char* problem) {
+int usage(const char* problem) {
     std::fprintf(stderr, "novajet4 color: %s\n%s", problem, kUsage);
     return cli::kExitUsage;
 }
 
-int RunConversion(const std::string& verb, const std::vector<std::string>& args) {
-    if (args.size() != 4) return Usage("a conversion takes three numbers");
+int runConversion(const std::string& verb, const std::vector<std::string>& args) {
+    if (args.size() != 4) return usage("a conversion takes three numbers");
     double v[3];
     for (int i = 0; i < 3; ++i) {
-        const std::optional<double> n = ParseNumber(args[i + 1]);
-        if (!n) return Usage(("'" + args[i + 1] + "' is not a number").c_str());
+        const std::optional<double> n = parseNumber(args[i + 1]);
+        if (!n) return usage(("'" + args[i + 1] + "' is not a number").c_str());
         v[i] = *n;
     }
     const bool rgbInput = verb == "rgb2jab" || verb == "rgb2lab";
     if (rgbInput) {
         for (double x : v)
-            if (x != std::floor(x) || x < 0 || x > 255) return Usage("R, G and B are whole numbers 0..255");
+            if (x != std::floor(x) || x < 0 || x > 255) return usage("R, G and B are whole numbers 0..255");
     }
     ColorState s;
     const int R = int(v[0]), G = int(v[1]), B = int(v[2]);
     if (verb == "rgb2jab") {
         const Jab p = RGB_To_JAB(s, R, G, B);
-        Print3(p.J, p.ac, p.bc);
+        print3(p.J, p.ac, p.bc);
     } else if (verb == "rgb2lab") {
         const Lab p = RGB_To_LAB(s, R, G, B);
-        Print3(p.L, p.a, p.b);
+        print3(p.L, p.a, p.b);
     } else if (verb == "lab2jab") {
         const Jab p = LAB_To_JAB(s, {v[0], v[1], v[2]});
-        Print3(p.J, p.ac, p.bc);
+        print3(p.J, p.ac, p.bc);
     } else if (verb == "jab2lab") {
         const Lab p = JAB_To_LAB(s, {v[0], v[1], v[2]});
-        Print3(p.L, p.a, p.b);
+        print3(p.L, p.a, p.b);
     } else {
         const Rgb p = JAB_To_RGB(s, {v[0], v[1], v[2]});
-        Print3(p.r, p.g, p.b);
+        print3(p.r, p.g, p.b);
         if (s.outOfGamut) std::fprintf(stderr, "novajet4 color: the colour lies outside the display gamut (clipped)\n");
     }
     return cli::kExitOk;
 }
 
-int RunGamut(const std::vector<std::string>& args) {
-    if (args.size() != 2) return Usage("gamut takes one profile file");
+int runGamut(const std::vector<std::string>& args) {
+    if (args.size() != 2) return usage("gamut takes one profile file");
     const std::filesystem::path file = args[1];
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec))
-        return Usage(("cannot read the profile '" + args[1] + "'").c_str());
+        return usage(("cannot read the profile '" + args[1] + "'").c_str());
     GamutGrid printer;
     try {
         LoadGamutFromIni(platform::IniFile(file), printer);
@@ -103,19 +103,19 @@ int RunGamut(const std::vector<std::string>& args) {
     return cli::kExitOk;
 }
 
-int RunColor(const std::vector<std::string>& args) {
-    if (args.empty()) return Usage("name a conversion or 'gamut'");
+int runColor(const std::vector<std::string>& args) {
+    if (args.empty()) return usage("name a conversion or 'gamut'");
     const std::string& verb = args[0];
     if (verb == "--help" || verb == "-h") {
         std::printf("%s", kUsage);
         return cli::kExitOk;
     }
-    if (verb == "gamut") return RunGamut(args);
+    if (verb == "gamut") return runGamut(args);
     if (verb == "rgb2jab" || verb == "rgb2lab" || verb == "lab2jab" || verb == "jab2lab" || verb == "jab2rgb")
-        return RunConversion(verb, args);
-    return Usage(("unknown conversion '" + verb + "'").c_str());
+        return runConversion(verb, args);
+    return usage(("unknown conversion '" + verb + "'").c_str());
 }
 
 }  // namespace
 
-NJ4_COMMAND(color, "colour conversions and the printer gamut of a profile", RunColor);
+NJ4_COMMAND(color, "colour conversions and the printer gamut of a profile", runColor);

@@ -22,12 +22,12 @@ constexpr const char* kUsage =
     "  --bits 1|2      bits per pixel (default: inferred from the plane sizes)\n"
     "  --ink-set N     ink set 0..5 for the plane colours (default: from the planes per row)\n";
 
-int Usage(const std::string& problem) {
+int usage(const std::string& problem) {
     std::fprintf(stderr, "novajet4 decode: %s\n%s", problem.c_str(), kUsage);
     return nj4::cli::kExitUsage;
 }
 
-int RunDecode(const std::vector<std::string>& args) {
+int runDecode(const std::vector<std::string>& args) {
     std::string file;
     bool info = false;
     nj4::decode::RenderOptions options;
@@ -39,28 +39,28 @@ int RunDecode(const std::vector<std::string>& args) {
         } else if (in.is("--info")) {
             info = true;
         } else if (in.is("-o")) {
-            if (!in.value(options.picture)) return Usage("-o needs a picture file name");
+            if (!in.value(options.picture)) return usage("-o needs a picture file name");
         } else if (in.is("--planes")) {
-            if (!in.value(options.planesDir)) return Usage("--planes needs a folder");
+            if (!in.value(options.planesDir)) return usage("--planes needs a folder");
         } else if (in.is("--bits")) {
             const auto v = in.value();
             const auto n = v ? nj4::cli::wholeNumber(*v, 1, 2) : std::nullopt;
-            if (!n) return Usage("--bits takes 1 or 2");
+            if (!n) return usage("--bits takes 1 or 2");
             options.decode.dotMode = int(*n);
         } else if (in.is("--ink-set")) {
             const auto v = in.value();
             const auto n = v ? nj4::cli::wholeNumber(*v, 0, 5) : std::nullopt;
-            if (!n) return Usage("--ink-set takes 0 to 5");
+            if (!n) return usage("--ink-set takes 0 to 5");
             options.inkSet = int(*n);
         } else if (in.isOption()) {
-            return Usage("unknown option " + in.arg());
+            return usage("unknown option " + in.arg());
         } else if (file.empty()) {
             file = in.arg();
         } else {
-            return Usage("one printer file at a time (" + in.arg() + ")");
+            return usage("one printer file at a time (" + in.arg() + ")");
         }
     }
-    if (file.empty()) return Usage("no printer file given");
+    if (file.empty()) return usage("no printer file given");
     if (options.picture.empty() && options.planesDir.empty()) info = true;
 
     std::vector<std::uint8_t> bytes;
@@ -87,4 +87,4 @@ int RunDecode(const std::vector<std::string>& args) {
 }  // namespace
 
 NJ4_COMMAND(decode, "read a NovaJet 4 printer file back: job facts, a picture of its dots, one picture per ink",
-            RunDecode);
+            runDecode);

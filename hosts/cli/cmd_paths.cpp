@@ -17,19 +17,19 @@ constexpr const char* kUsage =
     "  default   NAME=FOLDER of the defaults (nothing is stored)\n"
     "names: DocumentDir ImageDir EMFDir ProfileDir DataDir CacheDir TempDir RipDir CutDir SpoolDir\n";
 
-void PrepareDefaults() {
+void prepareDefaults() {
     const char* data = std::getenv("OSTRANDRIP_DATA");
     if (!data || !*data) setenv("OSTRANDRIP_DATA", nj4::cli::DataFolder().c_str(), 1);
 }
 
-int RunPaths(const std::vector<std::string>& args) {
+int runPaths(const std::vector<std::string>& args) {
     const std::string verb = args.empty() ? "show" : args[0];
     if (verb == "--help" || verb == "-h") {
         std::printf("%s", kUsage);
         return nj4::cli::kExitOk;
     }
     try {
-        PrepareDefaults();
+        prepareDefaults();
         auto& store = nj4::platform::RegistryStore::user();
         const nj4::PathDefaults defaults = nj4::PlatformPathDefaults();
         if ((verb == "show" || verb == "default") && args.size() <= 1) {
@@ -65,4 +65,4 @@ int RunPaths(const std::vector<std::string>& args) {
 
 }  // namespace
 
-NJ4_COMMAND(paths, "show, set or reset the folders shared with the driver", RunPaths);
+NJ4_COMMAND(paths, "show, set or reset the folders shared with the driver", runPaths);

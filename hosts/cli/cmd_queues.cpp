@@ -7,7 +7,7 @@
 
 namespace {
 
-int RunQueues(const std::vector<std::string>& args) {
+int runQueues(const std::vector<std::string>& args) {
     if (!args.empty()) {
         if (args[0] == "--help" || args[0] == "-h") {
             std::printf(
@@ -26,4 +26,4 @@ int RunQueues(const std::vector<std::string>& args) {
 
 }  // namespace
 
-NJ4_COMMAND(queues, "list the print queues with their index", RunQueues);
+NJ4_COMMAND(queues, "list the print queues with their index", runQueues);

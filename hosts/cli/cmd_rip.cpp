@@ -69,12 +69,12 @@ struct RipArgs {
     bool coverage = false;
 };
 
-int Usage(const std::string& why) {
+int usage(const std::string& why) {
     std::fprintf(stderr, "novajet4 rip: %s\n%s", why.c_str(), kUsage);
     return kExitUsage;
 }
 
-bool ParseDpi(const std::string& text, std::array<double, 2>& dpi) {
+bool parseDpi(const std::string& text, std::array<double, 2>& dpi) {
     const auto comma = text.find(',');
     char* end = nullptr;
     const std::string x = text.substr(0, comma);
@@ -90,7 +90,7 @@ bool ParseDpi(const std::string& text, std::array<double, 2>& dpi) {
 }
 
 // Returns an error text, empty when the arguments are good.
-std::string ParseArgs(const std::vector<std::string>& args, RipArgs& r) {
+std::string parseArgs(const std::vector<std::string>& args, RipArgs& r) {
     nj4::cli::OptionReader in(args);
     while (in.next()) {
         const std::string& a = in.arg();
@@ -115,7 +115,7 @@ std::string ParseArgs(const std::vector<std::string>& args, RipArgs& r) {
                 r.sets.push_back(v);
             else if (a == "--source-dpi") {
                 std::array<double, 2> dpi{};
-                if (!ParseDpi(v, dpi)) return "--source-dpi takes X or X,Y (positive numbers), not '" + v + "'";
+                if (!parseDpi(v, dpi)) return "--source-dpi takes X or X,Y (positive numbers), not '" + v + "'";
                 r.dpi = dpi;
             } else if (v == "rgb")
                 r.input = Input::Rgb;
@@ -143,7 +143,7 @@ std::string ParseArgs(const std::vector<std::string>& args, RipArgs& r) {
 // Why the printer file cannot be written, in words naming it; empty when its
 // folder exists and can be written (the driver would otherwise only report
 // that the printer could not be opened).
-std::string OutputProblem(const std::string& file) {
+std::string outputProblem(const std::string& file) {
     namespace fs = std::filesystem;
     const fs::path target(file);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
@@ -212,7 +212,7 @@ private:
 };
 
 // What went wrong in a job, for the user; empty when it printed.
-std::string JobFailure(const nj4::HostJobResult& r) {
+std::string jobFailure(const nj4::HostJobResult& r) {
     switch (r.failed) {
     case nj4::JobStep::None: return r.stopped ? "the job was aborted" : "";
     case nj4::JobStep::Prepare: return "the job could not be prepared";
@@ -226,14 +226,14 @@ std::string JobFailure(const nj4::HostJobResult& r) {
 }
 
 // What the driver shows and writes for the job (read when the job opens).
-void RequestJobStatus(const RipArgs& a) {
+void requestJobStatus(const RipArgs& a) {
     if (a.quiet) setenv(nj4::status::kStatusModeVariable, "quiet", 1);
     if (a.gui) setenv(nj4::status::kStatusModeVariable, "window", 1);
     if (a.preview) setenv(nj4::status::kJobPreviewVariable, a.preview->c_str(), 1);
     if (a.coverage) setenv(nj4::status::kJobCoverageVariable, nj4::status::kStandardOutputName, 1);
 }
 
-int RunJob(nj4::TPluginObject& p, nj4::pictures::PictureReader& picture, Input input, const std::array<double, 2>& dpi,
+int runJob(nj4::TPluginObject& p, nj4::pictures::PictureReader& picture, Input input, const std::array<double, 2>& dpi,
            const std::string& name) {
     PluginSettings s{};
     p.Get_Plugin_Settings(&s);
@@ -249,58 +249,58 @@ int RunJob(nj4::TPluginObject& p, nj4::pictures::PictureReader& picture, Input i
     job.pages = s.RenderSettings;
 
     PictureRows rows(picture, input);
-    const std::string failure = JobFailure(nj4::runHostJob(nj4::jobEntryPoints(p), job, rows));
+    const std::string failure = jobFailure(nj4::runHostJob(nj4::jobEntryPoints(p), job, rows));
     if (failure.empty()) return kExitOk;
     std::fprintf(stderr, "novajet4 rip: %s\n", failure.c_str());
     return rows.unreadable() ? kExitUsage : kExitFailed;
 }
 
-int RunRip(const std::vector<std::string>& args) {
+int runRip(const std::vector<std::string>& args) {
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
         std::printf("%s", kUsage);
         return kExitOk;
     }
     RipArgs a;
-    if (const auto error = ParseArgs(args, a); !error.empty()) return Usage(error);
+    if (const auto error = parseArgs(args, a); !error.empty()) return usage(error);
     try {
         auto picture = nj4::pictures::OpenPicture(a.picture);
         const auto& info = picture->info();
         if (a.input == Input::Ink && info.channels != 4)
-            return Usage("--input ink needs a four-channel picture; " + a.picture + " has " +
+            return usage("--input ink needs a four-channel picture; " + a.picture + " has " +
                          std::to_string(info.channels));
         if (a.input == Input::Lab && info.channels != 3)
-            return Usage("--input lab needs a three-channel picture; " + a.picture + " has " +
+            return usage("--input lab needs a three-channel picture; " + a.picture + " has " +
                          std::to_string(info.channels));
 
         nj4::HostSession session(nj4::cli::PluginLibrary(), nj4::cli::DataFolder());
         session.applyHostSettings();
         PluginData d = session.data();
-        if (const auto error = nj4::ApplyAssignments(d, a.sets); !error.empty()) return Usage(error);
+        if (const auto error = nj4::ApplyAssignments(d, a.sets); !error.empty()) return usage(error);
         if (a.outputFile) {
-            if (auto e = nj4::SetPluginDataField(d, "OutputFile", *a.outputFile); !e.empty()) return Usage(e);
-            if (auto why = OutputProblem(*a.outputFile); !why.empty()) {
+            if (auto e = nj4::SetPluginDataField(d, "OutputFile", *a.outputFile); !e.empty()) return usage(e);
+            if (auto why = outputProblem(*a.outputFile); !why.empty()) {
                 std::fprintf(stderr, "novajet4 rip: %s\n", why.c_str());
                 return kExitFailed;
             }
         }
         if (a.queue) {
             const auto index = nj4::cli::QueueIndex(*a.queue);
-            if (!index) return Usage("no print queue '" + *a.queue + "' (see 'novajet4 queues')");
+            if (!index) return usage("no print queue '" + *a.queue + "' (see 'novajet4 queues')");
             d.PrinterIndex = *index;
             d.OutputFile[0] = 0;
         }
         session.setData(d);
         session.plugin().Plugin_Load_Profile();
-        RequestJobStatus(a);
+        requestJobStatus(a);
 
         std::array<double, 2> dpi{double(d.XResolution), double(d.YResolution)};
         if (a.dpi)
             dpi = *a.dpi;
         else if (info.dpiX >= 1 && info.dpiY >= 1)
             dpi = {info.dpiX, info.dpiY};
-        if (dpi[0] < 1 || dpi[1] < 1) return Usage("no source resolution; give --source-dpi");
+        if (dpi[0] < 1 || dpi[1] < 1) return usage("no source resolution; give --source-dpi");
         const int status =
-            RunJob(session.plugin(), *picture, a.input, dpi, std::filesystem::path(a.picture).filename().string());
+            runJob(session.plugin(), *picture, a.input, dpi, std::filesystem::path(a.picture).filename().string());
         // A printer file that could not be put in place (the job is written
         // under a temporary name) is a failed job, not a silent success.
         std::error_code ec;
@@ -320,4 +320,4 @@ int RunRip(const std::vector<std::string>& args) {
 
 }  // namespace
 
-NJ4_COMMAND(rip, "print a picture (PNG, TIFF, JPEG, PNM) through the driver", RunRip);
+NJ4_COMMAND(rip, "print a picture (PNG, TIFF, JPEG, PNM) through the driver", runRip);

@@ -23,12 +23,12 @@ constexpr const char* kUsage =
     "          generation and ink limit, its resolution, and its default gamut mapping\n"
     "  reset   forgets the host's settings; the driver's own record applies\n";
 
-int Show(nj4::HostSession& s) {
+int showSettings(nj4::HostSession& s) {
     for (const auto& line : nj4::FormatPluginData(s.data())) std::printf("%s\n", line.c_str());
     return nj4::cli::kExitOk;
 }
 
-int Set(nj4::HostSession& s, const std::vector<std::string>& assignments) {
+int setFields(nj4::HostSession& s, const std::vector<std::string>& assignments) {
     if (assignments.empty()) {
         std::fprintf(stderr, "novajet4 settings set: no FIELD=VALUE given\n%s", kUsage);
         return nj4::cli::kExitUsage;
@@ -47,7 +47,7 @@ int Set(nj4::HostSession& s, const std::vector<std::string>& assignments) {
 // mapping into the record.
 constexpr std::int32_t kLoadProfileGma = 25;
 
-void SetCountedString(std::uint8_t (&field)[256], const std::string& text) {
+void setCountedString(std::uint8_t (&field)[256], const std::string& text) {
     const std::size_t n = std::min<std::size_t>(text.size(), 255);
     field[0] = std::uint8_t(n);
     std::memcpy(field + 1, text.data(), n);
@@ -56,7 +56,7 @@ void SetCountedString(std::uint8_t (&field)[256], const std::string& text) {
 // What choosing a profile changes: the name, the profile's black-generation
 // values and ink limit, the resolution it was made for, then its default
 // gamut mapping (loaded by the driver from the profile file).
-int SelectProfile(nj4::HostSession& s, const std::string& name) {
+int selectProfile(nj4::HostSession& s, const std::string& name) {
     const char* data = std::getenv("OSTRANDRIP_DATA");
     const std::filesystem::path path = nj4::ResolveProfilePath(name, data ? data : "");
     std::error_code ec;
@@ -73,7 +73,7 @@ int SelectProfile(nj4::HostSession& s, const std::string& name) {
     current.MaxInk = d.UcrSettings.MaxInk;
     current.Mode = d.UcrSettings.Mode;
     const nj4::ProfileSearchInfo info = nj4::ReadProfileSearchInfo(path, current);
-    SetCountedString(d.ProfileName, path.string());
+    setCountedString(d.ProfileName, path.string());
     d.UcrSettings.X1 = info.ucrX1;
     d.UcrSettings.Y1 = info.ucrY1;
     d.UcrSettings.X2 = info.ucrX2;
@@ -90,7 +90,7 @@ int SelectProfile(nj4::HostSession& s, const std::string& name) {
     return nj4::cli::kExitOk;
 }
 
-int RunSettings(const std::vector<std::string>& args) {
+int runSettings(const std::vector<std::string>& args) {
     const std::string verb = args.empty() ? "show" : args[0];
     if (verb == "--help" || verb == "-h") {
         std::printf("%s", kUsage);
@@ -120,8 +120,8 @@ int RunSettings(const std::vector<std::string>& args) {
         }
         nj4::HostSession session(nj4::cli::PluginLibrary(), nj4::cli::DataFolder());
         session.applyHostSettings();
-        if (verb == "profile") return SelectProfile(session, args[1]);
-        return verb == "show" ? Show(session) : Set(session, {args.begin() + 1, args.end()});
+        if (verb == "profile") return selectProfile(session, args[1]);
+        return verb == "show" ? showSettings(session) : setFields(session, {args.begin() + 1, args.end()});
     } catch (const std::exception& e) {
         std::fprintf(stderr, "novajet4 settings: %s\n", e.what());
         return nj4::cli::kExitUsage;
@@ -130,4 +130,4 @@ int RunSettings(const std::vector<std::string>& args) {
 
 }  // namespace
 
-NJ4_COMMAND(settings, "show or change the driver settings of this host", RunSettings);
+NJ4_COMMAND(settings, "show or change the driver settings of this host", runSettings);

@@ -31,12 +31,12 @@ constexpr const char* kUsage =
 
 constexpr std::int32_t kPrinterIndexSelector = 15;  // Set_Plugin_Datatype: PrinterIndex
 
-int Usage(const std::string& problem) {
+int usage(const std::string& problem) {
     std::fprintf(stderr, "novajet4 spool: %s\n%s", problem.c_str(), kUsage);
     return nj4::cli::kExitUsage;
 }
 
-std::optional<int> ParseIndex(const std::string& text) {
+std::optional<int> parseIndex(const std::string& text) {
     int value = 0;
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
@@ -46,9 +46,9 @@ std::optional<int> ParseIndex(const std::string& text) {
 
 // The queue index for NAME or INDEX; nullopt (with a message) when there is
 // no such queue.
-std::optional<int> ResolveQueue(const std::string& queue) {
+std::optional<int> resolveQueue(const std::string& queue) {
     const auto printers = nj4::platform::listPrinters();
-    if (const auto index = ParseIndex(queue)) {
+    if (const auto index = parseIndex(queue)) {
         if (*index < int(printers.size())) return index;
         std::fprintf(stderr, "novajet4 spool: there is no print queue number %s (see 'novajet4 queues')\n",
                      queue.c_str());
@@ -61,7 +61,7 @@ std::optional<int> ResolveQueue(const std::string& queue) {
 }
 
 // Empty when FILE can be read as a printer file, else why not.
-std::string Unreadable(const std::string& file) {
+std::string unreadable(const std::string& file) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return "no such file";
     if (std::filesystem::is_directory(file, ec)) return "it is a folder";
@@ -69,7 +69,7 @@ std::string Unreadable(const std::string& file) {
     return {};
 }
 
-int RunSpool(const std::vector<std::string>& args) {
+int runSpool(const std::vector<std::string>& args) {
     std::string file;
     std::optional<std::string> queue;
     nj4::cli::OptionReader in(args);
@@ -83,22 +83,22 @@ int RunSpool(const std::vector<std::string>& args) {
             ::setenv("OSTRANDRIP_STATUS", "window", 1);  // the spool window on the display
         } else if (a == "--queue") {
             queue = in.value();
-            if (!queue) return Usage("--queue needs a queue name or index");
+            if (!queue) return usage("--queue needs a queue name or index");
         } else if (in.isOption()) {
-            return Usage("unknown option '" + a + "'");
+            return usage("unknown option '" + a + "'");
         } else if (file.empty()) {
             file = a;
         } else {
-            return Usage("only one FILE can be sent");
+            return usage("only one FILE can be sent");
         }
     }
-    if (file.empty()) return Usage("no FILE given");
-    if (const auto why = Unreadable(file); !why.empty()) {
+    if (file.empty()) return usage("no FILE given");
+    if (const auto why = unreadable(file); !why.empty()) {
         std::fprintf(stderr, "novajet4 spool: cannot read '%s': %s\n", file.c_str(), why.c_str());
         return nj4::cli::kExitUsage;
     }
     std::optional<int> index;
-    if (queue && !(index = ResolveQueue(*queue))) return nj4::cli::kExitUsage;
+    if (queue && !(index = resolveQueue(*queue))) return nj4::cli::kExitUsage;
 
     try {
         nj4::HostSession session(nj4::cli::PluginLibrary(), nj4::cli::DataFolder());
@@ -119,4 +119,4 @@ int RunSpool(const std::vector<std::string>& args) {
 
 }  // namespace
 
-NJ4_COMMAND(spool, "send a saved printer file to a print queue", RunSpool);
+NJ4_COMMAND(spool, "send a saved printer file to a print queue", runSpool);
