@@ -5,6 +5,7 @@
 #include "Drivers/plugin/driver.h"
 #include "Drivers/ui/getprofile_form.h"
 #include "Drivers/ui/preview_gma_form.h"
+#include "Drivers/ui/preview_gma_windows.h"
 #include "Drivers/ui/settings_form.h"
 #include "Drivers/ui/window_host.h"
 #include "platform/system.h"
@@ -23,6 +24,7 @@ public:
 
     bool GmaPreview(Driver& d, GmaSettings& record) override {
         if (!WindowsAvailable()) return DriverDialogs::GmaPreview(d, record);
+        InstallPreviewGmaWindows();
         return EditGmaPreview(d, record);
     }
 

@@ -140,7 +140,7 @@ TFGMAWINDOW* TFWINDOWHOLDER::AddOriginal(const GmaSettings& working) {
 void TFWINDOWHOLDER::AddAllPrintModes() {
     if (!windows_.empty() && platform::ui().messageBox(MessageKind::Confirmation, "Clear current Windows first?",
                                                        Button::Yes | Button::No) == Button::Yes)
-        freeWindows();
+        FreeWindows();
     std::vector<GmaSettings> modes = PrintModeRecords(source_.profile());
     if (modes.empty())
         for (GmaPresetKind kind :
@@ -160,7 +160,7 @@ std::vector<GmaSettings> TFWINDOWHOLDER::visibleRecords() const {
 QString TFWINDOWHOLDER::itemsText() const { return statusItems_->text(); }
 QString TFWINDOWHOLDER::appliedText() const { return statusApplied_->text(); }
 
-void TFWINDOWHOLDER::freeWindows() {
+void TFWINDOWHOLDER::FreeWindows() {
     for (TFGMAWINDOW* w : windows_) delete w;
     windows_.clear();
     cascade_ = 0;
@@ -174,7 +174,7 @@ void TFWINDOWHOLDER::ClearAll() {
     }
     if (platform::ui().messageBox(MessageKind::Confirmation, "Are you sure you want to close current windows?",
                                   Button::Yes | Button::No) != Button::No)
-        freeWindows();
+        FreeWindows();
 }
 
 std::filesystem::path TFWINDOWHOLDER::profileName() const { return source_.profile().filename(); }
@@ -203,7 +203,7 @@ void TFWINDOWHOLDER::OpenList(const std::filesystem::path& file) {
                                   "These GMA Windows where created for a different profile!\r\r" +
                                       contents.profileName + "\r" + profileName().string(),
                                   Button::Ok);
-    freeWindows();
+    FreeWindows();
     for (const GmaSettings& g : contents.records) {
         const auto proof = g.method == kOriginalMethod ? source_.original() : source_.proof(g);
         if (proof) AddWindow(g, DisplayImage(*proof));

@@ -67,6 +67,9 @@ public:
     QString itemsText() const;
     QString appliedText() const;
 
+    // Frees every window without asking.
+    void FreeWindows();
+
     // The commands.
     void ClearAll();
     void OpenList();
@@ -100,7 +103,6 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    void freeWindows();
     void windowActivated(TFGMAWINDOW& w, bool editScreen);
     void refreshState();
     std::filesystem::path profileName() const;
