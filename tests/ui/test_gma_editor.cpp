@@ -120,6 +120,11 @@ TEST(GmaEditor, DraggingAnAnchorSetsItsValueClampedAndCtrlSetsEveryAnchor) {
     }
     Editor e;
     e.core.gma.working.anchors[2].params[kParamHueShift] = 0.5;
+    e.form.HuePanelMove(40, 20, false);
+    const QImage hoverAt40 = e.form.huePanel->pixmap().toImage();
+    e.form.HuePanelMove(90, 20, false);
+    EXPECT_NE(e.form.huePanel->pixmap().toImage(), hoverAt40) << "the value at the pointer's hue follows it";
+    EXPECT_EQ(e.core.gma.working.anchors[2].params[kParamHueShift], 0.5) << "moving without a button edits nothing";
     QTest::mouseClick(e.form.btnClr, Qt::LeftButton);
     for (const auto& a : e.core.gma.working.anchors) EXPECT_EQ(a.params[kParamHueShift], 0);
 }

@@ -479,9 +479,9 @@ void Tfmakegma::PaintHuePanel() {
         const auto maxima = chromaMaximaByDegree(core_.gamut.printer, core_.gamut.source);
         for (int d = 0; d < 360; ++d) {
             p.setPen(Qt::black);
-            p.drawPoint(QPointF(d, kHuePanelHeight - maxima[d].printer));
+            p.drawPoint(QPointF(d, maxima[d].printer));
             p.setPen(Qt::blue);
-            p.drawPoint(QPointF(d, kHuePanelHeight - maxima[d].source));
+            p.drawPoint(QPointF(d, maxima[d].source));
         }
     }
     p.setPen(QPen(Qt::black, 1));
@@ -500,6 +500,14 @@ void Tfmakegma::PaintHuePanel() {
     p.setBrush(Qt::black);
     p.drawRect(QRectF(Hue() - 1, yOf(value) - 1, 3, 3));
     p.drawText(QPointF(std::min(Hue() + 4, kHuePanelWidth - 40), yOf(value) - 4), QString::number(value, 'f', 3));
+    if (dragAnchor_ < 0 && hoverX_ >= 0) {
+        // The interpolated value at the pointer's hue.
+        const double atPointer = HueParameter(g, parameter_, hoverX_ * kRadiansPerDegree);
+        p.setPen(Qt::darkGray);
+        p.drawLine(QPointF(hoverX_ - 3, yOf(atPointer)), QPointF(hoverX_ + 3, yOf(atPointer)));
+        p.drawText(QPointF(std::min(hoverX_ + 4, kHuePanelWidth - 40), yOf(atPointer) + 14),
+                   QString::number(atPointer, 'f', 3));
+    }
     if (dragAnchor_ >= 0)
         p.drawText(QPointF(4, 12), QString("%1 %2")
                                        .arg(QString::fromStdString(g.anchors[dragAnchor_].name.str()))
@@ -712,6 +720,8 @@ void Tfmakegma::HuePanelMove(int x, int y, bool ctrl) {
             if (std::abs(a.hue / kRadiansPerDegree - x) <= kAnchorPickDistance &&
                 std::abs(kHuePanelHeight / 2.0 * (1 - a.params[parameter_]) - y) <= kAnchorPickDistance)
                 huePanel->setCursor(Qt::SizeVerCursor);
+        hoverX_ = std::clamp(x, 0, kHuePanelWidth - 1);
+        PaintHuePanel();
         return;
     }
     const double value = parameterFromPanelY(y);

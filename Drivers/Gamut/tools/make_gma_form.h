@@ -254,6 +254,7 @@ private:
     int minAngle_ = kDefaultMinSmoothingAngle;
     bool loading_ = false;
     int dragAnchor_ = -1;
+    int hoverX_ = -1;  // the pointer's hue over the hue-parameter panel
     bool showChromaMaxima_ = false;
     bool hasClick_ = false;
     bool clickRings_ = false;  // Shift-click: rings about the click
