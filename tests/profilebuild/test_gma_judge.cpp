@@ -42,6 +42,10 @@ TEST(GmaJudge, SeesLiftedMidTonesHueTwistsAndSolids) {
     EXPECT_GT(base.solidUse, 0.3);
     EXPECT_LE(base.solidUse, 1.0);
     EXPECT_EQ(base.greyReversals, 0);
+    // Lifted mid-tones show in the grey ramp too; hues turned back and forth
+    // draw lines of lightness or chroma along the sweeps.
+    EXPECT_GT(up.greyMean, base.greyMean + 1.0);
+    EXPECT_GT(turned.ridges, base.ridges);
 
     // The disabled record leaves the ink table to clip: the primaries print solids.
     nj4::GmaSettings off = linear;

@@ -120,11 +120,16 @@ GmaFigures GmaJudge::judge(const nj4::GmaSettings& g, const GmaWeights& w) const
         f.printableP95 = stats.p95;
     }
     double previous = -1;
+    int printableGreys = 0;
     for (const Sample& s : greys_) {
-        const double L = printedNow(s.rgb)[0];
-        if (previous >= 0 && L < previous - 0.05) ++f.greyReversals;
-        previous = L;
+        const Vec3 p = printedNow(s.rgb);
+        if (previous >= 0 && p[0] < previous - 0.05) ++f.greyReversals;
+        previous = p[0];
+        if (!s.printable) continue;
+        f.greyMean += deltaE2000(s.lab, p);
+        ++printableGreys;
     }
+    if (printableGreys) f.greyMean /= printableGreys;
     SweepLimits limits;
     limits.smoothing = 0;
     for (const auto& line : sweeps_) {
@@ -138,6 +143,7 @@ GmaFigures GmaJudge::judge(const nj4::GmaSettings& g, const GmaWeights& w) const
         f.plateauDegrees += c.collapsedDegrees;
         f.jumps += int(c.jumps.size());
         f.reversals += int(c.reversals.size());
+        f.ridges += int(c.ridges.size());
     }
     for (int i = 0; i < 6; ++i) {
         const nj4::Inks inks = nj4::ColorToInks(*core_, kPrimaryRgb[i][0], kPrimaryRgb[i][1], kPrimaryRgb[i][2], false);
@@ -151,8 +157,8 @@ GmaFigures GmaJudge::judge(const nj4::GmaSettings& g, const GmaWeights& w) const
     std::tie(f.smallestHueGain, f.largestHueGain) = hueShiftGains(g);
     f.score = w.printableMean * f.printableMean + w.printableP95 * f.printableP95 +
               w.lightnessShift * std::fabs(f.lightnessShift) + w.sweepHueError * f.sweepHueError +
-              w.plateauDegrees * f.plateauDegrees + w.jumpOrReversal * (f.jumps + f.reversals) +
-              w.greyReversal * f.greyReversals + w.solidUse * (1.0 - f.solidUse) +
+              w.plateauDegrees * f.plateauDegrees + w.jumpOrReversal * (f.jumps + f.reversals) + w.ridge * f.ridges +
+              w.greyReversal * f.greyReversals + w.greyMean * f.greyMean + w.solidUse * (1.0 - f.solidUse) +
               w.chromaLoss * std::max(0.0, -f.chromaChange);
     return f;
 }
@@ -161,10 +167,12 @@ std::string describe(const GmaFigures& f) {
     char text[480];
     std::snprintf(
         text, sizeof text,
-        "printable CIEDE2000 mean %.2f 95%% %.2f, L* %+.2f, sweep hue error %.1f deg, plateaus %.0f deg, "
-        "jumps %d, reversals %d, grey reversals %d, solids %.0f %%, C* %+.1f, hue gains %.2f-%.2f, score %.2f",
-        f.printableMean, f.printableP95, f.lightnessShift, f.sweepHueError, f.plateauDegrees, f.jumps, f.reversals,
-        f.greyReversals, 100.0 * f.solidUse, f.chromaChange, f.smallestHueGain, f.largestHueGain, f.score);
+        "printable CIEDE2000 mean %.2f 95%% %.2f, greys %.2f, L* %+.2f, sweep hue error %.1f deg, plateaus %.0f deg, "
+        "jumps %d, reversals %d, ridges %d, grey reversals %d, solids %.0f %%, C* %+.1f, hue gains %.2f-%.2f, score "
+        "%.2f",
+        f.printableMean, f.printableP95, f.greyMean, f.lightnessShift, f.sweepHueError, f.plateauDegrees, f.jumps,
+        f.reversals, f.ridges, f.greyReversals, 100.0 * f.solidUse, f.chromaChange, f.smallestHueGain, f.largestHueGain,
+        f.score);
     return text;
 }
 

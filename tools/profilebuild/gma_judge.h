@@ -29,7 +29,9 @@ struct GmaFigures {
     double sweepHueError = 0;                        // mean hue error over the three sweeps, degrees
     double plateauDegrees = 0;                       // source hue collapsed into plateaus, all sweeps
     int jumps = 0, reversals = 0;                    // along the sweeps
+    int ridges = 0;                                  // narrow lines of lightness or chroma along the sweeps
     int greyReversals = 0;                           // steps of the grey ramp that print darker than the one before
+    double greyMean = 0;                             // CIEDE2000 over the printable steps of the grey ramp
     double solidUse = 0;                             // display primaries: share of their printer solid's inks, 0..1
     double chromaChange = 0;                         // mean C*ab of the print minus the source, all cube samples
     double largestHueGain = 1, smallestHueGain = 1;  // the hue shifts' gains between neighbouring anchors
@@ -39,7 +41,8 @@ struct GmaFigures {
 // How much each figure weighs in the score.
 struct GmaWeights {
     double printableMean = 1.0, printableP95 = 0.25, lightnessShift = 1.0, sweepHueError = 0.1;
-    double plateauDegrees = 0.1, jumpOrReversal = 2.0, greyReversal = 3.0, solidUse = 4.0;
+    double plateauDegrees = 0.1, jumpOrReversal = 2.0, ridge = 2.0, greyReversal = 3.0, solidUse = 4.0;
+    double greyMean = 1.0;
     double chromaLoss = 0.0;  // per unit of mean chroma lost (vivid intents)
 };
 
