@@ -13,7 +13,9 @@ Driver::Driver()
       }),
       Separation(MakeJobSeparation()), Status(MakeJobStatus(Windows)), Dialogs(MakeDriverDialogs()) {}
 
-Driver::~Driver() = default;
+// The row threads read the engine's rows and the separation's tables: they
+// end first.
+Driver::~Driver() { Pipeline.reset(); }
 
 platform::RegistryStore& Driver::Registry() { return Store ? *Store : platform::RegistryStore::user(); }
 

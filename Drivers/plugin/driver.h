@@ -59,8 +59,8 @@ struct Driver {
     PrintEngineClass EngineClass;  // TPrintEngine_Multi
     SinkOpener Opener;             // empty: the platform's queues and files
     std::unique_ptr<TPrintEngine> Engine;
-    // The job's output rows on worker threads (null: one thread). Declared
-    // after Engine so that it ends before the engine whose rows it uses.
+    // The job's output rows on worker threads (null: one thread). It ends
+    // before the engine and the separation it uses (see ~Driver).
     std::unique_ptr<RowPipeline> Pipeline;
     std::unique_ptr<JobSeparation> Separation;
     std::shared_ptr<JobWindows> Windows;  // null: no windows, the terminal views

@@ -1,6 +1,7 @@
 #include "Drivers/printengine/row_pipeline.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <string>
 
@@ -10,12 +11,22 @@ namespace {
 
 // Rows in flight per worker: enough that a worker finds work while the
 // calling thread separates the next row.
-constexpr int kRowsPerThread = 2;
-constexpr int kMinDepth = 4;
+constexpr int kRowsPerThread = 4;
+constexpr int kMinDepth = 8;
 constexpr int kMaxDepth = 64;  // memory stays rows in flight x row width
 // Shortest stretch of a row worth a segment of its own (the patch redoes a
 // few dozen pixels, the hand-over costs a few microseconds).
 constexpr int kMinSegmentPixels = 2048;
+// How long a thread that runs out of work watches for more before it
+// sleeps: a segment of a row takes tens of microseconds, and waking a
+// sleeping thread can cost as much again (far more on a busy machine).
+constexpr auto kSpinFor = std::chrono::microseconds(100);
+
+inline void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
 
 }  // namespace
 
@@ -53,6 +64,7 @@ void RowPipeline::Stop() {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
         ready_.clear();
+        urgent_.clear();
         for (auto& waiting : chainWaiting_) waiting.clear();
         for (auto& w : workers_) {
             w->own.clear();
@@ -69,10 +81,17 @@ void RowPipeline::Push(const Work& w) {
     if (pc && pc->Diffuse && w.part < 0) {  // whole rows and patches stay on the channel's worker
         Worker& owner = *workers_[static_cast<std::size_t>(pc->Channel) % workers_.size()];
         owner.own.push_back(w);
+        Changed();
         owner.wake.notify_one();
         return;
     }
-    ready_.push_back(w);
+    // Diffusion segments lie on their channel's chain of rows: they go first.
+    (w.part >= 0 ? urgent_ : ready_).push_back(w);
+    Changed();
+    if (claimed_ < spinning_) {  // a worker watching for work takes it
+        ++claimed_;
+        return;
+    }
     for (auto& worker : workers_)
         if (worker->idle) {
             worker->idle = false;  // the next push wakes another one
@@ -180,7 +199,7 @@ bool RowPipeline::SubmitSource(const AheadSeparation::Planes& planes, std::int32
         if (nextWrite_ < nextSeq_)
             WriteFinished(lock, true);
         else
-            rowDone_.wait(lock, [&] { return FreeSource() != nullptr; });
+            Await(lock, [&] { return FreeSource() != nullptr; });
         if (engine_.WriteError) return false;
     }
     source->ready = false;
@@ -202,7 +221,7 @@ AheadSeparation::Rows RowPipeline::TakeBackSource() {
     AheadSeparation::Rows rows{};
     if (!current_) return rows;
     Source& source = *current_;
-    rowDone_.wait(lock, [&] { return source.ready; });
+    Await(lock, [&] { return source.ready; });
     for (int c = 0; c < ahead_.Channels && c < kInkChannels; ++c) rows[c] = source.separated[c].data();
     --source.users;
     current_ = nullptr;
@@ -212,14 +231,14 @@ AheadSeparation::Rows RowPipeline::TakeBackSource() {
 void RowPipeline::Drain() {
     std::unique_lock<std::mutex> lock(mutex_);
     while (nextWrite_ < nextSeq_ && !engine_.WriteError) WriteFinished(lock, true);
-    rowDone_.wait(lock, [&] { return separating_ == 0; });
+    Await(lock, [&] { return separating_ == 0; });
 }
 
 // Writes the finished rows at the head of the stream; with wait, waits for
 // the head row first. The lock is released while the bytes go out.
 void RowPipeline::WriteFinished(std::unique_lock<std::mutex>& lock, bool wait) {
     auto head = [this]() -> Slot& { return *slots_[static_cast<std::size_t>(nextWrite_ % slots_.size())]; };
-    if (wait) rowDone_.wait(lock, [&] { return nextWrite_ == nextSeq_ || head().encoded; });
+    if (wait) Await(lock, [&] { return nextWrite_ == nextSeq_ || head().encoded; });
     while (nextWrite_ < nextSeq_ && head().encoded) {
         Slot& slot = head();
         lock.unlock();
@@ -236,6 +255,7 @@ void RowPipeline::WriteFinished(std::unique_lock<std::mutex>& lock, bool wait) {
             // that the caller can take the last one back.
             rowDone_.wait(lock, [&] { return running_ == 0; });
             std::erase_if(ready_, [](const Work& work) { return work.task != kSeparate; });
+            urgent_.clear();
             for (auto& waiting : chainWaiting_) waiting.clear();
             for (auto& w : workers_) w->own.clear();
             held_.clear();
@@ -251,22 +271,53 @@ void RowPipeline::WriteFinished(std::unique_lock<std::mutex>& lock, bool wait) {
     }
 }
 
+void RowPipeline::SpinUnlocked(std::unique_lock<std::mutex>& lock) {
+    const std::uint64_t seen = changes_.load(std::memory_order_relaxed);
+    lock.unlock();
+    const auto until = std::chrono::steady_clock::now() + kSpinFor;
+    for (int k = 0; changes_.load(std::memory_order_acquire) == seen; ++k) {
+        CpuRelax();
+        if (k % 64 == 63 && std::chrono::steady_clock::now() > until) break;
+    }
+    lock.lock();
+}
+
+void RowPipeline::Await(std::unique_lock<std::mutex>& lock, const std::function<bool()>& done) {
+    if (done()) return;
+    SpinUnlocked(lock);
+    rowDone_.wait(lock, done);
+}
+
 void RowPipeline::WorkerLoop(Worker& self) {
     std::unique_lock<std::mutex> lock(mutex_);
+    std::optional<Work> next;
     for (;;) {
-        self.idle = true;
-        self.wake.wait(lock, [&] { return stopping_ || !self.own.empty() || !ready_.empty(); });
-        self.idle = false;
         if (stopping_) return;
-        std::deque<Work>& from = self.own.empty() ? ready_ : self.own;
-        const Work w = from.front();
-        from.pop_front();
+        if (!next) {
+            const auto hasWork = [&] { return stopping_ || !self.own.empty() || !urgent_.empty() || !ready_.empty(); };
+            if (!hasWork()) {
+                ++spinning_;
+                SpinUnlocked(lock);
+                --spinning_;
+                claimed_ = std::min(claimed_, spinning_);
+            }
+            self.idle = true;
+            self.wake.wait(lock, hasWork);
+            self.idle = false;
+            if (stopping_) return;
+            std::deque<Work>& from = !self.own.empty() ? self.own : !urgent_.empty() ? urgent_ : ready_;
+            next = from.front();
+            from.pop_front();
+        }
+        const Work w = *next;
+        next.reset();
         ++running_;
         lock.unlock();
         Run(w);
         lock.lock();
         --running_;
-        Finish(w);
+        next = Finish(w);
+        Changed();
     }
 }
 
@@ -335,26 +386,28 @@ void RowPipeline::RunTask(const Work& w) {
                                   });
 }
 
-void RowPipeline::Finish(const Work& w) {
+std::optional<RowPipeline::Work> RowPipeline::Finish(const Work& w) {
     if (w.task == kSeparate) {
         w.source->ready = true;
         --separating_;
         DispatchHeld();
         rowDone_.notify_all();
-        return;
+        return std::nullopt;
     }
     Slot& slot = *w.slot;
     if (w.task == kEncode) {
         slot.encoded = true;
         rowDone_.notify_all();
-        return;
+        return std::nullopt;
     }
     const PlannedChannel& pc = slot.plan.Channels[static_cast<std::size_t>(w.task)];
     const auto c = static_cast<std::size_t>(pc.Channel);
-    if (w.part >= 0) {  // a segment: the patch follows the last one
-        if (--segmentsLeft_[c] == 0) Push({&slot, w.task, kPatch});
+    if (w.part >= 0) {
+        // The worker that ends the last segment patches the row at once:
+        // handing the patch over would put a wake-up on the channel's chain.
+        if (--segmentsLeft_[c] == 0) return Work{&slot, w.task, kPatch};
         if (running_ == 0) rowDone_.notify_all();
-        return;
+        return std::nullopt;
     }
     if (pc.Diffuse) {
         if (!chainWaiting_[c].empty()) {
@@ -366,6 +419,7 @@ void RowPipeline::Finish(const Work& w) {
     }
     if (--slot.pending == 0) Push({&slot, kEncode});
     if (running_ == 0) rowDone_.notify_all();
+    return std::nullopt;
 }
 
 }  // namespace nj4

@@ -13,12 +13,14 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -120,9 +122,17 @@ private:
     void WorkerLoop(Worker& self);
     void Run(const Work& w);
     void RunTask(const Work& w);
-    void Finish(const Work& w);  // under the lock
+    // Under the lock: what the work's end starts, and the work the same
+    // worker goes on with at once, if any.
+    std::optional<Work> Finish(const Work& w);
     void WriteFinished(std::unique_lock<std::mutex>& lock, bool wait);
     void Stop();
+    // Under the lock: something a waiting thread may look for has changed.
+    void Changed() { changes_.fetch_add(1, std::memory_order_release); }
+    // Releases the lock while watching a short while for a change.
+    void SpinUnlocked(std::unique_lock<std::mutex>& lock);
+    // Waits on rowDone_ for done(), watching a short while before sleeping.
+    void Await(std::unique_lock<std::mutex>& lock, const std::function<bool()>& done);
     void Dispatch(Slot& slot);  // under the lock: the row's tasks, its source being ready
     void DispatchHeld();        // under the lock: held rows whose source is ready, in order
     Source* FreeSource();       // under the lock
@@ -151,6 +161,10 @@ private:
     std::mutex mutex_;
     std::condition_variable rowDone_;
     std::deque<Work> ready_;
+    std::deque<Work> urgent_;  // diffusion segments, taken before ready_
+    std::atomic<std::uint64_t> changes_{0};
+    int spinning_ = 0;  // workers watching for work instead of sleeping
+    int claimed_ = 0;   // of those, the ones a push counts on to take its work
     std::vector<std::unique_ptr<Worker>> workers_;
     // Diffusion tasks of a channel wait for the one before in that channel.
     std::array<bool, kInkChannels> chainBusy_{};
