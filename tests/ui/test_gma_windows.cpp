@@ -246,6 +246,11 @@ TEST_F(WindowList, LargeWindowsShowTheWholeProofAndAreTiledAgain) {
         EXPECT_EQ(list->windows()[i]->pos(), QPoint(places[i].x, places[i].y)) << i;
     list->actSmall->trigger();
     EXPECT_EQ(list->windows()[0]->imgProof->size(), QSize(30, 20));
+    // One window's own toggle: up shows the whole proof, down half.
+    QTest::mouseClick(list->windows()[1]->btnSize, Qt::LeftButton);
+    EXPECT_FALSE(list->windows()[1]->isSmall());
+    EXPECT_EQ(list->windows()[1]->imgProof->size(), QSize(60, 40));
+    EXPECT_EQ(list->windows()[0]->imgProof->size(), QSize(30, 20));
 }
 
 // Sends a press, a move and a release to the window's own panel.
@@ -379,6 +384,20 @@ TEST_F(SampleWizard, TheHeaderComesFromTheClipboardOnlyWhenItHoldsAPicture) {
     QTest::mouseClick(wizard.btnPaste, Qt::LeftButton);
     EXPECT_EQ(wizard.header().size(), QSize(240, 120)) << "stretched to the header size";
     EXPECT_EQ(wizard.header().pixel(120, 60), qRgb(255, 0, 0));
+
+    // Loaded from a file, stretched the same way; Copy puts it on the clipboard.
+    QImage blue(120, 60, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    const fs::path file = host.path() / "header.png";
+    ASSERT_TRUE(blue.save(QString::fromStdString(file.string())));
+    w.ui->pushText(file.string());
+    QTest::mouseClick(wizard.btnLoad, Qt::LeftButton);
+    EXPECT_EQ(w.ui->questions().back().text, "Select Header Bitmap (240 x 120 pixels)");
+    EXPECT_EQ(wizard.header().size(), QSize(240, 120));
+    EXPECT_EQ(wizard.header().pixel(10, 10), qRgb(0, 0, 255));
+    QApplication::clipboard()->clear();
+    QTest::mouseClick(wizard.btnCopy, Qt::LeftButton);
+    EXPECT_EQ(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), wizard.header());
 }
 
 TEST_F(SampleWizard, PrintingHandsTheLabSheetToTheCallbackAtTheTileResolution) {
