@@ -403,6 +403,7 @@ void Tprintstatusform::statusRefreshed(const StatusModel& model) {
     needle_->setValue(percent);
     gifani_->setRunning(model.animationRunning());
     imageError_->setVisible(model.errorVisible());
+    showPendingPictures(model);
     update();
     if (percent >= kPicturePercent) takeRequestedPicture();
 }
@@ -413,13 +414,23 @@ void Tprintstatusform::takeRequestedPicture() {
     TakeRequestedScreenshot(*this);
 }
 
-void Tprintstatusform::previewRowDrawn(const StatusModel& model, int) {
-    imagePreview_->setPixmap(QPixmap::fromImage(toImage(model.compositePicture())));
+// Rows come far more often than a person can see them: the pictures, gauges
+// and graph take the new rows at the next refresh (at most every 250 ms), so
+// the window repaints once per refresh and not once per preview row.
+void Tprintstatusform::previewRowDrawn(const StatusModel&, int) { previewDue_ = true; }
+
+void Tprintstatusform::previewCleared(const StatusModel& model) {
+    previewDue_ = true;
+    showPendingPictures(model);
 }
 
-void Tprintstatusform::previewCleared(const StatusModel& model) { previewRowDrawn(model, -1); }
+void Tprintstatusform::coverageUpdated(const StatusModel&) { coverageDue_ = true; }
 
-void Tprintstatusform::coverageUpdated(const StatusModel& model) { showCoverage(model); }
+void Tprintstatusform::showPendingPictures(const StatusModel& model) {
+    if (previewDue_) imagePreview_->setPixmap(QPixmap::fromImage(toImage(model.compositePicture())));
+    if (coverageDue_) showCoverage(model);
+    previewDue_ = coverageDue_ = false;
+}
 
 void Tprintstatusform::showCoverage(const StatusModel& model) {
     const status::CoverageView& c = model.coverage();
@@ -433,7 +444,8 @@ void Tprintstatusform::showCoverage(const StatusModel& model) {
     labelCoverage_->setText(qs(c.coverageLabel()));
 }
 
-void Tprintstatusform::statusClosed(const StatusModel&) {
+void Tprintstatusform::statusClosed(const StatusModel& model) {
+    showPendingPictures(model);
     takeRequestedPicture();  // a job too short to be pictured half-way
     gifani_->setRunning(false);
     lock_.reset();
@@ -479,9 +491,16 @@ void Tprintstatusform::flatButtonClick() {
     if (context_.clearOutHeight) context_.clearOutHeight();
 }
 
-void Tprintstatusform::inkRadioClick(int ink) { context_.model.selectInk(ink, context_.preview()); }
+// The user's choices show at once.
+void Tprintstatusform::inkRadioClick(int ink) {
+    context_.model.selectInk(ink, context_.preview());
+    showPendingPictures(context_.model);
+}
 
-void Tprintstatusform::cbgrayscaleClick(bool on) { context_.model.setGrayscale(on, context_.preview()); }
+void Tprintstatusform::cbgrayscaleClick(bool on) {
+    context_.model.setGrayscale(on, context_.preview());
+    showPendingPictures(context_.model);
+}
 
 void Tprintstatusform::cbincludepaperClick(bool on) { context_.model.setIncludePaper(on); }
 

@@ -90,6 +90,8 @@ private:
     QWidget* makeCoveragePage();
     void placeWindow(bool detailsDown);
     void showCoverage(const status::StatusModel& model);
+    // The rows drawn and the coverage updated since the last refresh.
+    void showPendingPictures(const status::StatusModel& model);
     void syncButtons();
     // The picture `novajet4 gui status --screenshot` asked for, once.
     void takeRequestedPicture();
@@ -100,6 +102,8 @@ private:
     std::unique_ptr<HostWindowLock> lock_;
     bool closing_ = false;
     bool pictureTaken_ = false;
+    bool previewDue_ = false;
+    bool coverageDue_ = false;
 
     JobAnimation* gifani_ = nullptr;
     QLabel* imageError_ = nullptr;

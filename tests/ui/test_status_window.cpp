@@ -244,9 +244,12 @@ protected:
         in.outWidth = in.outHeight = 300;
         model.OpenStatusWindow(in, preview, 0);
     }
+    // Row r drawn, then the refresh that shows it.
     void drawRow(int r) {
         preview.previewRow = r;
         model.DrawPreviewRow(preview, r);
+        status::StatusInputs in;
+        model.RefreshStatus(in, now += status::RefreshClock::kIntervalMs);
     }
     void TearDown() override {
         model.CloseStatusWindow();
@@ -267,6 +270,7 @@ protected:
     }};
     status::PreviewView preview;
     status::StatusModel model;
+    std::uint32_t now = 0;
     bool cleared = false;
     StatusWindowContext context{model, [this] { return preview; }, w.ui, 1, [this] { cleared = true; }};
     std::unique_ptr<Tprintstatusform> form;
@@ -351,6 +355,26 @@ TEST_F(StatusWindowForm, CoverageGraphSegmentsLandWhereTheSumsPutThem) {
     EXPECT_EQ(child<QLabel>(*form, "label_magenta")->text(), QStringLiteral("62 %"));
     EXPECT_EQ(child<QLabel>(*form, "label_coverage")->text(), QStringLiteral("0 %")) << "black shows no ink";
     EXPECT_FALSE(child<QWidget>(*form, "gaugeorange")->isEnabled());
+}
+
+// Drawn rows wait for the next refresh: the window repaints once per refresh,
+// not once per preview row.
+TEST_F(StatusWindowForm, DrawnRowsShowAtTheNextRefresh) {
+    open(0, 4);
+    preview.previewRow = 0;
+    model.DrawPreviewRow(preview, 0);
+    const Rgb cyan = status::separationColour(1, planes[1][0], false);
+    child<QRadioButton>(*form, "rbcyan")->click();  // an ink chosen shows at once
+    EXPECT_EQ(pixel(form->separationImage(), 0, 0), cyan);
+    preview.previewRow = 1;
+    model.DrawPreviewRow(preview, 1);
+    EXPECT_EQ(pixel(form->separationImage(), 0, 1), status::kSeparationUndrawn) << "not before the refresh";
+    EXPECT_EQ(pixel(form->graphImage(), 202, 51), (Rgb{255, 255, 255}));
+    status::StatusInputs in;
+    model.RefreshStatus(in, now += status::RefreshClock::kIntervalMs);
+    EXPECT_EQ(pixel(form->separationImage(), 0, 1), cyan);
+    EXPECT_EQ(pixel(form->graphImage(), 202, 51), (Rgb{0, 128, 255})) << "the graph's new segment";
+    EXPECT_EQ(pixel(form->previewImage(), 0, 1), model.compositePicture().at(0, 1));
 }
 
 TEST_F(StatusWindowForm, DetailsToggleQueueAndHostWindows) {
