@@ -196,6 +196,12 @@ TEST(EyeFilter, ColourDetailFadesBeforeLuminanceDetailAndWithDistance) {
     const Vec3 xyz{41.2, 21.3, 1.9};
     const Vec3 back = proof::opponentToXyz(proof::xyzToOpponent(xyz));
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(back[i], xyz[i], 1e-9);
+    // Greys have no colour, so a grey edge blurs into no tint.
+    for (double y : {5.0, 50.0, 100.0}) {
+        const Vec3 grey = proof::xyzToOpponent({0.9642 * y, y, 0.8249 * y});
+        EXPECT_NEAR(grey[1], 0.0, 1e-9);
+        EXPECT_NEAR(grey[2], 0.0, 1e-9);
+    }
 }
 
 TEST(ProofReport, TheEyeSeesAFineDotPatternAsItsMeanCoverage) {

@@ -38,10 +38,13 @@ struct GmaFigures {
     double score = 0;                                // lower is better
 };
 
-// How much each figure weighs in the score.
+// How much each figure weighs in the score. A ridge (a narrow line of
+// lightness or chroma along a sweep) weighs a quarter of a hue jump: a line
+// where the printer's solid stands out is a lesser fault than a hue leap,
+// and taking every one away costs the mapping much of its chroma.
 struct GmaWeights {
     double printableMean = 1.0, printableP95 = 0.25, lightnessShift = 1.0, sweepHueError = 0.1;
-    double plateauDegrees = 0.1, jumpOrReversal = 2.0, ridge = 2.0, greyReversal = 3.0, solidUse = 4.0;
+    double plateauDegrees = 0.1, jumpOrReversal = 2.0, ridge = 0.5, greyReversal = 3.0, solidUse = 4.0;
     double greyMean = 1.0;
     double chromaLoss = 0.0;  // per unit of mean chroma lost (vivid intents)
 };

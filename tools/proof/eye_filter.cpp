@@ -31,6 +31,28 @@ const Matrix& fromOpponent() {
     return m;
 }
 
+Vec3 times(const double m[3][3], const Vec3& v) {
+    Vec3 r{};
+    for (int i = 0; i < 3; ++i) r[i] = m[i][0] * v[0] + m[i][1] * v[1] + m[i][2] * v[2];
+    return r;
+}
+
+// The two colour channels as they stand respond to grey too (their rows do
+// not sum to nothing), so blurring them would tint the grey beside a light
+// or dark edge. Each has the luminance channel's share that a grey gives it
+// taken off, so every grey, of any lightness, has none: what the eye blurs
+// in them is colour only.
+struct GreyShare {
+    double redGreen, blueYellow;
+};
+const GreyShare& greyShare() {
+    static const GreyShare g = [] {
+        const Vec3 white = times(kToOpponent, profilebuild::kD50White);
+        return GreyShare{white[1] / white[0], white[2] / white[0]};
+    }();
+    return g;
+}
+
 // One Gaussian of a channel's kernel: its weight and its spread in degrees,
 // the Gaussian being exp(-r^2 / spread^2).
 struct KernelPart {
@@ -112,13 +134,16 @@ std::array<int, 3> boxRadii(double sigma) {
 }  // namespace
 
 Vec3 xyzToOpponent(const Vec3& xyz) {
-    Vec3 o{};
-    for (int i = 0; i < 3; ++i)
-        o[i] = kToOpponent[i][0] * xyz[0] + kToOpponent[i][1] * xyz[1] + kToOpponent[i][2] * xyz[2];
+    Vec3 o = times(kToOpponent, xyz);
+    o[1] -= greyShare().redGreen * o[0];
+    o[2] -= greyShare().blueYellow * o[0];
     return o;
 }
 
-Vec3 opponentToXyz(const Vec3& o) {
+Vec3 opponentToXyz(const Vec3& opponent) {
+    Vec3 o = opponent;
+    o[1] += greyShare().redGreen * o[0];
+    o[2] += greyShare().blueYellow * o[0];
     const Matrix& m = fromOpponent();
     Vec3 xyz{};
     for (int i = 0; i < 3; ++i) xyz[i] = m[i][0] * o[0] + m[i][1] * o[1] + m[i][2] * o[2];

@@ -7,7 +7,8 @@
 // average colour stays.
 //
 // The channels and kernels are the opponent-colour model of Zhang and
-// Wandell (1997): O1 luminance, O2 red-green, O3 blue-yellow, linear in XYZ.
+// Wandell (1997): O1 luminance, O2 red-green, O3 blue-yellow, linear in XYZ,
+// with the colour channels made blind to grey (against the D50 white).
 #pragma once
 
 #include <array>
@@ -21,7 +22,8 @@ using profilebuild::Vec3;
 
 constexpr int kOpponentChannels = 3;
 
-// XYZ into the opponent channels and back.
+// XYZ (media-relative, D50) into the opponent channels and back; greys have
+// colour channels of 0.
 Vec3 xyzToOpponent(const Vec3& xyz);
 Vec3 opponentToXyz(const Vec3& opponent);
 
