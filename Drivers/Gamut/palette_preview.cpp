@@ -251,6 +251,16 @@ std::optional<ColourPicture> RenderPreview(const PreviewState& p, int w, int h) 
         [](const PreviewPaletteEntry& e, std::uint8_t* out) { std::copy(e.display, e.display + 3, out); });
 }
 
+std::optional<ColourPicture> RenderPreviewSource(const PreviewState& p) {
+    if (!p.hasPicture()) return std::nullopt;
+    ColourPicture out(p.width, p.height);
+    for (std::size_t i = 0; i < p.indices.size() && i * 3 < out.pixels.size(); ++i) {
+        const PreviewPaletteEntry& e = p.palette[std::size_t(p.indices[i])];
+        std::copy(e.source, e.source + 3, &out.pixels[i * 3]);
+    }
+    return out;
+}
+
 std::optional<ColourPicture> RenderMappedLab(PreviewState& p, ColourCore& core, const GmaSettings& g) {
     if (!p.hasPicture()) return std::nullopt;
     core.gma.working = g;

@@ -78,6 +78,10 @@ void ResetPreviewPalette(PreviewState& p, ColorState& colour);
 // The display colours at w x h (0: the preview's own size); nothing without
 // a palette or indices.
 std::optional<ColourPicture> RenderPreview(const PreviewState& p, int w, int h);
+// The preview's picture in its palette's source colours at its own size:
+// what the quantised picture was before any mapping (a working image for
+// tools that map it themselves); nothing without a palette or indices.
+std::optional<ColourPicture> RenderPreviewSource(const PreviewState& p);
 // Lab bytes (L * 2.55, a + 128, b + 128) of the preview mapped with `g`
 // (which becomes the working record), against the print white; full size.
 std::optional<ColourPicture> RenderMappedLab(PreviewState& p, ColourCore& core, const GmaSettings& g);

@@ -800,7 +800,10 @@ void TFPREVIEWGMA::MakeDefaultClick() {
 
 void TFPREVIEWGMA::AdvancedClick() {
     if (d_.Ui().messageBox(MessageKind::Warning, kAdvancedWarning, Button::Yes | Button::No) == Button::Yes) return;
-    EditGamutMappings(profileFile(), selected_.hue, d_.HostWindow);
+    // The editor works on the previewed picture and on the record tuned here.
+    const std::optional<ColourPicture> picture = RenderPreviewSource(d_.Preview);
+    const GmaSettings tuned = working();
+    EditGamutMappings(profileFile(), selected_.hue, d_.HostWindow, picture ? &*picture : nullptr, &tuned);
     // The editor may have rewritten the profile's sections and gamut: the
     // gamut and the print modes are read again, the user's tuning is kept.
     const GmaSettings kept = working();

@@ -255,6 +255,23 @@ TEST(PalettePreview, RenderSamplesRowsAndColumnsAndNeedsAPicture) {
     EXPECT_EQ(big->at(19, 0)[2], 9 * 38 / 39);
 }
 
+TEST(PalettePreview, SourcePictureIsEveryPixelsOwnEntry) {
+    PreviewState p;
+    EXPECT_FALSE(RenderPreviewSource(p).has_value());
+    p.width = 3;
+    p.height = 2;
+    for (int i = 0; i < 6; ++i) {
+        PreviewPaletteEntry e;
+        e.source[0] = std::uint8_t(10 * i);
+        e.display[0] = 255;  // the source colours are taken, not the display's
+        p.palette.push_back(e);
+        p.indices.push_back(5 - i);
+    }
+    const auto source = RenderPreviewSource(p);
+    ASSERT_TRUE(source);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(source->pixels[std::size_t(i) * 3], 10 * (5 - i)) << i;
+}
+
 TEST(PalettePreview, WhiteMapsToLabWhiteAndThePictureToLabToo) {
     ColourCore core;
     core.gamut.printer = test::SphereGrid(400);  // nothing is compressed

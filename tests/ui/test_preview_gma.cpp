@@ -5,6 +5,8 @@
 // Choose_Plugin_Data 11.
 #include <gtest/gtest.h>
 
+#include "Drivers/Gamut/tools/make_gma_form.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -314,9 +316,21 @@ TEST_F(SoftProofWindow, TheOptionsPageOpensCalibrationTheBlackGenerationEditorAn
     form.sliderAdjust[1]->setValue(33);
     writeMode("GMA_7", "Added", 1, 0.4);
     w.ui->pushAnswer(Button::No);
-    closeWith(false);
+    // The editor opens on the previewed picture and the record tuned here.
+    double editorContrast = -1;
+    int editorImageWidth = 0;
+    test::WhenModalShown([&](QWidget* w) {
+        shown = w->windowTitle();
+        if (auto* editor = qobject_cast<Tfmakegma*>(w)) {
+            editorImageWidth = editor->WorkingImage().width;
+            editorContrast = editor->sliderContrast->value();
+        }
+        qobject_cast<QDialog*>(w)->reject();
+    });
     QTest::mouseClick(form.btnAdvanced, Qt::LeftButton);
     EXPECT_EQ(shown, "Gamut Mapping Editor V1.0");
+    EXPECT_EQ(editorImageWidth, d.Preview.width);
+    EXPECT_EQ(editorContrast, 33);
     EXPECT_EQ(form.comboPrintMode->count(), 6);
     EXPECT_TRUE(form.btnQuick[1]->isEnabled());
     EXPECT_DOUBLE_EQ(form.Working().contrast, 0.33);
