@@ -14,6 +14,7 @@
 #include "Drivers/halftone/packing.h"
 #include "Drivers/halftone/screen_source.h"
 #include "Drivers/printengine/print_engine_multi.h"
+#include "tests/support/memory_sink.h"
 
 namespace {
 
@@ -154,14 +155,7 @@ void BM_PackBitsRow(benchmark::State& state) {
 }
 BENCHMARK(BM_PackBitsRow);
 
-class DiscardSink : public nj4::platform::RawJobSink {
-public:
-    std::size_t write(const void*, std::size_t count) override { return count; }
-    bool close() override { return true; }
-    void abandon() override {}
-    bool failed() const override { return false; }
-    std::string describe() const override { return "discard"; }
-};
+using nj4::test::DiscardSink;
 
 void BM_PrintChannelRowsFourChannels(benchmark::State& state) {
     nj4::HalftoneState s;

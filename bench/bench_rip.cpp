@@ -17,20 +17,14 @@
 #include "Drivers/plugin/job.h"
 #include "Drivers/plugin/settings_record.h"
 #include "platform/ui.h"
+#include "tests/support/memory_sink.h"
 
 namespace {
 
 constexpr int kWidth = 16075;
 constexpr int kRows = 400;
 
-class DiscardSink : public nj4::platform::RawJobSink {
-public:
-    std::size_t write(const void*, std::size_t count) override { return count; }
-    bool close() override { return true; }
-    void abandon() override {}
-    bool failed() const override { return false; }
-    std::string describe() const override { return "discard"; }
-};
+using nj4::test::DiscardSink;
 
 // A private home for the settings and the table cache, made once.
 const std::string& BenchHome() {

@@ -12,16 +12,12 @@
 #include "Drivers/calibration/ramp_chart.h"
 #include "Drivers/calibration/swatch_pages.h"
 #include "print_fixture.h"
+#include "tests/support/file_contents.h"
 
 namespace nj4::calibration {
 namespace {
 
 using platform::Button;
-
-std::string ReadAll(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 TEST_F(PrintTest, CombinationChartAsksForTheTestColour) {
     ui->pushText("x");
@@ -34,7 +30,8 @@ TEST_F(PrintTest, CombinationChartAsksForTheTestColour) {
     EXPECT_EQ(printCombinations(session, CombinationSet::CmykOrGrRdBl), CommandResult::Printed);
     EXPECT_EQ(asked().front(), "testcolor: enter test color");
     EXPECT_FALSE(sink->bytes.empty());
-    const std::string listing = ReadAll(std::filesystem::path(folder(session, "CacheDir")) / "PrimaryCombinations.txt");
+    const std::string listing =
+        nj4::test::readFileText(std::filesystem::path(folder(session, "CacheDir")) / "PrimaryCombinations.txt");
     EXPECT_NE(listing.find("\r\n92,GRB,255,255,255,119\r\n"), std::string::npos) << listing;
 }
 
@@ -235,7 +232,7 @@ TEST_F(ProfileSheetTest, PartTwoPrintsWithTheRecordedSettingsAndMailsTheInformat
     EXPECT_EQ(asked(), (std::vector<std::string>{"Select Profile File", "Save Profile Information", kReadyQuestion,
                                                  "Do you Want to Email this file to Ostrand Corporation Now?"}));
     EXPECT_FALSE(sink->bytes.empty());
-    const std::string written = ReadAll(info);
+    const std::string written = nj4::test::readFileText(info);
     ASSERT_GT(written.size(), kDataFileSize);
     EXPECT_EQ(written[0], 13);  // the request first: its business name
     EXPECT_EQ(written.substr(1, 13), "Harbour Signs");
@@ -243,7 +240,8 @@ TEST_F(ProfileSheetTest, PartTwoPrintsWithTheRecordedSettingsAndMailsTheInformat
               "[Search Info]\r\nProfile_Catagory=TRC\r\n[Lookup Tables]\r\nTempData=" + dataName + "\r\n");
     EXPECT_EQ(mailAttachment, info);
     EXPECT_NE(mailBody.find("OstrandRIP Custom Profile Sheet2: info.BIN\r\n"), std::string::npos) << mailBody;
-    const std::string mail = ReadAll(std::filesystem::path(folder(session, "TempDir")) / "mimedata.eml");
+    const std::string mail =
+        nj4::test::readFileText(std::filesystem::path(folder(session, "TempDir")) / "mimedata.eml");
     EXPECT_NE(mail.find("\tfilename=\"info.BIN\"\r"), std::string::npos);
 }
 

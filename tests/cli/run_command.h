@@ -4,11 +4,10 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/file_contents.h"
 #include "tests/support/run_capture.h"
 
 namespace nj4::test {
@@ -30,14 +29,8 @@ inline CommandResult RunNovajet4(const std::vector<std::string>& args, const std
     posix_spawn_file_actions_destroy(&fa);
     CommandResult r;
     if (pid >= 0) r.status = waitForExit(pid);
-    auto slurp = [](const std::filesystem::path& p) {
-        std::ifstream in(p);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    };
-    r.out = slurp(outFile);
-    r.err = slurp(errFile);
+    r.out = readFileText(outFile);
+    r.err = readFileText(errFile);
     return r;
 }
 

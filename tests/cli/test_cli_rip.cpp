@@ -11,16 +11,12 @@
 #include "picture_reader.h"
 #include "run_command.h"
 #include "temp_home.h"
+#include "tests/support/file_contents.h"
 
 namespace nj4::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::uint8_t> ReadBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // A binary PNM (channels 3) or PAM (channels 4) picture.
 void WritePicture(const fs::path& file, int w, int h, int channels, const std::vector<std::uint8_t>& pixels) {
@@ -84,7 +80,7 @@ std::vector<std::uint8_t> RipBmpBytes(const fs::path& picture, int inputType, in
         session.plugin().Plugin_Rip_BMP(bmp, inputType, res, d.GmaSettings.disabled ? 0 : 1, name.get(), name.get());
     EXPECT_EQ(failed, 0);
     nj4_bitmap_free(bmp);
-    return ReadBytes(out);
+    return nj4::test::readFileBytes(out);
 }
 
 TEST(CliRip, BytesEqualThoseOfTheDriversBitmapJob) {
@@ -114,7 +110,7 @@ TEST(CliRip, BytesEqualThoseOfTheDriversBitmapJob) {
         for (const auto& s : c.sets) args.insert(args.end(), {"--set", s});
         const auto r = RunNovajet4(args, scratch.path());
         ASSERT_EQ(r.status, 0) << c.name << ": " << r.err;
-        const auto cli = ReadBytes(home.path() / "cli.prn");
+        const auto cli = nj4::test::readFileBytes(home.path() / "cli.prn");
         ASSERT_GT(cli.size(), 64u) << c.name;
         EXPECT_EQ(cli, RipBmpBytes(picture, c.inputType, c.dpi, home.path() / "bmp.prn", c.sets)) << c.name;
     }
@@ -284,7 +280,7 @@ TEST(CliRip, QueueGetsTheSameBytesAsTheFile) {
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_TRUE(cupsd->waitForJobs()) << cupsd->errorLog();
     ASSERT_TRUE(capture.waitForConnections(1)) << cupsd->errorLog();
-    EXPECT_EQ(capture.bytes(), ReadBytes(home.path() / "job.prn"));
+    EXPECT_EQ(capture.bytes(), nj4::test::readFileBytes(home.path() / "job.prn"));
 
     const auto queues = RunNovajet4({"queues"}, scratch.path());
     EXPECT_EQ(queues.status, 0);

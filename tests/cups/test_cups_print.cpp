@@ -22,6 +22,7 @@
 #include "temp_home.h"
 #include "tools/decode/printer_file.h"
 #include "tools/decode/render.h"
+#include "tests/support/file_contents.h"
 
 namespace {
 
@@ -37,11 +38,6 @@ const char* kMeasurements = "/usr/share/color/icc/FOGRA39L.ti3";
 // 1 inch from the left and 1 inch from the top.
 constexpr int kPageWidthPt = 288, kPageHeightPt = 216;
 constexpr int kSquareLeftIn = 1, kSquareTopIn = 1, kSquareSizeIn = 1;
-
-std::string readFile(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-}
 
 void writeFile(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
@@ -221,7 +217,7 @@ protected:
         cupsd = std::make_unique<nj4::test::PrivateCupsd>();
         device = cupsd->root() / "novajet.prn";
         // The PPD as installed, with the filter named by its path in the build tree.
-        std::string ppd = readFile(kPpd);
+        std::string ppd = nj4::test::readFileText(kPpd);
         const std::string filterLine = "50 rastertonovajet4\"";
         const auto at = ppd.find(filterLine);
         ASSERT_NE(at, std::string::npos);
@@ -305,7 +301,7 @@ protected:
 
     // The square in the device file; returns the dots of the black plane.
     std::int64_t expectSquare(int dpi, int passCode, int directionCode) {
-        const std::string bytes = readFile(device);
+        const std::string bytes = nj4::test::readFileText(device);
         EXPECT_FALSE(bytes.empty()) << cupsd->errorLog();
         const auto devicePath = device.string();
         const auto info = nj4::test::runCapture({kCommand, "decode", "--info", devicePath});
@@ -410,7 +406,7 @@ TEST_F(CupsPrint, MonoPrintsBlackWhereThePageIsDarkAndNothingWhereItIsWhite) {
     writePdfPages(dir / "two.pdf", kPageWidthPt, kPageHeightPt, {squareContent(), squareContent()});
     const auto job = print(dir / "two.pdf", {kPageSize, "InkSet=MONO", "ProfileName=None"});
     ASSERT_EQ(job.state, IPP_JSTATE_COMPLETED) << job.seen << cupsd->errorLog();
-    const auto pages = pageJobs(readFile(device));
+    const auto pages = pageJobs(nj4::test::readFileText(device));
     ASSERT_EQ(pages.size(), 2u);
     for (const auto& page : pages) {
         std::int64_t left = INT64_MAX, right = -1, top = INT64_MAX, bottom = -1, black = 0, others = 0;
@@ -446,7 +442,7 @@ TEST_F(CupsPrint, NoProfilePrintsTheDefaultSeparationAndSaysSoInTheJobsLog) {
     writeFile(dir / "note.txt", "NovaJet 4 test page\nprinted without a printer profile\n");
     const auto job = print(dir / "note.txt", {"PageSize=A4.Fullbleed", "PrintMode=DRAFT", "ProfileName=None"});
     ASSERT_EQ(job.state, IPP_JSTATE_COMPLETED) << job.seen << cupsd->errorLog();
-    const std::string bytes = readFile(device);
+    const std::string bytes = nj4::test::readFileText(device);
     const DotBox box = [&] {
         nj4::decode::JobInfo info;
         return dotsOf(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), info);
@@ -483,7 +479,7 @@ TEST_F(CupsPrint, ScreenedMeanColourOfAFlatPatchIsThatOfErrorDiffusion) {
             print(dir / "brown.png", {"PageSize=Custom.144x144", "fit-to-page", "PrintMode=DRAFT", "ProfileName=None",
                                       "UseDefaultSeparation=True", std::string("DitherMethod=") + method});
         EXPECT_EQ(job.state, IPP_JSTATE_COMPLETED) << job.seen << cupsd->errorLog();
-        const std::string bytes = readFile(device);
+        const std::string bytes = nj4::test::readFileText(device);
         return meanColourOfDots(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
     };
     const auto diffused = meanWith("0");
@@ -504,7 +500,7 @@ TEST_F(CupsPrint, AnA4PageOnARollUsesAbout297mmOfRoll) {
     const auto job = print(dir / "a4.pdf", {"PageSize=Roll36in", "Resolution=150dpi", "PrintMode=DRAFT",
                                             "ProfileName=None", "UseDefaultSeparation=True"});
     ASSERT_EQ(job.state, IPP_JSTATE_COMPLETED) << job.seen << cupsd->errorLog();
-    const std::string bytes = readFile(device);
+    const std::string bytes = nj4::test::readFileText(device);
     const auto info = nj4::decode::DecodePrinterStream(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
     const double mm = double(info.rows) / 150 * 25.4;
     EXPECT_NEAR(mm, 297, 3) << info.rows << " rows";

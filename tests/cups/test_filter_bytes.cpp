@@ -17,16 +17,12 @@
 #include "plugin_data_edit.h"
 #include "temp_home.h"
 #include "tests/support/raster_fixture.h"
+#include "tests/support/file_contents.h"
 
 namespace nj4 {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::uint8_t> readBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // An RGB page with a colour in every pixel.
 test::RasterPageSpec gradientPage(unsigned w, unsigned h, unsigned dpi) {
@@ -87,7 +83,7 @@ std::vector<std::uint8_t> bitmapJob(const test::RasterPageSpec& page, PluginData
     EXPECT_EQ(session.plugin().Plugin_Rip_BMP(bmp, 1, dpi, data.GmaSettings.disabled ? 0 : 1, name.get(), name.get()),
               0);
     nj4_bitmap_free(bmp);
-    return readBytes(out);
+    return nj4::test::readFileBytes(out);
 }
 
 TEST(FilterBytes, EqualThoseOfTheDriversBitmapJob) {
@@ -106,7 +102,7 @@ TEST(FilterBytes, EqualThoseOfTheDriversBitmapJob) {
         options.useDefaultSeparation = true;
         const test::RasterPageSpec page = gradientPage(24, 10, c.dpi);
         const PluginData used = filterJob(page, options, home.path(), home.path() / "filter.prn");
-        const auto filtered = readBytes(home.path() / "filter.prn");
+        const auto filtered = nj4::test::readFileBytes(home.path() / "filter.prn");
         ASSERT_GT(filtered.size(), 64u) << c.printMode;
         EXPECT_EQ(filtered, bitmapJob(page, used, home.path() / "bitmap.prn")) << c.printMode;
     }

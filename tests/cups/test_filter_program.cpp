@@ -19,17 +19,13 @@
 #include "tests/support/run_capture.h"
 #include "temp_home.h"
 #include "tools/decode/printer_file.h"
+#include "tests/support/file_contents.h"
 
 namespace {
 
 const std::string kFilter = NJ4_FILTER_PATH;
 const std::string kPpd = NJ4_PPD_SOURCE_PATH;
 const std::string kOptions = "ProfileName=None UseDefaultSeparation=True";
-
-std::vector<std::uint8_t> readBytes(const std::filesystem::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(f), {});
-}
 
 // A white page with a black row band from `bandTop` for `bandRows` rows.
 nj4::test::RasterPageSpec bandPage(unsigned width, unsigned height, unsigned bandTop, unsigned bandRows) {
@@ -56,13 +52,14 @@ TEST(FilterProgram, WritesOneNovaJetJobPerPageToStandardOutput) {
     EXPECT_NE(r.output.find("PAGE: 1 1"), std::string::npos) << r.output;
 
     std::int64_t top = -1, bottom = -1;
-    const auto job = nj4::decode::DecodePrinterStream(readBytes(out), {}, [&](std::int64_t row, const auto& levels) {
-        for (const auto& plane : levels)
-            if (std::any_of(plane.begin(), plane.end(), [](std::uint8_t v) { return v != 0; })) {
-                if (top < 0) top = row;
-                bottom = row;
-            }
-    });
+    const auto job =
+        nj4::decode::DecodePrinterStream(nj4::test::readFileBytes(out), {}, [&](std::int64_t row, const auto& levels) {
+            for (const auto& plane : levels)
+                if (std::any_of(plane.begin(), plane.end(), [](std::uint8_t v) { return v != 0; })) {
+                    if (top < 0) top = row;
+                    bottom = row;
+                }
+        });
     EXPECT_EQ(job.rasterWidth, 64);
     EXPECT_EQ(job.rasterHeight, 40);
     EXPECT_EQ(top, 10);
@@ -142,7 +139,7 @@ TEST(FilterProgram, SigtermInThePageEndsTheJobWithItsTrailer) {
     const auto page = bandPage(32, 64, 0, 64);
     const std::string rasterFile = (dir / "in.ras").string();
     ASSERT_TRUE(nj4::test::writeRasterFile(rasterFile, {page}));
-    const auto raster = readBytes(rasterFile);
+    const auto raster = nj4::test::readFileBytes(rasterFile);
     const std::size_t rowBytes = 32 * 3;
     const std::size_t head = raster.size() - 60 * rowBytes;  // header and four rows
 
@@ -179,7 +176,7 @@ TEST(FilterProgram, SigtermInThePageEndsTheJobWithItsTrailer) {
     EXPECT_NE(messages.find("INFO: Job canceled"), std::string::npos) << messages;
     EXPECT_EQ(messages.find("PAGE:"), std::string::npos) << messages;
     // The printer is not left waiting: the job it got ends with its trailer.
-    const auto job = nj4::decode::DecodePrinterStream(readBytes(out));
+    const auto job = nj4::decode::DecodePrinterStream(nj4::test::readFileBytes(out));
     EXPECT_TRUE(job.rasterEnded && job.trailer) << messages;
     EXPECT_LT(job.rows, 64);
     // The filter leaves nothing behind: only what the test made is there.
@@ -219,7 +216,7 @@ TEST(FilterProgram, ABannersFirstBytesReachTheDeviceBeforeThePageIsFinished) {
     banner.pixels.assign(std::size_t(kWidth) * rows * 3, 128);  // mid grey: dots in every ink, every row
     const std::string rasterFile = (dir / "banner.ras").string();
     ASSERT_TRUE(nj4::test::writeRasterFile(rasterFile, {banner}));
-    const auto raster = readBytes(rasterFile);
+    const auto raster = nj4::test::readFileBytes(rasterFile);
     const std::size_t firstPart = raster.size() - std::size_t(rows - kFirstPartRows) * kWidth * 3;
 
     int in[2], out[2], err[2];

@@ -24,6 +24,7 @@
 #include "tools/profilebuild/measurements.h"
 #include "tools/proof/ink_coverage.h"
 #include "tools/proof/proof_colour.h"
+#include "tests/support/file_contents.h"
 
 namespace nj4 {
 namespace {
@@ -33,11 +34,6 @@ using namespace calibration;
 
 constexpr const char* kKnownMeasurements = "/usr/share/color/icc/FOGRA39L.ti3";
 constexpr int kHeaderLines = 9;  // the patch sheet's header
-
-std::vector<std::uint8_t> readBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 TEST(CalibrationLoop, ProfileFromThePrintedSixCubeAgreesWithTheKnownPrinter) {
     if (!fs::exists(kKnownMeasurements)) GTEST_SKIP() << kKnownMeasurements << " is not installed";
@@ -57,7 +53,7 @@ TEST(CalibrationLoop, ProfileFromThePrintedSixCubeAgreesWithTheKnownPrinter) {
     const ChartUnit g(6);
     const std::int32_t s = g.patch();
     const auto places = patchPlaces(kHeaderLines * headerCellHeight(s), 6, 14, PatchLayout::Cube6);
-    const auto coverage = proof::readCoverage(readBytes(dir / "chart.prn"), 793, 1080, 0);
+    const auto coverage = proof::readCoverage(nj4::test::readFileBytes(dir / "chart.prn"), 793, 1080, 0);
     std::vector<std::string> rows;
     std::vector<profilebuild::Vec3> measured;
     for (const PatchPlace& p : places) {

@@ -18,16 +18,12 @@
 #include "plugin_host.h"
 #include "temp_home.h"
 #include "tests/support/stderr_capture.h"
+#include "tests/support/file_contents.h"
 
 namespace nj4::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::uint8_t> ReadBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class PluginHostTest : public ::testing::Test {
 protected:
@@ -79,7 +75,7 @@ protected:
         EXPECT_EQ(job.open, 0);
         EXPECT_EQ(job.startDoc, 0);
         EXPECT_EQ(job.rowResults, std::vector<int>(job.height, 0));
-        return ReadBytes(file);
+        return nj4::test::readFileBytes(file);
     }
 };
 

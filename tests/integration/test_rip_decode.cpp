@@ -16,6 +16,7 @@
 #include "novajet4/screen_angles.h"
 #include "temp_home.h"
 #include "tools/decode/printer_file.h"
+#include "tests/support/file_contents.h"
 
 extern char** environ;
 
@@ -53,11 +54,6 @@ int RunProgram(std::vector<std::string> args) {
     int st = 0;
     waitpid(pid, &st, 0);
     return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-}
-
-std::vector<std::uint8_t> ReadBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 constexpr int kW = 30, kH = 7;
@@ -118,8 +114,8 @@ TEST(RipDecode, DecodedDotsAreTheHalftonedDots) {
         ASSERT_EQ(RipBmp(d, bmp, 5, dpi, true, "ink.pam", "ink.pam"), 0) << c.what;
         nj4_bitmap_free(bmp);
 
-        const auto bytes = ReadBytes(printed);
-        EXPECT_EQ(bytes, ReadBytes(home.path() / "here.prn")) << c.what;
+        const auto bytes = nj4::test::readFileBytes(printed);
+        EXPECT_EQ(bytes, nj4::test::readFileBytes(home.path() / "here.prn")) << c.what;
         std::vector<decode::RowLevels> decoded;
         const decode::JobInfo info = decode::DecodePrinterStream(
             bytes, {}, [&](std::int64_t, const decode::RowLevels& levels) { decoded.push_back(levels); });

@@ -5,16 +5,10 @@
 
 #include "hosts/loader/plugin_object.h"
 #include "temp_home.h"
+#include "tests/support/file_contents.h"
 
 namespace nj4 {
 namespace {
-
-std::string ReadAll(const std::filesystem::path& p) {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 TEST(LoaderTest, MissingOrEmptyNameLoadsNothing) {
     for (const std::string name : {std::string(), std::string("/nonexistent/Novajet_4.so")}) {
@@ -45,7 +39,7 @@ TEST(LoaderTest, DriverLibraryBindsAllNamesAndLogsWhatItDoes) {
         EXPECT_EQ(p.SetDatatype(15, "2"), 1);
         EXPECT_EQ(p.SetDatatype(15, "two"), 0);
     }
-    const std::string text = ReadAll(home.path() / "debug.log");
+    const std::string text = nj4::test::readFileText(home.path() / "debug.log");
     std::istringstream lines(text);
     std::vector<std::string> got;
     for (std::string l; std::getline(lines, l);) got.push_back(l);
@@ -68,7 +62,7 @@ TEST(LoaderTest, DebugLogRuleAndFailure) {
     log.write("ignored while disabled");
     log.enable(home.path() / "debug.log");
     log.write("-");
-    EXPECT_EQ(ReadAll(home.path() / "debug.log"), std::string(49, '-') + "\n");
+    EXPECT_EQ(nj4::test::readFileText(home.path() / "debug.log"), std::string(49, '-') + "\n");
     log.enable(home.path() / "no-such-folder" / "debug.log");
     log.write("lost");
     EXPECT_FALSE(log.enabled());

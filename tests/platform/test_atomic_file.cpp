@@ -1,6 +1,7 @@
 #include "platform/atomic_file.h"
 
 #include "temp_home.h"
+#include "tests/support/file_contents.h"
 
 #include <gtest/gtest.h>
 
@@ -18,13 +19,6 @@ using namespace nj4::platform;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::set<std::string> namesIn(const fs::path& folder) {
     std::set<std::string> names;
@@ -73,7 +67,7 @@ TEST(AtomicFile, ReplacesTheTargetAndKeepsItsPermissions) {
     writeFileAtomically(file, "old");
     ::chmod(file.c_str(), 0600);
     for (Sync sync : {Sync::None, Sync::Data, Sync::DataAndFolder}) writeFileAtomically(file, "new", {.sync = sync});
-    EXPECT_EQ(slurp(file), "new");
+    EXPECT_EQ(nj4::test::readFileText(file), "new");
     struct stat st {};
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
@@ -90,7 +84,7 @@ TEST(AtomicFile, StreamsAndCreatesMissingFolders) {
     EXPECT_EQ(out.temporary().parent_path(), file.parent_path());
     EXPECT_FALSE(fs::exists(file)) << "nothing under the real name before commit";
     out.commit();
-    EXPECT_EQ(slurp(file), "first second");
+    EXPECT_EQ(nj4::test::readFileText(file), "first second");
     EXPECT_EQ(namesIn(file.parent_path()), std::set<std::string>{"job.prn"});
 }
 
@@ -135,7 +129,7 @@ TEST(AtomicFile, AFailureLeavesTheTargetAndNoTemporary) {
             EXPECT_NE(std::string(e.what()).find("Cannot write " + dir.path().string()), std::string::npos) << e.what();
             EXPECT_NE(e.error(), 0) << c.name;
         }
-        EXPECT_EQ(slurp(dir / "kept.txt"), "old") << c.name;
+        EXPECT_EQ(nj4::test::readFileText(dir / "kept.txt"), "old") << c.name;
         EXPECT_EQ(namesIn(dir.path()), before) << c.name;
     }
 }
@@ -147,8 +141,8 @@ TEST(AtomicFile, StagedFilesReplaceTheirTargetsTogether) {
     files.stage(dir / "profile.lut", "table");
     EXPECT_FALSE(fs::exists(dir / "profile.icc"));
     files.commit();
-    EXPECT_EQ(slurp(dir / "profile.icc"), "profile");
-    EXPECT_EQ(slurp(dir / "profile.lut"), "table");
+    EXPECT_EQ(nj4::test::readFileText(dir / "profile.icc"), "profile");
+    EXPECT_EQ(nj4::test::readFileText(dir / "profile.lut"), "table");
     EXPECT_EQ(namesIn(dir.path()).size(), 2u);
 }
 

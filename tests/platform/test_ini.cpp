@@ -1,6 +1,7 @@
 #include "platform/ini.h"
 
 #include "temp_home.h"
+#include "tests/support/file_contents.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +14,6 @@
 using namespace nj4::platform;
 
 namespace {
-
-std::string slurp(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 void spit(const std::filesystem::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
@@ -104,7 +98,7 @@ TEST(IniFile, SaveReplacesTheFileAtomicallyAndKeepsItsMode) {
     IniFile ini(file);
     ini.writeString("A", "y", "2");
     ini.save();
-    EXPECT_EQ(slurp(file), "[A]\nx=1\ny=2\n");
+    EXPECT_EQ(nj4::test::readFileText(file), "[A]\nx=1\ny=2\n");
     struct stat st {};
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
@@ -138,8 +132,8 @@ TEST(IniFile, WrittenFileReadsBackAsSetAfterEverySaveAndLoad) {
         IniFile ini(file);
         EXPECT_EQ(ini.readString("A", "k", ""), "v") << cycle;
         ini.save();
-        if (cycle == 0) first = slurp(file);
-        EXPECT_EQ(slurp(file), first) << cycle;
+        if (cycle == 0) first = nj4::test::readFileText(file);
+        EXPECT_EQ(nj4::test::readFileText(file), first) << cycle;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "cupsd_fixture.h"
 #include "temp_home.h"
+#include "tests/support/file_contents.h"
 
 #include <cups/cups.h>
 #include <gtest/gtest.h>
@@ -18,11 +19,6 @@
 using namespace nj4::platform;
 
 namespace {
-
-std::vector<std::uint8_t> readAll(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // Every byte value, runs of zeros and a block large enough to need several
 // transfers.
@@ -108,7 +104,7 @@ TEST_F(PrintQueues, PassthroughQueueByIndexWritesTheBytesToItsFile) {
     writeChunks(*open.sink, chunks);
     ASSERT_TRUE(open.sink->close());
     ASSERT_TRUE(cupsd_->waitForJobs()) << cupsd_->errorLog();
-    EXPECT_EQ(readAll(passFile_), concat(chunks));
+    EXPECT_EQ(nj4::test::readFileBytes(passFile_), concat(chunks));
 }
 
 TEST_F(PrintQueues, EmptyJobAndAbandonedJob) {
@@ -146,7 +142,7 @@ TEST_F(PrintQueues, MissingQueueOrIndexFailsTheOpen) {
     EXPECT_EQ(toFile.sink->describe(), "file " + file);
     toFile.sink->write("ab", 2);
     EXPECT_TRUE(toFile.sink->close());
-    EXPECT_EQ(readAll(file), (std::vector<std::uint8_t>{'a', 'b'}));
+    EXPECT_EQ(nj4::test::readFileBytes(file), (std::vector<std::uint8_t>{'a', 'b'}));
 }
 
 TEST(PrintQueueServerGone, WriteErrorLatchesWhenTheServerStops) {
@@ -194,14 +190,14 @@ TEST(FileJob, BytesAppearUnderTheNameOnlyWhenTheJobCloses) {
     EXPECT_EQ(writeChunks(*open.sink, chunks), concat(chunks).size());
     EXPECT_FALSE(std::filesystem::exists(target)) << "written under a temporary name first";
     EXPECT_TRUE(open.sink->close());
-    EXPECT_EQ(readAll(target), concat(chunks));
+    EXPECT_EQ(nj4::test::readFileBytes(target), concat(chunks));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 
     OpenResult dropped = openRawJob(-1, "dropped", target.string());
     ASSERT_TRUE(dropped.sink);
     dropped.sink->write("xyz", 3);
     dropped.sink->abandon();
-    EXPECT_EQ(readAll(target), concat(chunks)) << "an abandoned job leaves the old file";
+    EXPECT_EQ(nj4::test::readFileBytes(target), concat(chunks)) << "an abandoned job leaves the old file";
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 

@@ -17,6 +17,7 @@
 #include "Drivers/status/interrupt_watch.h"
 #include "job_fixture.h"
 #include "tests/support/stderr_capture.h"
+#include "tests/support/file_contents.h"
 
 namespace nj4 {
 namespace {
@@ -25,16 +26,9 @@ namespace fs = std::filesystem;
 using platform::Button;
 using test::StderrCapture;
 
-std::string readText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // Width and height from a PNG file's header.
 std::pair<int, int> pngSize(const fs::path& p) {
-    const std::string b = readText(p);
+    const std::string b = nj4::test::readFileText(p);
     if (b.size() < 24 || b.compare(1, 3, "PNG") != 0) return {0, 0};
     auto be = [&](std::size_t at) {
         return int(std::uint8_t(b[at]) << 24 | std::uint8_t(b[at + 1]) << 16 | std::uint8_t(b[at + 2]) << 8 |
@@ -83,7 +77,7 @@ TEST_F(JobStatusTest, PreviewAndCoverageWrittenWhenTheJobCloses) {
     const status::StatusModel& model = status().Model();
     ASSERT_FALSE(model.compositePicture().empty());
     EXPECT_EQ(pngSize(preview), std::make_pair(model.compositePicture().width(), model.compositePicture().height()));
-    const std::string report = readText(coverage);
+    const std::string report = nj4::test::readFileText(coverage);
     EXPECT_EQ(report, status::coverageReport(model.coverage(), d.Settings.SeparationInks));
     EXPECT_EQ(report.rfind("Ink Coverage\n  Cyan ", 0), 0u) << report;
     EXPECT_TRUE(ui->questions().empty());

@@ -14,6 +14,7 @@
 #include "platform/ini.h"
 #include "synthetic_printer.h"
 #include "temp_home.h"
+#include "tests/support/file_contents.h"
 
 using namespace nj4::profilebuild;
 
@@ -21,11 +22,6 @@ namespace {
 
 void writeText(const std::filesystem::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary) << text;
-}
-
-std::vector<std::uint8_t> readBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 void writeBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
@@ -195,7 +191,7 @@ TEST(ProfileBuild, FilesOfDifferentBuildsAreRefused) {
     const BuildReport r = buildProfile(options);
     const std::string id = nj4::ProfileBuildId(nj4::platform::IniFile(r.profile));
     ASSERT_EQ(id.size(), 16u);
-    std::vector<std::uint8_t> table = readBytes(r.inkTable);
+    std::vector<std::uint8_t> table = nj4::test::readFileBytes(r.inkTable);
     EXPECT_EQ(nj4::InkTableBuildId(table), id);
     EXPECT_EQ(ForwardModel::load(r.model).buildId(), id);
 
@@ -238,7 +234,8 @@ TEST(ProfileBuild, CompilingAgainFromTheBuildRecordRewritesTheSameFiles) {
     options.description = "Compiled again";
     options.threads = 2;
     buildProfile(options);
-    const auto profile = readBytes(dir / "P.icc"), table = readBytes(dir / "P.LUT"), model = readBytes(dir / "P.fwd");
+    const auto profile = nj4::test::readFileBytes(dir / "P.icc"), table = nj4::test::readFileBytes(dir / "P.LUT"),
+               model = nj4::test::readFileBytes(dir / "P.fwd");
 
     BuildOptions again = rebuildOptions(dir / "P.icc");
     EXPECT_EQ(again.measurements, (dir / "chart.ti3").lexically_normal());
@@ -247,9 +244,9 @@ TEST(ProfileBuild, CompilingAgainFromTheBuildRecordRewritesTheSameFiles) {
     again.threads = 3;
     std::filesystem::remove(dir / "P.LUT");
     buildProfile(again);
-    EXPECT_EQ(readBytes(dir / "P.icc"), profile);
-    EXPECT_EQ(readBytes(dir / "P.LUT"), table);
-    EXPECT_EQ(readBytes(dir / "P.fwd"), model);
+    EXPECT_EQ(nj4::test::readFileBytes(dir / "P.icc"), profile);
+    EXPECT_EQ(nj4::test::readFileBytes(dir / "P.LUT"), table);
+    EXPECT_EQ(nj4::test::readFileBytes(dir / "P.fwd"), model);
 
     // Damaged measurements: the error names the file and line, the tables stay.
     std::string damaged = chart;
@@ -261,8 +258,8 @@ TEST(ProfileBuild, CompilingAgainFromTheBuildRecordRewritesTheSameFiles) {
     } catch (const MeasurementError& e) {
         EXPECT_NE(std::string(e.what()).find("chart.ti3:"), std::string::npos) << e.what();
     }
-    EXPECT_EQ(readBytes(dir / "P.LUT"), table);
-    EXPECT_EQ(readBytes(dir / "P.icc"), profile);
+    EXPECT_EQ(nj4::test::readFileBytes(dir / "P.LUT"), table);
+    EXPECT_EQ(nj4::test::readFileBytes(dir / "P.icc"), profile);
 
     writeText(dir / "Other.icc", "[Profile Info]\nProfile_Desc=Made elsewhere\n");
     try {

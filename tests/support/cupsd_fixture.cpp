@@ -1,4 +1,5 @@
 #include "cupsd_fixture.h"
+#include "tests/support/file_contents.h"
 
 #include <arpa/inet.h>
 #include <dlfcn.h>
@@ -83,13 +84,6 @@ void writeFile(const std::filesystem::path& file, const std::string& text) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << text;
     if (!out) throw std::runtime_error("cannot write " + file.string());
-}
-
-std::string readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // libcups remembers the server it read from CUPS_SERVER on first use (per
@@ -312,7 +306,8 @@ void PrivateCupsd::start() {
         int status = 0;
         if (::waitpid(pid_, &status, WNOHANG) == pid_) {
             pid_ = -1;
-            throw std::runtime_error("cupsd ended at start-up:\n" + readFile(root_ / "log/stdout") + errorLog());
+            throw std::runtime_error("cupsd ended at start-up:\n" + nj4::test::readFileText(root_ / "log/stdout") +
+                                     errorLog());
         }
         std::string output;
         if (run("lpstat", {"-r"}, &output) == 0 && output.find("not running") == std::string::npos) return;
@@ -384,7 +379,7 @@ bool PrivateCupsd::waitForJobs(int timeoutMs) const {
     return false;
 }
 
-std::string PrivateCupsd::errorLog() const { return readFile(root_ / "log/error_log"); }
+std::string PrivateCupsd::errorLog() const { return nj4::test::readFileText(root_ / "log/error_log"); }
 
 int PrivateCupsd::run(const std::string& program, const std::vector<std::string>& args, std::string* output) {
     std::string path = findProgram(program);

@@ -1,6 +1,7 @@
 // A raw job sink in memory: keeps every byte and every write, can fail
 // chosen writes or every write from the n-th on (a stopped queue, a full
-// disk), can report short writes, and an opener that can refuse.
+// disk), can report short writes, and an opener that can refuse. Also a
+// sink that discards everything.
 #pragma once
 
 #include <cstdint>
@@ -69,6 +70,16 @@ public:
 private:
     std::shared_ptr<SinkLog> log_;
     bool failed_ = false;
+};
+
+// A sink that takes every byte and keeps none (for benchmarks).
+class DiscardSink : public platform::RawJobSink {
+public:
+    std::size_t write(const void*, std::size_t count) override { return count; }
+    bool close() override { return true; }
+    void abandon() override {}
+    bool failed() const override { return false; }
+    std::string describe() const override { return "discard"; }
 };
 
 // Hands out MemorySinks on one log, or refuses as the log says.

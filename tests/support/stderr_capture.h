@@ -6,9 +6,9 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "tests/support/file_contents.h"
 
 namespace nj4::test {
 
@@ -33,10 +33,7 @@ public:
             close(saved_);
             saved_ = -1;
         }
-        std::ifstream in(file_, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
+        return readFileText(file_);
     }
 
 private:
