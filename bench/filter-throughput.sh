@@ -7,14 +7,17 @@
 # the cache), one job at a time. Two pages: the full-colour sample chart and
 # a page with a tenth of its area inked (a drawing, a sign). The filter runs
 # with 1, 2, 4, 8 and every core (OSTRANDRIP_THREADS); each rate is given
-# with its ratio to the other driver's on the same page.
+# with its ratio to the other driver's on the same page. Each rate is the
+# best of REPEAT runs (default 3), and the load average is printed with
+# each page, since other work on the machine moves these figures.
 #
-#   bench/filter-throughput.sh [BUILD] [WIDTH_INCHES] [LENGTH_INCHES]
+#   [REPEAT=N] bench/filter-throughput.sh [BUILD] [WIDTH_INCHES] [LENGTH_INCHES]
 set -eu
 
 BUILD=$(cd "${1:-build}" && pwd)
 WIDTH=${2:-60}
 LENGTH=${3:-10}
+REPEAT=${REPEAT:-3}
 SRC=$(cd "$(dirname "$0")/.." && pwd)
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
@@ -58,15 +61,24 @@ if [ -x "$OTHER_FILTER" ] && [ -x "$OTHER_DRIVER" ]; then
     "$OTHER_DRIVER" cat "$OTHER_MODEL" >"$WORK/other.ppd" 2>/dev/null
 fi
 
-# rate_of PIXELS COMMAND...: the command's rate in MP/s.
+# rate_of PIXELS COMMAND...: the command's best rate in MP/s over REPEAT runs.
 rate_of() {
     pixels=$1
     shift
-    t0=$(seconds)
-    "$@"
-    t1=$(seconds)
-    rate "$pixels" "$t0" "$t1"
+    best=""
+    n=0
+    while [ $n -lt "$REPEAT" ]; do
+        t0=$(seconds)
+        "$@"
+        t1=$(seconds)
+        r=$(rate "$pixels" "$t0" "$t1")
+        if [ -z "$best" ] || [ "$(echo "$r > $best" | bc)" -eq 1 ]; then best=$r; fi
+        n=$((n + 1))
+    done
+    echo "$best"
 }
+
+load() { cut -d' ' -f1-3 /proc/loadavg; }
 
 run_filter() {
     OSTRANDRIP_THREADS=$1 PPD="$SRC/hosts/cups/ppd/novajet4.ppd" "$FILTER" 1 bench page 1 \
@@ -81,7 +93,7 @@ for picture in chart.png sparse.ppm; do
     cupsfilter -p "$SRC/hosts/cups/ppd/novajet4.ppd" -m application/vnd.cups-raster \
         -o PageSize=Custom.${WIDTH}x${LENGTH}in -o PrintMode=NORMAL "$WORK/$picture" >"$WORK/page.ras" 2>/dev/null
     PIXELS=$(( $(stat -c %s "$WORK/page.ras") / 3 ))
-    echo "page $picture: ${WIDTH} x ${LENGTH} in at 300 dpi, $PIXELS RGB pixels"
+    echo "page $picture: ${WIDTH} x ${LENGTH} in at 300 dpi, $PIXELS RGB pixels (load average $(load))"
     OTHER_RATE=""
     if [ -n "$OTHER" ]; then
         cupsfilter -p "$WORK/other.ppd" -m application/vnd.cups-raster -o PageSize=Custom.${WIDTH}x${LENGTH}in \
@@ -108,5 +120,6 @@ rip_chart() {
 }
 for t in 1 $(nproc); do
     r=$(rate_of "$RIP_PIXELS" rip_chart "$t")
-    echo "novajet4 rip of the chart, $t threads: $r MP/s ($RIP_PIXELS output dots, picture decoding included)"
+    echo "novajet4 rip of the chart, $t threads: $r MP/s ($RIP_PIXELS output dots, picture decoding included;" \
+         "load average $(load))"
 done

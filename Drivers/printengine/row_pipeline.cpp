@@ -10,9 +10,9 @@ namespace nj4 {
 namespace {
 
 // Rows in flight per worker: enough that a worker finds work while the
-// calling thread separates the next row.
+// calling thread plans the next rows and writes the finished ones.
 constexpr int kRowsPerThread = 4;
-constexpr int kMinDepth = 8;
+constexpr int kMinDepth = 32;
 constexpr int kMaxDepth = 64;  // memory stays rows in flight x row width
 // Shortest stretch of a row worth a segment of its own (the patch redoes a
 // few dozen pixels, the hand-over costs a few microseconds).
@@ -78,7 +78,11 @@ void RowPipeline::Stop() {
 
 void RowPipeline::Push(const Work& w) {
     const PlannedChannel* pc = w.task >= 0 ? &w.slot->plan.Channels[static_cast<std::size_t>(w.task)] : nullptr;
-    if (pc && pc->Diffuse && w.part < 0) {  // whole rows and patches stay on the channel's worker
+    // Whole diffusion rows and patches stay on the channel's worker, so
+    // that its error row stays in that core's cache, when every channel has
+    // a worker of its own; with fewer workers any of them takes them, so
+    // that no worker waits while another has a backlog.
+    if (pc && pc->Diffuse && w.part < 0 && static_cast<int>(workers_.size()) >= DiffusionChains(w.slot->plan)) {
         Worker& owner = *workers_[static_cast<std::size_t>(pc->Channel) % workers_.size()];
         owner.own.push_back(w);
         Changed();
@@ -88,10 +92,6 @@ void RowPipeline::Push(const Work& w) {
     // Diffusion segments lie on their channel's chain of rows: they go first.
     (w.part >= 0 ? urgent_ : ready_).push_back(w);
     Changed();
-    if (claimed_ < spinning_) {  // a worker watching for work takes it
-        ++claimed_;
-        return;
-    }
     for (auto& worker : workers_)
         if (worker->idle) {
             worker->idle = false;  // the next push wakes another one
@@ -100,9 +100,14 @@ void RowPipeline::Push(const Work& w) {
         }
 }
 
-int RowPipeline::SegmentsFor(const RowPlan& plan) const {
+int RowPipeline::DiffusionChains(const RowPlan& plan) {
     int chains = 0;
     for (int t = 0; t < plan.ChannelCount; ++t) chains += plan.Channels[static_cast<std::size_t>(t)].Diffuse ? 1 : 0;
+    return chains;
+}
+
+int RowPipeline::SegmentsFor(const RowPlan& plan) const {
+    const int chains = DiffusionChains(plan);
     if (chains == 0) return 1;
     const int byThreads = static_cast<int>(workers_.size()) / chains;
     const int byWidth = plan.Width / kMinSegmentPixels;
@@ -296,16 +301,13 @@ void RowPipeline::WorkerLoop(Worker& self) {
         if (!next) {
             const auto hasWork = [&] { return stopping_ || !self.own.empty() || !urgent_.empty() || !ready_.empty(); };
             if (!hasWork()) {
-                ++spinning_;
                 SpinUnlocked(lock);
-                --spinning_;
-                claimed_ = std::min(claimed_, spinning_);
             }
             self.idle = true;
             self.wake.wait(lock, hasWork);
             self.idle = false;
             if (stopping_) return;
-            std::deque<Work>& from = !self.own.empty() ? self.own : !urgent_.empty() ? urgent_ : ready_;
+            std::deque<Work>& from = !urgent_.empty() ? urgent_ : !ready_.empty() ? ready_ : self.own;
             next = from.front();
             from.pop_front();
         }

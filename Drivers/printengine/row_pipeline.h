@@ -143,9 +143,10 @@ private:
     TPrintEngine_Multi::RowLayout layout_;
     std::array<std::int32_t*, kInkChannels> errorRows_{};
 
-    // Work a worker takes first: the diffusion rows of its channels, so that
-    // a channel's error row stays in one core's cache. Anything else goes to
-    // the shared queue.
+    // A worker's own work: the diffusion rows of its channels when every
+    // channel has a worker (see Push). It takes diffusion segments first,
+    // then the shared queue (separations and encodings, which free the
+    // ring and let the calling thread go on), then its own.
     struct Worker {
         std::condition_variable wake;
         std::deque<Work> own;
@@ -157,14 +158,13 @@ private:
     // when there are more workers than diffusion channels.
     void StartDiffusion(const Work& w);  // under the lock
     int SegmentsFor(const RowPlan& plan) const;
+    static int DiffusionChains(const RowPlan& plan);  // diffusion channels of a row
 
     std::mutex mutex_;
     std::condition_variable rowDone_;
     std::deque<Work> ready_;
     std::deque<Work> urgent_;  // diffusion segments, taken before ready_
     std::atomic<std::uint64_t> changes_{0};
-    int spinning_ = 0;  // workers watching for work instead of sleeping
-    int claimed_ = 0;   // of those, the ones a push counts on to take its work
     std::vector<std::unique_ptr<Worker>> workers_;
     // Diffusion tasks of a channel wait for the one before in that channel.
     std::array<bool, kInkChannels> chainBusy_{};
