@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <stdexcept>
 
@@ -9,15 +10,28 @@ namespace nj4 {
 
 namespace {
 
-int toPixels(double mm, double mmPerPixel) { return int(std::lround(mm / mmPerPixel)); }
+// Lengths are held far below the int range, so that the layout's sums
+// cannot overflow; a sheet that large is refused when it is made.
+int toPixels(double mm, double mmPerPixel) {
+    const double pixels = std::nearbyint(mm / mmPerPixel);
+    if (std::isnan(pixels)) return 0;
+    return pixels >= kMaxSheetSide ? kMaxSheetSide : pixels <= -kMaxSheetSide ? -kMaxSheetSide : int(pixels);
+}
+int clampSide(std::int64_t v) { return int(std::clamp<std::int64_t>(v, -kMaxSheetSide, kMaxSheetSide)); }
 
 // The numbered names end here; a folder that full is worth a message.
 constexpr int kLastSampleNumber = 9999;
 
 }  // namespace
 
-int SampleLayout::columns() const { return tileWidth + gap > 0 ? (gap + sheetWidth) / (gap + tileWidth) : 0; }
-int SampleLayout::rows() const { return tileHeight + gap > 0 ? (gap + sheetHeight) / (gap + tileHeight) : 0; }
+int SampleLayout::columns() const {
+    const std::int64_t step = std::int64_t(gap) + tileWidth;
+    return step > 0 ? int((gap + std::int64_t(sheetWidth)) / step) : 0;
+}
+int SampleLayout::rows() const {
+    const std::int64_t step = std::int64_t(gap) + tileHeight;
+    return step > 0 ? int((gap + std::int64_t(sheetHeight)) / step) : 0;
+}
 
 SampleLayout ComputeSampleLayout(const SampleLayoutInput& in) {
     SampleLayout l;
@@ -26,12 +40,12 @@ SampleLayout ComputeSampleLayout(const SampleLayoutInput& in) {
     l.tileHeight = in.previewHeight + kSampleLabelHeight + (in.header ? kSampleHeaderHeight : 0);
     l.gap = toPixels(in.gapMm, l.mmPerPixel);
     l.page = toPixels(in.pageMm, l.mmPerPixel);
-    int x = 0, y = kSampleTopMargin;
+    std::int64_t x = 0, y = kSampleTopMargin;
     for (std::size_t i = 0; i < in.count; ++i) {
-        l.tiles.push_back({x, y});
-        l.sheetWidth = std::max(l.sheetWidth, x + l.tileWidth);
-        l.sheetHeight = std::max(l.sheetHeight, y + l.tileHeight);
-        if (l.page < l.gap + x + 2 * l.tileWidth) {
+        l.tiles.push_back({clampSide(x), clampSide(y)});
+        l.sheetWidth = std::max(l.sheetWidth, clampSide(x + l.tileWidth));
+        l.sheetHeight = std::max(l.sheetHeight, clampSide(y + l.tileHeight));
+        if (l.page < l.gap + x + 2 * std::int64_t(l.tileWidth)) {
             x = 0;
             y += l.gap + l.tileHeight;
         } else

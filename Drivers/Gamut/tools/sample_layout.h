@@ -25,6 +25,9 @@ inline constexpr int kSampleHeaderHeight = 120;
 inline constexpr int kSampleLabelWidth = 240;
 inline constexpr int kSampleLabelHeight = 40;
 inline constexpr int kSampleTopMargin = 40;
+// The longest sheet side the layout counts in pixels (about 100 m at 240
+// dpi); lengths beyond it are held there and the sheet cannot be made.
+inline constexpr int kMaxSheetSide = 1 << 24;
 
 struct SampleLayoutInput {
     int previewWidth = 0, previewHeight = 0;  // the soft proof in pixels

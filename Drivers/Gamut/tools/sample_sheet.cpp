@@ -43,6 +43,7 @@ QString SheetTitle(const std::string& sampleFile, const QString& date) {
 QImage BuildSampleSheet(const SampleLayout& layout, const std::vector<SampleTileContent>& tiles, const QImage& header,
                         const QString& title, SoftProofSource& source) {
     if (layout.sheetWidth <= 0 || layout.sheetHeight <= 0) return {};
+    if (layout.sheetWidth >= kMaxSheetSide || layout.sheetHeight >= kMaxSheetSide) return {};
     QImage sheet(layout.sheetWidth, layout.sheetHeight, QImage::Format_RGB32);
     if (sheet.isNull()) return {};
     sheet.fill(kSheetGround);

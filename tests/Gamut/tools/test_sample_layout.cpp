@@ -112,6 +112,18 @@ TEST(SampleLayout, SheetSizeInMillimetresAndTheResolutionOfOneTile) {
     EXPECT_EQ(SampleResolution(l, 0), 0) << "no print at tile size 0";
 }
 
+TEST(SampleLayout, AbsurdLengthsStayCountableAndGiveASheetTooLargeToMake) {
+    // A gap of 100 km: each tile starts a row, and the sums must not wrap around.
+    const SampleLayout l = ComputeSampleLayout({240, 240, 25.4, 1e8, 200, false, 3});
+    EXPECT_EQ(l.gap, kMaxSheetSide);
+    ASSERT_EQ(l.tiles.size(), 3u);
+    EXPECT_EQ(l.tiles[1], (SampleTile{0, kMaxSheetSide}));
+    EXPECT_EQ(l.tiles[2], (SampleTile{0, kMaxSheetSide}));
+    EXPECT_EQ(l.sheetWidth, 240);
+    EXPECT_EQ(l.sheetHeight, kMaxSheetSide);
+    EXPECT_EQ(l.rows(), 1);
+}
+
 TEST(SampleLayout, PageWidths) {
     EXPECT_EQ(SamplePageMm(false, 914), 200);
     EXPECT_EQ(SamplePageMm(true, 914), 914);
