@@ -1,7 +1,8 @@
-// novajet4 gui gma-windows [PICTURE] [--profile P] [--cascade]: the GMA window
-// list over the soft proof of PICTURE (the preview's test picture without
-// one), filled with the original and a window for every print mode of the
-// profile (the four presets when it has none), tiled.
+// novajet4 gui gma-windows [PICTURE] [--profile P] [--cascade] [--large]: the
+// GMA window list over the soft proof of PICTURE (the preview's test picture
+// without one), filled with a window for every print mode of the profile (the
+// four presets when it has none) and the original, tiled (or cascaded), small
+// (or large).
 // novajet4 gui sample-wizard [PICTURE] [--profile P]: the sample print
 // wizard over the same windows (--page intro|tiles|header|layout|print).
 // novajet4 gui colour-graph [--profile P] [--hue H]: the per-hue parameter
@@ -34,7 +35,7 @@ namespace {
 
 struct WindowsArgs {
     std::string picture, profile;
-    bool cascade = false;
+    bool cascade = false, large = false;
     double hue = 0;
 };
 
@@ -48,10 +49,12 @@ WindowsArgs parseWindowsArgs(const std::string& form, const std::vector<std::str
             a.hue = std::stod(rest[++i]);
         else if (arg == "--cascade")
             a.cascade = true;
+        else if (arg == "--large")
+            a.large = true;
         else if (!arg.starts_with("--") && a.picture.empty())
             a.picture = arg;
         else
-            throw std::invalid_argument(form + " takes [PICTURE] --profile P, not " + arg);
+            throw std::invalid_argument(form + " takes [PICTURE] --profile P --cascade --large, not " + arg);
     }
     return a;
 }
@@ -77,9 +80,10 @@ struct Preview {
     }
 };
 
-void fillList(nj4::TFWINDOWHOLDER& list, Preview& preview, bool cascade) {
+void fillList(nj4::TFWINDOWHOLDER& list, Preview& preview, bool cascade, bool large) {
     list.AddAllPrintModes();  // asks nothing while the list is empty
     list.AddOriginal(preview.core.gma.working);
+    if (large) list.SetAllSmall(false);
     if (cascade)
         list.CascadeWindows();
     else
@@ -104,7 +108,7 @@ int openGmaWindows(const nj4::cli::GuiArgs& args) {
     return runForm("gma-windows", args, [](const WindowsArgs& a, Preview& preview) {
         nj4::TFWINDOWHOLDER list(*preview.source, nj4::platform::hostProgramFolder());
         list.show();  // the panel gets its width before the windows are placed
-        fillList(list, preview, a.cascade);
+        fillList(list, preview, a.cascade, a.large);
         nj4::ui::RunModal(list);
     });
 }
@@ -112,7 +116,7 @@ int openGmaWindows(const nj4::cli::GuiArgs& args) {
 int openSampleWizard(const nj4::cli::GuiArgs& args) {
     return runForm("sample-wizard", args, [](const WindowsArgs&, Preview& preview) {
         nj4::TFWINDOWHOLDER list(*preview.source, nj4::platform::hostProgramFolder());
-        fillList(list, preview, false);
+        fillList(list, preview, false, false);
         nj4::Tfprintwiz wizard(*preview.source, list.visibleRecords(),
                                nj4::NextSampleFile(nj4::platform::hostProgramFolder()), {},
                                nj4::platform::hostProgramFolder());
