@@ -6,6 +6,7 @@
 #include "Drivers/calibration/chart_geometry.h"
 #include "Drivers/calibration/chart_text.h"
 #include "Drivers/calibration/ink_jobs.h"
+#include "Drivers/plugin/failure_report.h"
 #include "Drivers/plugin/job_record.h"
 #include "novajet4/system_paths.h"
 #include "platform/system.h"
@@ -29,7 +30,9 @@ void showAndRefresh(CalibrationSession& s) {
         if (s.showDialog) s.showDialog();
         refreshJobSettings(s);
     } catch (...) {
-        // Redisplaying is a courtesy; the print goes on with the record as it is.
+        // Redisplaying is a courtesy: the print goes on with the record as it
+        // is, and the user is told what went wrong.
+        ReportCurrentFailure(s.d, platform::MessageKind::Warning);
     }
 }
 

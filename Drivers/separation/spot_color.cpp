@@ -49,7 +49,9 @@ void InsertSpotColor(SeparationState& s, ProfileState& profile, ColourCore& core
         jobGma.disabled = wasDisabled;
         try {
             restore();
-        } catch (...) {}
+        } catch (...) {
+            // the first failure is the one to report
+        }
         throw;
     }
     restore();

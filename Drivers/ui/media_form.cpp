@@ -18,6 +18,7 @@
 
 #include <climits>
 
+#include "Drivers/plugin/failure_report.h"
 #include "Drivers/plugin/settings_record.h"
 #include "Drivers/ui/media_sizes.h"
 #include "Drivers/ui/mm_num_edit.h"
@@ -281,6 +282,9 @@ void Tfcustomform::ApplyMedia() {
         r.CustomWidth = static_cast<float>(edWidth->Value());
         r.CustomLength = static_cast<float>(edLength->Value());
     } catch (...) {
+        // Controls that cannot be read leave the printer fields at their
+        // defaults; the user is told why.
+        ReportCurrentFailure(d_, platform::MessageKind::Warning);
         ResetPrinterSettings(r);
     }
 }

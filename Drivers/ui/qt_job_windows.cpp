@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <string_view>
 
 #include "Drivers/spool/send_spool_file.h"
@@ -89,7 +90,8 @@ public:
             Tfspoolfile form(fileName, queueIndex, ui);
             spool::SpoolServices services(ui);
             return form.run(services);
-        } catch (...) {
+        } catch (const std::exception& e) {
+            ui.messageBox(platform::MessageKind::Error, e.what(), platform::Button::Ok);
             return 0;
         }
     }

@@ -17,6 +17,7 @@
 #include "command.h"
 #include "host_folders.h"
 #include "hosts/cups/ppd_profile_choices.h"
+#include "platform/atomic_file.h"
 #include "platform/shell.h"
 
 namespace {
@@ -94,8 +95,10 @@ public:
         folder_ = pattern;
         std::ifstream in(source, std::ios::binary);
         const std::string text((std::istreambuf_iterator<char>(in)), {});
+        if (!in.good() && !in.eof()) throw std::runtime_error("cannot read the PPD " + source);
         path_ = folder_ / "novajet4.ppd";
-        std::ofstream(path_, std::ios::binary) << nj4::cups::ppdWithProfileChoices(text, installedProfiles());
+        nj4::platform::writeFileAtomically(path_, nj4::cups::ppdWithProfileChoices(text, installedProfiles()),
+                                           {nj4::platform::Sync::None});
         ::chmod(folder_.c_str(), 0755);
         ::chmod(path_.c_str(), 0644);
     }

@@ -2,6 +2,7 @@
 // the ink calculator, saved patch files and the two-step profile sheets.
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 
 #include "Drivers/calibration/chart_commands.h"
 #include "Drivers/calibration/chart_commands_common.h"
@@ -275,6 +276,17 @@ TEST_F(ProfileSheetTest, AFailedPatchJobWritesNoInformationFile) {
     EXPECT_EQ(printCustomProfilePart2(session), CommandResult::Failed);
     EXPECT_FALSE(std::filesystem::exists(info));
     EXPECT_TRUE(mailBody.empty());
+}
+
+// A dialog that cannot be shown again does not stop the print, and the
+// user hears why.
+TEST_F(PrintTest, ADialogThatCannotBeRedisplayedIsAWarning) {
+    session.showDialog = [] { throw std::runtime_error("The settings window is gone"); };
+    ui->clear();
+    showAndRefresh(session);
+    ASSERT_EQ(ui->questions().size(), 1u);
+    EXPECT_EQ(ui->questions()[0].kind, platform::MessageKind::Warning);
+    EXPECT_EQ(ui->questions()[0].text, "The settings window is gone");
 }
 
 }  // namespace
