@@ -11,7 +11,7 @@ namespace {
 // Channel numbers of the inks the model takes, in its order C, M, Y, K.
 constexpr int kModelInkOfChannel[] = {3, 0, 1, 2};  // channel 0 K, 1 C, 2 M, 3 Y
 constexpr int kModelChannels = 4;
-constexpr std::int64_t kMaxCells = 16 << 20;  // some 100 bytes each with the colours: under 2 GB
+constexpr std::int64_t kMaxCells = 16 << 20;  // some 170 bytes each with the eye's planes: under 3 GB
 }  // namespace
 
 CoverageGrid::CoverageGrid(int width, int height)

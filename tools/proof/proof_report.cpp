@@ -85,6 +85,7 @@ LabPicture proofColoursSeen(const CoverageGrid& grid, const profilebuild::Forwar
         for (int k = 0; k < kProofInks; ++k) c[k] = inks[k].values[i];
         xyz[i] = relativeXyz(printedLab(model, c));
     }
+    inks = {};  // the eye's planes need the memory
     return seen(w, h, xyz, samplesPerDegree);
 }
 
