@@ -1,6 +1,8 @@
 // The soft proof's speed: re-rendering a 320 x 320 preview after a change of
-// the gamut mapping (palette remap plus the indexed render), and building
-// the preview of a 3000 x 2000 picture (quantizer and indexing).
+// the gamut mapping (palette remap plus the indexed render); building the
+// preview of a 3000 x 2000 picture as the driver and the GMA tools do (fitted
+// into 320 x 320 and resampled, then quantized and indexed); and the
+// quantizer and indexing over all 6 million pixels of such a picture.
 #include <benchmark/benchmark.h>
 
 #include "Drivers/Gamut/palette_preview.h"
@@ -25,6 +27,16 @@ void BM_RemapAndRender320(benchmark::State& state) {
     state.counters["palette"] = double(p.palette.size());
 }
 BENCHMARK(BM_RemapAndRender320)->Unit(benchmark::kMillisecond);
+
+void BM_SetPreviewImage3000x2000(benchmark::State& state) {
+    ColorState colour;
+    const ColourPicture picture = test::PhotoLikePicture(3000, 2000);
+    PreviewState p;
+    p.PaletteSize = 1500;  // the monitor settings' default
+    for (auto _ : state) SetPreviewImage(p, colour, picture, 320, 320);
+    state.counters["palette"] = double(p.palette.size());
+}
+BENCHMARK(BM_SetPreviewImage3000x2000)->Unit(benchmark::kMillisecond);
 
 void BM_BuildPreview3000x2000(benchmark::State& state) {
     ColorState colour;

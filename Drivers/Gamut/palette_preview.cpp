@@ -74,17 +74,31 @@ ColourPicture ResamplePicture(const ColourPicture& picture, int w, int h) {
     const auto rows = spans(picture.height, h);
     const std::size_t n = std::size_t(w) * std::size_t(h);
     std::vector<std::int64_t> sums(n * 3, 255), weights(n, 1);
-    for (int y = 0; y < picture.height; ++y)
-        for (const Span& row : rows[std::size_t(y)])
-            for (int x = 0; x < picture.width; ++x) {
-                const std::uint8_t* p = picture.at(x, y);
-                for (const Span& col : columns[std::size_t(x)]) {
-                    const std::size_t t = std::size_t(row.target) * std::size_t(w) + std::size_t(col.target);
-                    const std::int64_t weight = std::int64_t(row.weight) * col.weight;
-                    weights[t] += weight;
-                    for (int c = 0; c < 3; ++c) sums[t * 3 + std::size_t(c)] += weight * p[c];
-                }
+    // The weights are a column part times a row part, so each source row is
+    // first summed into target columns, then added to the target rows it
+    // covers: the same integer sums with far fewer products.
+    std::vector<std::int64_t> rowSums(std::size_t(w) * 3);
+    std::vector<std::int64_t> columnWeights(std::size_t(w), 0);
+    for (const auto& parts : columns)
+        for (const Span& col : parts) columnWeights[std::size_t(col.target)] += col.weight;
+    for (int y = 0; y < picture.height; ++y) {
+        std::fill(rowSums.begin(), rowSums.end(), 0);
+        const std::uint8_t* p = picture.at(0, y);
+        for (int x = 0; x < picture.width; ++x, p += 3)
+            for (const Span& col : columns[std::size_t(x)]) {
+                std::int64_t* t = &rowSums[std::size_t(col.target) * 3];
+                t[0] += std::int64_t(col.weight) * p[0];
+                t[1] += std::int64_t(col.weight) * p[1];
+                t[2] += std::int64_t(col.weight) * p[2];
             }
+        for (const Span& row : rows[std::size_t(y)]) {
+            const std::size_t first = std::size_t(row.target) * std::size_t(w);
+            for (std::size_t tx = 0; tx < std::size_t(w); ++tx) {
+                weights[first + tx] += std::int64_t(row.weight) * columnWeights[tx];
+                for (std::size_t c = 0; c < 3; ++c) sums[(first + tx) * 3 + c] += row.weight * rowSums[tx * 3 + c];
+            }
+        }
+    }
     for (std::size_t t = 0; t < n; ++t)
         for (int c = 0; c < 3; ++c)
             out.pixels[t * 3 + std::size_t(c)] = std::uint8_t(sums[t * 3 + std::size_t(c)] / weights[t]);
@@ -157,12 +171,133 @@ std::vector<std::vector<std::int32_t>> PreviewCandidateCells(const std::vector<P
     return cells;
 }
 
+namespace {
+
+// The nearest-entry search of the indexing, cut finer than the candidate
+// cells: every cell is split per axis at the multiples of kSubCellSize, and
+// each piece keeps only those entries of its cell's list that can be the
+// nearest (or a tie) for some colour inside it: the entries whose distance
+// to the piece is at most the smallest farthest distance of any entry. The
+// kept entries stay in list order, so the first nearest entry of the piece's
+// list is the first nearest entry of the cell's list. Pieces are made the
+// first time a pixel falls into them.
+constexpr int kSubCellShift = 3;  // pieces of at most 8 values a side
+
+struct AxisPieces {
+    std::array<std::uint8_t, 256> piece{};  // value -> piece
+    std::vector<int> lo, hi, cell;          // the values a piece holds and its cell
+};
+
+AxisPieces MakeAxisPieces() {
+    AxisPieces a;
+    int lastKey = -1;
+    for (int v = 0; v < 256; ++v) {
+        const int cell = v * kCellsPerAxis / kWeightUnit;
+        const int key = (v >> kSubCellShift) * kCellsPerAxis + cell;
+        if (key != lastKey) {
+            a.lo.push_back(v);
+            a.hi.push_back(v);
+            a.cell.push_back(cell);
+            lastKey = key;
+        }
+        a.hi.back() = v;
+        a.piece[std::size_t(v)] = std::uint8_t(a.lo.size() - 1);
+    }
+    return a;
+}
+
+struct PieceEntry {
+    std::uint8_t r, g, b;
+    std::int32_t index;
+};
+// Where a piece's entries start in the pool and how many; count < 0: not made.
+struct PieceSpan {
+    std::int32_t start = 0, count = -1;
+};
+
+class NearestEntries {
+public:
+    explicit NearestEntries(const std::vector<PreviewPaletteEntry>& palette)
+        : palette_(palette), cells_(PreviewCandidateCells(palette)) {
+        const std::size_t n = axis_.lo.size();
+        pieces_.assign(n * n * n, {});
+    }
+
+    // The first entry of v's cell list nearest to v by squared RGB distance.
+    std::int32_t nearest(const int v[3]) {
+        const std::size_t n = axis_.lo.size();
+        const std::size_t pr = axis_.piece[std::size_t(v[0])], pg = axis_.piece[std::size_t(v[1])],
+                          pb = axis_.piece[std::size_t(v[2])];
+        const std::size_t piece = (pr * n + pg) * n + pb;
+        if (pieces_[piece].count < 0) make(piece, pr, pg, pb);
+        const PieceEntry* e = entries_.data() + pieces_[piece].start;
+        const PieceEntry* end = e + pieces_[piece].count;
+        std::int32_t best = e->index;
+        int bestDistance = distance(*e, v);
+        for (++e; e < end; ++e) {
+            const int d = distance(*e, v);
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = e->index;
+            }
+        }
+        return best;
+    }
+
+private:
+    static int distance(const PieceEntry& e, const int v[3]) {
+        return squared(v[0] - e.r) + squared(v[1] - e.g) + squared(v[2] - e.b);
+    }
+
+    void make(std::size_t piece, std::size_t pr, std::size_t pg, std::size_t pb) {
+        const std::size_t axes[3] = {pr, pg, pb};
+        int lo[3], hi[3];
+        for (int a = 0; a < 3; ++a) {
+            lo[a] = axis_.lo[axes[a]];
+            hi[a] = axis_.hi[axes[a]];
+        }
+        const auto& list =
+            cells_[std::size_t((axis_.cell[pr] * kCellsPerAxis + axis_.cell[pg]) * kCellsPerAxis + axis_.cell[pb])];
+        auto nearestAndFarthest = [&](std::int32_t i, int& near, int& far) {
+            const std::uint8_t* c = palette_[std::size_t(i)].source;
+            near = far = 0;
+            for (int a = 0; a < 3; ++a) {
+                near += squared(distanceToRange(c[a], lo[a], hi[a]));
+                far += std::max(squared(c[a] - lo[a]), squared(c[a] - hi[a]));
+            }
+        };
+        int reach = std::numeric_limits<int>::max();
+        for (std::int32_t i : list) {
+            int near = 0, far = 0;
+            nearestAndFarthest(i, near, far);
+            reach = std::min(reach, far);
+        }
+        const std::int32_t start = std::int32_t(entries_.size());
+        for (std::int32_t i : list) {
+            int near = 0, far = 0;
+            nearestAndFarthest(i, near, far);
+            if (near > reach) continue;
+            const std::uint8_t* c = palette_[std::size_t(i)].source;
+            entries_.push_back({c[0], c[1], c[2], i});
+        }
+        pieces_[piece] = {start, std::int32_t(entries_.size()) - start};
+    }
+
+    const std::vector<PreviewPaletteEntry>& palette_;
+    const std::vector<std::vector<std::int32_t>> cells_;
+    const AxisPieces axis_ = MakeAxisPieces();
+    std::vector<PieceSpan> pieces_;
+    std::vector<PieceEntry> entries_;
+};
+
+}  // namespace
+
 void IndexPreviewImage(PreviewState& p, const ColourPicture& picture) {
     p.width = picture.width;
     p.height = picture.height;
     p.indices.assign(std::size_t(p.width) * std::size_t(p.height), 0);
     if (p.palette.empty() || picture.empty()) return;
-    const auto cells = PreviewCandidateCells(p.palette);
+    NearestEntries nearest(p.palette);
     // Error triples in 1/16 units, one slot per pixel plus a margin each side.
     const std::size_t slots = std::size_t(p.width) + 2;
     std::vector<std::array<int, 3>> current(slots), next(slots);
@@ -175,20 +310,7 @@ void IndexPreviewImage(PreviewState& p, const ColourPicture& picture) {
             const std::uint8_t* src = picture.at(x, y);
             int v[3];
             for (int c = 0; c < 3; ++c) v[c] = std::clamp((16 * src[c] + 8 + current[s][std::size_t(c)]) / 16, 0, 255);
-            const auto& list = cells[std::size_t(
-                ((v[0] * kCellsPerAxis / kWeightUnit) * kCellsPerAxis + v[1] * kCellsPerAxis / kWeightUnit) *
-                    kCellsPerAxis +
-                v[2] * kCellsPerAxis / kWeightUnit)];
-            std::int32_t best = list.front();
-            int bestDistance = std::numeric_limits<int>::max();
-            for (std::int32_t i : list) {
-                const std::uint8_t* e = p.palette[std::size_t(i)].source;
-                const int d = squared(v[0] - e[0]) + squared(v[1] - e[1]) + squared(v[2] - e[2]);
-                if (d < bestDistance) {
-                    bestDistance = d;
-                    best = i;
-                }
-            }
+            const std::int32_t best = nearest.nearest(v);
             p.indices[std::size_t(y) * std::size_t(p.width) + std::size_t(x)] = best;
             const std::uint8_t* e = p.palette[std::size_t(best)].source;
             for (int c = 0; c < 3; ++c) {

@@ -194,9 +194,16 @@ std::vector<std::int32_t> ReferenceIndices(const std::vector<PreviewPaletteEntry
 
 TEST(PalettePreview, IndexingAgreesWithAPlainReimplementation) {
     ColorState colour;
-    for (auto [w, h, colours, seed] : {std::tuple{23, 17, 40, 1u}, {50, 31, 200, 2u}, {9, 40, 8, 3u}}) {
+    // Pure red and black in every picture (colours that tie with the fixed
+    // entries); the last with a full palette over many candidate cells.
+    for (auto [w, h, colours, seed] :
+         {std::tuple{23, 17, 40, 1u}, {50, 31, 200, 2u}, {9, 40, 8, 3u}, {120, 90, 2000, 4u}}) {
         PreviewState p;
-        const ColourPicture pic = RandomPicture(w, h, seed);
+        ColourPicture pic = RandomPicture(w, h, seed);
+        for (int x = 0; x < w; x += 7) {
+            pic.at(x, 0)[0] = 255, pic.at(x, 0)[1] = pic.at(x, 0)[2] = 0;
+            pic.at(x, h - 1)[0] = pic.at(x, h - 1)[1] = pic.at(x, h - 1)[2] = 0;
+        }
         BuildPreview(p, colour, pic, colours);
         EXPECT_EQ(p.indices, ReferenceIndices(p.palette, pic)) << w << "x" << h;
     }
