@@ -1,5 +1,4 @@
 #include "cupsd_fixture.h"
-#include "tests/support/file_contents.h"
 
 #include <arpa/inet.h>
 #include <dlfcn.h>
@@ -20,6 +19,9 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "tests/support/file_contents.h"
+#include "tests/support/run_capture.h"
 
 extern char** environ;
 
@@ -389,34 +391,9 @@ int PrivateCupsd::run(const std::string& program, const std::vector<std::string>
     }
     std::vector<std::string> all = {path};
     all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) return 127;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
-    pid_t pid = -1;
-    const int rc = ::posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(fds[1]);
-    std::string text;
-    if (rc == 0) {
-        char buffer[4096];
-        for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) != 0;) {
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) break;
-            text.append(buffer, std::size_t(n));
-        }
-    }
-    ::close(fds[0]);
-    if (output) *output = text;
-    if (rc != 0) return 127;
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    const RunResult r = runCapture(all);
+    if (output) *output = r.output;
+    return r.status < 0 ? 127 : r.status;
 }
 
 }  // namespace nj4::test

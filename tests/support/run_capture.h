@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -35,7 +36,8 @@ inline pid_t spawnProgram(const std::vector<std::string>& argv, const std::vecto
 // The exit code of a child, or 128 + the signal that ended it.
 inline int waitForExit(pid_t pid) {
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
@@ -50,7 +52,8 @@ inline RunResult runCapture(const std::vector<std::string>& argv, const std::vec
                             const std::string& stdinFile = {}, const std::string& stdoutFile = {}) {
     int pipeFds[2];
     RunResult result;
-    if (pipe(pipeFds) != 0) return result;
+    // Close-on-exec: no other child started meanwhile holds the pipe open.
+    if (pipe2(pipeFds, O_CLOEXEC) != 0) return result;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (!stdinFile.empty()) posix_spawn_file_actions_addopen(&actions, 0, stdinFile.c_str(), O_RDONLY, 0);
@@ -68,7 +71,11 @@ inline RunResult runCapture(const std::vector<std::string>& argv, const std::vec
         return result;
     }
     char buf[4096];
-    for (ssize_t n; (n = read(pipeFds[0], buf, sizeof buf)) > 0;) result.output.append(buf, std::size_t(n));
+    for (ssize_t n; (n = read(pipeFds[0], buf, sizeof buf)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        result.output.append(buf, std::size_t(n));
+    }
     close(pipeFds[0]);
     result.status = waitForExit(pid);
     return result;
