@@ -62,6 +62,7 @@ constexpr double kLargestViewingCm = 10000.0;
 // colour of that point.
 constexpr double kPaperSpreadMm = 0.1;
 constexpr double kMmPerInch = 25.4;
+constexpr double kWideRidgeDegrees = 20.0;
 
 int usage(const std::string& message) {
     std::fprintf(stderr, "novajet4 proof: %s\n\n%s", message.c_str(), kUsage);
@@ -278,9 +279,14 @@ int runProof(const std::vector<std::string>& args) {
         proof::ProofComparison c;
         c.printable = proof::compare(wanted, print, &printable);
         c.all = proof::compare(wanted, print);
+        // Beside narrow lines, the proof also looks for broad bands (a lightness
+        // peak at the printer's primary some 20 degrees off the display's).
+        profilebuild::SweepLimits limits;
+        limits.wideRidgeSide = kWideRidgeDegrees;
         for (const auto& rows : proof::sampleChartSweepRows(source->rgb, source->width, source->height))
-            c.sweeps.push_back({rows.name, profilebuild::checkHueSweep(proof::rowMean(wanted, rows.first, rows.last),
-                                                                       proof::rowMean(print, rows.first, rows.last))});
+            c.sweeps.push_back(
+                {rows.name, profilebuild::checkHueSweep(proof::rowMean(wanted, rows.first, rows.last),
+                                                        proof::rowMean(print, rows.first, rows.last), limits)});
         std::printf("source        %s: %d x %d pixels\n%s", o.source.c_str(), source->width, source->height,
                     proof::describe(c).c_str());
         return kExitOk;

@@ -118,6 +118,27 @@ TEST(HueSweep, FindsNarrowLinesOfLightnessOrChroma) {
     }
 }
 
+TEST(HueSweep, FindsBroadBandsOnlyWhenAskedTo) {
+    // The print 4 L* lighter in a band some 30 degrees wide: no narrow line,
+    // but a broad band when the sides are looked for 20 degrees away.
+    std::vector<Vec3> source, print;
+    for (int i = 0; i < 360; ++i) {
+        source.push_back(atHue(i));
+        print.push_back(atHue(i));
+        print.back()[0] += 4.0 * std::max(0.0, 1.0 - std::fabs(i - 200) / 15.0);
+    }
+    profilebuild::SweepLimits limits;
+    limits.smoothing = 0;
+    EXPECT_TRUE(profilebuild::checkHueSweep(source, print, limits).ridges.empty());
+    limits.wideRidgeSide = 20;
+    const auto s = profilebuild::checkHueSweep(source, print, limits);
+    ASSERT_EQ(s.ridges.size(), 1u);  // seen at both scales, one band
+    EXPECT_EQ(s.ridges[0].what, 'L');
+    EXPECT_LE(s.ridges[0].first, 200);
+    EXPECT_GE(s.ridges[0].last, 200);
+    EXPECT_NEAR(s.ridges[0].excess, 4.0, 0.5);
+}
+
 TEST(HueSweep, LeavesOutGreys) {
     std::vector<Vec3> source{atHue(10, 2), atHue(20, 2), atHue(30)}, print{atHue(90, 2), atHue(200, 2), atHue(30)};
     profilebuild::SweepLimits limits;

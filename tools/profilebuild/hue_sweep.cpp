@@ -94,10 +94,10 @@ int sideOf(const std::vector<double>& s, int i, double degrees, int direction) {
 // source does not have: a sample's height above the mean of its sides,
 // print minus source. `value` gives the L* or C* of a kept sample.
 template <class Value>
-void ridges(const std::vector<double>& s, Value source, Value print, char what, double limit, const SweepLimits& lim,
+void ridges(const std::vector<double>& s, Value source, Value print, char what, double limit, double side,
             std::vector<Ridge>& out) {
     for (int i = 0; i < int(s.size()); ++i) {
-        const int a = sideOf(s, i, lim.ridgeSide, -1), b = sideOf(s, i, lim.ridgeSide, +1);
+        const int a = sideOf(s, i, side, -1), b = sideOf(s, i, side, +1);
         if (a < 0 || b < 0) continue;
         auto height = [&](Value v) { return v(i) - 0.5 * (v(a) + v(b)); };
         // A line is the print's own rise or fall, beyond the source's there
@@ -118,6 +118,23 @@ void ridges(const std::vector<double>& s, Value source, Value print, char what, 
             out.push_back({i, i, what, excess});
         }
     }
+}
+
+// One line seen at both scales (or by overlapping runs) is one ridge.
+std::vector<Ridge> merged(std::vector<Ridge> list) {
+    std::sort(list.begin(), list.end(),
+              [](const Ridge& a, const Ridge& b) { return a.what != b.what ? a.what < b.what : a.first < b.first; });
+    std::vector<Ridge> out;
+    for (const Ridge& r : list) {
+        if (!out.empty() && out.back().what == r.what && out.back().excess * r.excess > 0 &&
+            r.first <= out.back().last) {
+            out.back().last = std::max(out.back().last, r.last);
+            if (std::fabs(r.excess) > std::fabs(out.back().excess)) out.back().excess = r.excess;
+        } else {
+            out.push_back(r);
+        }
+    }
+    return out;
 }
 
 std::vector<Vec3> smoothed(const std::vector<Vec3>& line, int radius) {
@@ -159,8 +176,12 @@ SweepCheck checkHueSweep(const std::vector<Vec3>& sourceLine, const std::vector<
     check.reversals = reversals(s, p, lim);
     auto lightness = [&](int side) { return [&kept, side](int i) { return kept[side][i][0]; }; };
     auto chromaOf = [&](int side) { return [&kept, side](int i) { return chroma(kept[side][i]); }; };
-    ridges(s, lightness(0), lightness(1), 'L', lim.ridgeLightness, lim, check.ridges);
-    ridges(s, chromaOf(0), chromaOf(1), 'C', lim.ridgeChroma, lim, check.ridges);
+    for (double side : {lim.ridgeSide, lim.wideRidgeSide}) {
+        if (side <= 0) continue;
+        ridges(s, lightness(0), lightness(1), 'L', lim.ridgeLightness, side, check.ridges);
+        ridges(s, chromaOf(0), chromaOf(1), 'C', lim.ridgeChroma, side, check.ridges);
+    }
+    check.ridges = merged(std::move(check.ridges));
     for (const auto& r : check.plateaus) check.collapsedDegrees += r.sourceDegrees;
     return check;
 }

@@ -42,6 +42,7 @@ struct SweepLimits {
     double jumpGain = 3.0;        // (and more than this many times the source's move)
     double reversal = 3.0;        // a reversal: the print's hue falls back this far
     double ridgeSide = 6.0;       // a ridge: the sides this many degrees of source hue away ...
+    double wideRidgeSide = 0.0;   // (and, if not 0, a broad band: its sides this far away)
     double ridgeLightness = 2.5;  // ... and the print this much lighter or darker than the source ...
     double ridgeChroma = 5.0;     // ... or this much more chromatic
     double minChroma = 10.0;      // samples of lower chroma (either side) are left out
