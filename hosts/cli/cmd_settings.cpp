@@ -12,6 +12,7 @@
 #include "hosts/loader/host_session.h"
 #include "command.h"
 #include "host_folders.h"
+#include "hosts/loader/ucr_record.h"
 
 namespace {
 
@@ -65,14 +66,7 @@ int selectProfile(nj4::HostSession& s, const std::string& name) {
         return nj4::cli::kExitUsage;
     }
     PluginData d = s.data();
-    nj4::UcrSettings current;
-    current.X1 = d.UcrSettings.X1;
-    current.Y1 = d.UcrSettings.Y1;
-    current.X2 = d.UcrSettings.X2;
-    current.Y2 = d.UcrSettings.Y2;
-    current.MaxInk = d.UcrSettings.MaxInk;
-    current.Mode = d.UcrSettings.Mode;
-    const nj4::ProfileSearchInfo info = nj4::ReadProfileSearchInfo(path, current);
+    const nj4::ProfileSearchInfo info = nj4::ReadProfileSearchInfo(path, nj4::ucrOfRecord(d.UcrSettings));
     setCountedString(d.ProfileName, path.string());
     d.UcrSettings.X1 = info.ucrX1;
     d.UcrSettings.Y1 = info.ucrY1;

@@ -4,6 +4,7 @@
 
 #include "Drivers/Gamut/profile/profile_paths.h"
 #include "Drivers/Gamut/profile/profile_search.h"
+#include "hosts/loader/ucr_record.h"
 #include "ppd_profile_choices.h"
 
 namespace nj4::cups {
@@ -13,17 +14,6 @@ namespace {
 constexpr const char* kProfileCategory = "CLR";
 constexpr const char* kPrinterCategory = "Novajet_4";
 constexpr const char* kProfilesFolder = "Profiles";
-
-UcrSettings ucrOf(const PluginData& data) {
-    UcrSettings ucr;
-    ucr.X1 = data.UcrSettings.X1;
-    ucr.Y1 = data.UcrSettings.Y1;
-    ucr.X2 = data.UcrSettings.X2;
-    ucr.Y2 = data.UcrSettings.Y2;
-    ucr.MaxInk = data.UcrSettings.MaxInk;
-    ucr.Mode = data.UcrSettings.Mode;
-    return ucr;
-}
 
 ChosenProfile chosen(const std::filesystem::path& path, const UcrSettings& current) {
     const ProfileSearchInfo info = ReadProfileSearchInfo(path, current);
@@ -56,7 +46,7 @@ std::string profileProblem(const ProfileChoice& choice, const std::filesystem::p
 
 std::optional<ChosenProfile> chooseProfile(const ProfileChoice& choice, const PluginData& data,
                                            const std::filesystem::path& hostFolder) {
-    const UcrSettings current = ucrOf(data);
+    const UcrSettings current = ucrOfRecord(data.UcrSettings);
     switch (choice.kind) {
     case ProfileChoice::Kind::None: return std::nullopt;
     case ProfileChoice::Kind::File: {
