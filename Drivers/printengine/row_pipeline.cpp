@@ -65,9 +65,11 @@ void RowPipeline::Stop() {
         stopping_ = true;
         ready_.clear();
         urgent_.clear();
+        shared_.store(0);
         for (auto& waiting : chainWaiting_) waiting.clear();
         for (auto& w : workers_) {
             w->own.clear();
+            w->owned.store(0);
             w->wake.notify_one();
         }
     }
@@ -85,12 +87,14 @@ void RowPipeline::Push(const Work& w) {
     if (pc && pc->Diffuse && w.part < 0 && static_cast<int>(workers_.size()) >= DiffusionChains(w.slot->plan)) {
         Worker& owner = *workers_[static_cast<std::size_t>(pc->Channel) % workers_.size()];
         owner.own.push_back(w);
+        owner.owned.fetch_add(1, std::memory_order_release);
         Changed();
         owner.wake.notify_one();
         return;
     }
     // Diffusion segments lie on their channel's chain of rows: they go first.
     (w.part >= 0 ? urgent_ : ready_).push_back(w);
+    shared_.fetch_add(1, std::memory_order_release);
     Changed();
     for (auto& worker : workers_)
         if (worker->idle) {
@@ -261,8 +265,12 @@ void RowPipeline::WriteFinished(std::unique_lock<std::mutex>& lock, bool wait) {
             rowDone_.wait(lock, [&] { return running_ == 0; });
             std::erase_if(ready_, [](const Work& work) { return work.task != kSeparate; });
             urgent_.clear();
+            shared_.store(static_cast<int>(ready_.size()));
             for (auto& waiting : chainWaiting_) waiting.clear();
-            for (auto& w : workers_) w->own.clear();
+            for (auto& w : workers_) {
+                w->own.clear();
+                w->owned.store(0);
+            }
             held_.clear();
             for (auto& s : slots_) {
                 if (s->busy && s->source) --s->source->users;
@@ -276,11 +284,10 @@ void RowPipeline::WriteFinished(std::unique_lock<std::mutex>& lock, bool wait) {
     }
 }
 
-void RowPipeline::SpinUnlocked(std::unique_lock<std::mutex>& lock) {
-    const std::uint64_t seen = changes_.load(std::memory_order_relaxed);
+void RowPipeline::SpinUnlocked(std::unique_lock<std::mutex>& lock, const std::function<bool()>& worthLooking) {
     lock.unlock();
     const auto until = std::chrono::steady_clock::now() + kSpinFor;
-    for (int k = 0; changes_.load(std::memory_order_acquire) == seen; ++k) {
+    for (int k = 0; !worthLooking(); ++k) {
         CpuRelax();
         if (k % 64 == 63 && std::chrono::steady_clock::now() > until) break;
     }
@@ -289,7 +296,8 @@ void RowPipeline::SpinUnlocked(std::unique_lock<std::mutex>& lock) {
 
 void RowPipeline::Await(std::unique_lock<std::mutex>& lock, const std::function<bool()>& done) {
     if (done()) return;
-    SpinUnlocked(lock);
+    const std::uint64_t seen = changes_.load(std::memory_order_relaxed);
+    SpinUnlocked(lock, [&] { return changes_.load(std::memory_order_acquire) != seen; });
     rowDone_.wait(lock, done);
 }
 
@@ -300,9 +308,14 @@ void RowPipeline::WorkerLoop(Worker& self) {
         if (stopping_) return;
         if (!next) {
             const auto hasWork = [&] { return stopping_ || !self.own.empty() || !urgent_.empty() || !ready_.empty(); };
-            if (!hasWork()) {
-                SpinUnlocked(lock);
-            }
+            // Watched without the lock: only work this worker may take
+            // ends the watch, so that idle workers do not all rush for the
+            // lock at every change.
+            if (!hasWork())
+                SpinUnlocked(lock, [&] {
+                    return shared_.load(std::memory_order_acquire) > 0 ||
+                           self.owned.load(std::memory_order_acquire) > 0;
+                });
             self.idle = true;
             self.wake.wait(lock, hasWork);
             self.idle = false;
@@ -310,6 +323,7 @@ void RowPipeline::WorkerLoop(Worker& self) {
             std::deque<Work>& from = !urgent_.empty() ? urgent_ : !ready_.empty() ? ready_ : self.own;
             next = from.front();
             from.pop_front();
+            (&from == &self.own ? self.owned : shared_).fetch_sub(1, std::memory_order_release);
         }
         const Work w = *next;
         next.reset();

@@ -129,8 +129,8 @@ private:
     void Stop();
     // Under the lock: something a waiting thread may look for has changed.
     void Changed() { changes_.fetch_add(1, std::memory_order_release); }
-    // Releases the lock while watching a short while for a change.
-    void SpinUnlocked(std::unique_lock<std::mutex>& lock);
+    // Releases the lock while watching a short while for worthLooking().
+    void SpinUnlocked(std::unique_lock<std::mutex>& lock, const std::function<bool()>& worthLooking);
     // Waits on rowDone_ for done(), watching a short while before sleeping.
     void Await(std::unique_lock<std::mutex>& lock, const std::function<bool()>& done);
     void Dispatch(Slot& slot);  // under the lock: the row's tasks, its source being ready
@@ -150,6 +150,7 @@ private:
     struct Worker {
         std::condition_variable wake;
         std::deque<Work> own;
+        std::atomic<int> owned{0};  // works in own, for watching without the lock
         bool idle = false;
         std::thread thread;
     };
@@ -165,6 +166,7 @@ private:
     std::deque<Work> ready_;
     std::deque<Work> urgent_;  // diffusion segments, taken before ready_
     std::atomic<std::uint64_t> changes_{0};
+    std::atomic<int> shared_{0};  // works in ready_ and urgent_
     std::vector<std::unique_ptr<Worker>> workers_;
     // Diffusion tasks of a channel wait for the one before in that channel.
     std::array<bool, kInkChannels> chainBusy_{};
