@@ -330,7 +330,7 @@ void TFCRTSET::fillMonitorList() {
 }
 
 void TFCRTSET::FormShow() {
-    original_ = d_.Monitor;
+    openedWith_ = d_.Monitor;
     LoadControls();
 }
 
@@ -436,7 +436,7 @@ void TFCRTSET::btnEditListClick() {
 }
 
 void TFCRTSET::btnResetClick() {
-    d_.Monitor = original_;
+    d_.Monitor = openedWith_;
     LoadControls();
     btnPreviewClick();
 }

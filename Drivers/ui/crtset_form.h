@@ -47,7 +47,7 @@ public:
     std::function<void()> PreviewChanged;
     // True once "Apply" stored the settings.
     bool Applied() const { return applied_; }
-    const MonitorSettings& ShownWith() const { return original_; }
+    const MonitorSettings& ShownWith() const { return openedWith_; }
     const std::filesystem::path& FilePath() const { return file_; }
 
     // The field edits in key order: RX RY RZ RG, GX GY GZ GG, BX BY BZ BG,
@@ -113,7 +113,7 @@ private:
 
     Driver& d_;
     std::filesystem::path file_;
-    MonitorSettings original_;
+    MonitorSettings openedWith_;
     bool applied_ = false;
     bool loading_ = false;
 };
