@@ -44,7 +44,10 @@ void placeFor(QDialog& dialog, std::int64_t hostWindow) {
     }
     if (dialog.parentWidget()) return;
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        dialog.adjustSize();
+        // A window that was given its size keeps it (the GMA window list
+        // holds its windows in a panel with no size hint of its own); the
+        // others get the size their layout asks for.
+        if (!dialog.testAttribute(Qt::WA_Resized)) dialog.adjustSize();
         QRect frame = dialog.frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());
         dialog.move(frame.topLeft());
