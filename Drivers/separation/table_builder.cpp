@@ -141,6 +141,10 @@ std::uint32_t TableCacheChecksum(const std::string& profileName, const GmaSettin
     return checksumFileStamp(InkTablePathForProfile(resolvedProfile), h);
 }
 
+std::string InkTableProblemWarning(const std::string& reason) {
+    return "The profile's ink table could not be used: " + reason + "\rColours will print without ink.";
+}
+
 void FreeSeparationTables(SeparationState& s) {
     for (auto& table : s.SeparationTable) SeparationTableBytes().swap(table);
 }
@@ -171,6 +175,13 @@ TableBuildResult PrepareSeparationTables(SeparationState& s, ProfileState& profi
     ProgressScope progress(job.progress ? *job.progress : terminal);
     try {
         LoadProfile(profile, core, job.profileName, true, 0.0, job.hostProgramFolder);
+        if (!profile.inkTableProblem.empty()) {
+            // Without its table every colour separates to no ink: the user
+            // is told why before paper is spent on it.
+            platform::UserInteraction& ui = job.ui ? *job.ui : platform::ui();
+            ui.messageBox(platform::MessageKind::Warning, InkTableProblemWarning(profile.inkTableProblem),
+                          platform::Buttons(platform::Button::Ok));
+        }
         if (job.switches.ForceGmaOff) jobGma.disabled = 1;
         ApplyGmaSettings(core, jobGma);
         profile.ucr = job.ucr;

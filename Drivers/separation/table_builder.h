@@ -23,6 +23,8 @@ namespace platform {
 class UserInteraction;
 }
 
+// The warning of a job whose profile has an ink table that does not load.
+std::string InkTableProblemWarning(const std::string& reason);
 inline constexpr const char* kNoProfileWarning = "No Profile selected!\rYou will not obtain correct results.";
 
 // What a job hands the table build besides the shared states.

@@ -300,7 +300,9 @@ TEST_F(TableBuild, ABareNameInTheProfilesFolderDrawsNoWarning) {
     EXPECT_EQ(entry(10, 20, 30)[0], 193) << "and it is the profile that separates";
 }
 
-TEST_F(TableBuild, MissingOrDamagedInkTableGivesNoInkWithoutAWarning) {
+// A missing table is no error; one that exists but does not load gives the
+// same no-ink separation and a warning that says why.
+TEST_F(TableBuild, MissingOrDamagedInkTableGivesNoInkAndOnlyTheDamagedOneWarns) {
     for (const bool missing : {true, false}) {
         useProfile(curvedProfile(constantInks));
         const auto table = InkTablePathForProfile(job.profileName);
@@ -308,12 +310,21 @@ TEST_F(TableBuild, MissingOrDamagedInkTableGivesNoInkWithoutAWarning) {
             std::filesystem::remove(table);
         else
             std::filesystem::resize_file(table, 777);
+        const std::size_t questionsBefore = ui->questions().size();
         const TableBuildResult r = prepare(kInputRgb, 4);
         EXPECT_FALSE(r.warned);
         EXPECT_TRUE(r.built);
         EXPECT_EQ(entry(5, 5, 5), (GridInks{255, 127, 255, 0, 255, 255, 255, 255})) << missing;
+        if (missing) {
+            EXPECT_EQ(ui->questions().size(), questionsBefore);
+        } else {
+            ASSERT_EQ(ui->questions().size(), questionsBefore + 1);
+            EXPECT_EQ(ui->questions().back().kind, platform::MessageKind::Warning);
+            EXPECT_EQ(ui->questions().back().text.rfind("The profile's ink table could not be used: ", 0), 0u);
+            EXPECT_NE(ui->questions().back().text.find(table.filename().string()), std::string::npos)
+                << ui->questions().back().text;
+        }
     }
-    EXPECT_TRUE(ui->questions().empty());
 }
 
 TEST_F(TableBuild, DamagedGamutBoundaryFailsTheBuildAndLeavesNoTableLoaded) {

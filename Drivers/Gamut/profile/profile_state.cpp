@@ -11,6 +11,7 @@ namespace nj4 {
 void LoadProfile(ProfileState& profile, ColourCore& core, const std::string& name, bool withLookupTable, double gamma,
                  const std::filesystem::path& hostProgramFolder) {
     FreeInkTable(core.inks);
+    profile.inkTableProblem.clear();
     const std::filesystem::path file = ResolveProfilePath(name, hostProgramFolder);
     profile.file = file;
     LoadProfileGma(core, file);
@@ -21,9 +22,12 @@ void LoadProfile(ProfileState& profile, ColourCore& core, const std::string& nam
         if (!table.empty() && std::filesystem::exists(table, ec)) {
             try {
                 LoadInkTable(core.inks, table);
-            } catch (const std::exception&) {
+            } catch (const std::exception& e) {
                 FreeInkTable(core.inks);  // a table that does not load leaves none
+                profile.inkTableProblem = e.what();
             }
+            if (core.inks.loaded && !core.inks.valid)
+                profile.inkTableProblem = table.string() + " is not a whole ink table (cut short, or of another kind)";
             if (core.inks.loaded) {
                 try {
                     CheckSameBuild(file, ProfileBuildId(platform::IniFile(file)), table,

@@ -18,14 +18,18 @@ struct ProfileState {
     UcrSettings ucr = kInitialWorkingUcr;  // the working black-generation and ink-limit block
     bool ProfileLoaded = false;
     std::filesystem::path file;  // the resolved profile file of the last load
+    // Why the profile's ink table could not be used at the last load (empty
+    // when it loaded or there is none); the colours then come without it.
+    std::string inkTableProblem;
 };
 
 // Frees the ink table; resolves a bare name into the host program's
 // "Profiles" folder; loads the profile's colour side (LoadProfileGma), its
 // curves with `gamma` (0 keeps the profile's ink curves) and, when asked, its
 // ink table. A missing profile or ink table is no error: the curves keep
-// their defaults and no table is loaded. A damaged gamut boundary throws
-// (from LoadProfileGma).
+// their defaults and no table is loaded. An ink table that exists but does
+// not load leaves none and says why in `inkTableProblem`. A damaged gamut
+// boundary throws (from LoadProfileGma).
 void LoadProfile(ProfileState& profile, ColourCore& core, const std::string& name, bool withLookupTable, double gamma,
                  const std::filesystem::path& hostProgramFolder);
 
