@@ -98,6 +98,11 @@ void keepThisLibraryLoaded() {
         ::dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
+// The OpenMP runtime (reached through Qt's hashing library) allocates in its
+// load-time constructor and never frees that memory: every unload of it would
+// leak, and a reload would set it up again from scratch.
+constexpr const char* kUnloadableDependencies[] = {"libgomp.so.1"};
+
 void createApplication() {
     keepThisLibraryLoaded();
     // QApplication keeps references to argc and argv: both must outlive it.
@@ -197,6 +202,10 @@ std::optional<std::string> QtUi::showFileDialog(const FileDialogRequest& request
                                         : QFileDialog::getOpenFileName(parent, title, path, filter);
     if (chosen.isEmpty()) return std::nullopt;
     return chosen.toStdString();
+}
+
+void keepQtDependenciesLoaded() {
+    for (const char* name : kUnloadableDependencies) ::dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
 bool displayAvailable() {

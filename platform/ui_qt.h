@@ -38,4 +38,9 @@ bool displayAvailable();
 // display.
 bool installQtUiIfDisplay();
 
+// Keeps the libraries Qt brings in that cannot be unloaded cleanly loaded
+// until the process ends, so that a host unloading the plug-in leaves them
+// whole. Loads nothing that is not loaded already.
+void keepQtDependenciesLoaded();
+
 }  // namespace nj4::platform

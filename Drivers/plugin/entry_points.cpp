@@ -18,6 +18,7 @@
 #include "Drivers/ui/qt_job_windows.h"
 #include "Drivers/ui/window_dialogs.h"
 #include "platform/system.h"
+#include "platform/ui_qt.h"
 #include "novajet4/host_string.h"
 #include "novajet4/plugin.h"
 
@@ -27,8 +28,10 @@ namespace {
 
 // The library's driver, made when the library is loaded: switches from
 // OSTRANDRIP_SWITCHES, engine class TPrintEngine_Multi, DebugPrintMode 0,
-// and the driver's windows.
+// and the driver's windows. The libraries under Qt that cannot be unloaded
+// stay loaded when a host unloads the plug-in.
 std::unique_ptr<nj4::Driver> MakeLibraryDriver() {
+    nj4::platform::keepQtDependenciesLoaded();
     auto d = std::make_unique<nj4::Driver>();
     d->Switches = nj4::switchesFromEnvironment().switches;
     d->Dialogs = nj4::ui::MakeWindowDialogs();
