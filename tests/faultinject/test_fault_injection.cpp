@@ -21,6 +21,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/atomic_file.h"
@@ -45,13 +46,27 @@ std::string Slurp(const fs::path& p) {
     return s.str();
 }
 
+constexpr std::string_view kAsanOptions = "ASAN_OPTIONS=";
+
+// In a build with AddressSanitizer the preloaded shim comes before the
+// sanitizer's runtime, which refuses to start unless told that this order
+// is meant (the shim hands every call on to the next definition).
+std::string AsanOptionsWithShimFirst() {
+    const char* given = std::getenv("ASAN_OPTIONS");
+    std::string options(kAsanOptions);
+    if (given && *given) options += std::string(given) + ":";
+    return options + "verify_asan_link_order=0";
+}
+
 // Runs novajet4 with the shim; with stopAt > 0 the process stops before its
 // stopAt-th event and is killed there (SIGKILL, by its pid).
 RunResult Novajet4(const std::vector<std::string>& args, const fs::path& scratch, long stopAt = 0,
                    const fs::path& eventCount = {}, std::chrono::microseconds killAfter = {}) {
     std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    for (char** e = environ; *e; ++e)
+        if (!std::string_view(*e).starts_with(kAsanOptions)) env.emplace_back(*e);
     env.push_back(std::string("LD_PRELOAD=") + NJ4_STOP_SHIM_PATH);
+    env.push_back(AsanOptionsWithShimFirst());
     env.push_back("NJ4_STOP_AT=" + std::to_string(stopAt));
     env.push_back("OSTRANDRIP_STATUS=quiet");
     if (!eventCount.empty()) env.push_back("NJ4_EVENT_COUNT=" + eventCount.string());
