@@ -37,7 +37,8 @@ const char* kUsage =
     "A soft proof of a printer file: the colour its dots print, through the profile's printer model\n"
     "(default: the current settings' profile), as an sRGB picture.\n"
     "  --source PICTURE  the picture the file was ripped from; the proof gets its size, and --report\n"
-    "                    compares the print with it (CIEDE2000 over the printable pixels and over all,\n"
+    "                    compares the print with it (CIEDE2000 over the printable pixels, over those\n"
+    "                    the eye sees mixed only of printable colours (reachable), and over all,\n"
     "                    lightness and chroma change, and the hue sweeps of the sample chart)\n"
     "  --source-dpi D    the picture's pixels per inch in the rip (checks that the sizes agree)\n"
     "  --cell DOTS       without --source: one proof pixel per DOTS x DOTS dots (default 4)\n"
@@ -54,6 +55,9 @@ constexpr long kDefaultMaxInk = 1020;  // no ink limit (four full inks) when the
 // back: a metre is about the nearest a viewer stands to a wall poster, so
 // grain that cannot be seen from there does not count against the print.
 constexpr double kDefaultViewingCm = 100.0;
+// A seen colour counts as one the printer reaches while unprintable colours
+// make up less than this share of what the eye mixes into it.
+constexpr double kUnprintableShare = 0.05;
 constexpr double kLargestViewingCm = 10000.0;
 // Light entering the paper between the dots comes out a little way off,
 // under them (why a print's dots look bigger than they are): some 0.1 mm
@@ -278,6 +282,17 @@ int runProof(const std::vector<std::string>& args) {
         for (std::size_t i = 0; i < printable.size(); ++i) printable[i] = gamut.printable(wanted.lab[i]);
         proof::ProofComparison c;
         c.printable = proof::compare(wanted, print, &printable);
+        if (viewing.samplesPerDegree > 0) {
+            const proof::LabPicture own = proof::sourceColours(source->rgb, source->width, source->height, 0);
+            std::vector<bool> ownPrintable(own.lab.size());
+            for (std::size_t i = 0; i < own.lab.size(); ++i) ownPrintable[i] = gamut.printable(own.lab[i]);
+            std::vector<bool> reachable =
+                proof::reachableSeen(ownPrintable, own.width, own.height, viewing.samplesPerDegree, kUnprintableShare);
+            for (std::size_t i = 0; i < reachable.size() && i < printable.size(); ++i)
+                reachable[i] = reachable[i] && printable[i];
+            c.reachable = proof::compare(wanted, print, &reachable);
+            c.hasReachable = true;
+        }
         c.all = proof::compare(wanted, print);
         // Beside narrow lines, the proof also looks for broad bands (a lightness
         // peak at the printer's primary some 20 degrees off the display's).

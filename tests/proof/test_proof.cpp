@@ -2,6 +2,7 @@
 // footprint means, the eye's blur, and the colours a proof compares.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "synthetic_model.h"
@@ -288,6 +289,25 @@ TEST(ProofReport, PrintableTestAndStatistics) {
     EXPECT_DOUBLE_EQ(all.max, all.mean * 2);
     std::vector<bool> only{false, true};
     EXPECT_DOUBLE_EQ(proof::compare(source, print, &only).mean, 0.0);
+}
+
+// A block of unprintable colour in a printable field: the eye mixes it into
+// the pixels round it, which stop counting as reachable; far off they count.
+TEST(ProofReport, ReachableLeavesOutWhatTheEyeMixesWithUnprintableColours) {
+    constexpr int kSize = 81, kBlock = 9;
+    std::vector<bool> printable(std::size_t(kSize) * kSize, true);
+    for (int y = 36; y < 36 + kBlock; ++y)
+        for (int x = 36; x < 36 + kBlock; ++x) printable[std::size_t(y) * kSize + x] = false;
+    const double samplesPerDegree = 20;
+    const auto reachable = proof::reachableSeen(printable, kSize, kSize, samplesPerDegree, 0.05);
+    auto at = [&](int x, int y) { return bool(reachable[std::size_t(y) * kSize + x]); };
+    EXPECT_FALSE(at(40, 40)) << "unprintable itself";
+    EXPECT_FALSE(at(46, 40)) << "beside the block";
+    EXPECT_TRUE(at(2, 2)) << "far from it";
+    EXPECT_TRUE(at(78, 40));
+    const auto lenient = proof::reachableSeen(printable, kSize, kSize, samplesPerDegree, 1.01);
+    EXPECT_EQ(lenient, printable) << "a share above one leaves only the pixel's own colour";
+    EXPECT_EQ(std::count(reachable.begin(), reachable.end(), false) > kBlock * kBlock, true);
 }
 
 }  // namespace

@@ -95,6 +95,23 @@ LabPicture sourceColoursSeen(const std::vector<std::uint8_t>& rgb, int width, in
     return seen(width, height, xyz, samplesPerDegree);
 }
 
+std::vector<bool> reachableSeen(const std::vector<bool>& printable, int width, int height, double samplesPerDegree,
+                                double share) {
+    const std::size_t n = std::size_t(width) * std::size_t(height);
+    std::vector<bool> out(n, false);
+    if (printable.size() < n) return out;
+    Plane unprintable{width, height, std::vector<double>(n)};
+    for (std::size_t i = 0; i < n; ++i) unprintable.values[i] = printable[i] ? 0.0 : 1.0;
+    std::vector<double> worst(n, 0.0);
+    for (int c = 0; c < kOpponentChannels; ++c) {
+        Plane blurred = unprintable;
+        eyeBlur(blurred, c, samplesPerDegree);
+        for (std::size_t i = 0; i < n; ++i) worst[i] = std::max(worst[i], blurred.values[i]);
+    }
+    for (std::size_t i = 0; i < n; ++i) out[i] = printable[i] && worst[i] < share;
+    return out;
+}
+
 DifferenceStats compare(const LabPicture& source, const LabPicture& print, const std::vector<bool>* only) {
     std::vector<double> dE;
     DifferenceStats s;
@@ -152,6 +169,7 @@ std::string describe(const ProofComparison& c) {
         text += line;
     };
     stats("printable", c.printable);
+    if (c.hasReachable) stats("reachable", c.reachable);
     stats("all", c.all);
     for (const auto& sweep : c.sweeps) {
         const SweepCheck& s = sweep.check;

@@ -30,7 +30,8 @@ struct DifferenceStats {
 };
 
 struct ProofComparison {
-    DifferenceStats printable, all;
+    DifferenceStats printable, reachable, all;
+    bool hasReachable = false;  // only the eye's proof tells them apart
     struct Sweep {
         std::string name;
         SweepCheck check;
@@ -63,6 +64,14 @@ LabPicture sourceColours(const std::vector<std::uint8_t>& rgb, int width, int he
 LabPicture proofColoursSeen(const CoverageGrid& grid, const profilebuild::ForwardModel& model, double samplesPerDegree,
                             double spreadCells);
 LabPicture sourceColoursSeen(const std::vector<std::uint8_t>& rgb, int width, int height, double samplesPerDegree);
+
+// Which pixels an eye sees made of colours the printer reaches: the pixel's
+// own colour is printable (`printable`, one per pixel) and the unprintable
+// colours round it weigh less than `share` in each of the eye's channels at
+// `samplesPerDegree`. A seen colour that mixes in an unprintable neighbour
+// (a grey gap beside a clipped patch) cannot be printed either.
+std::vector<bool> reachableSeen(const std::vector<bool>& printable, int width, int height, double samplesPerDegree,
+                                double share);
 
 DifferenceStats compare(const LabPicture& source, const LabPicture& print, const std::vector<bool>* only = nullptr);
 
