@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/ui.h"
+
 namespace nj4 {
 
 namespace {
@@ -257,7 +259,13 @@ void RowPipeline::WriteFinished(std::unique_lock<std::mutex>& lock, bool wait) {
         if (slot.source) --slot.source->users;
         slot.source = nullptr;
         ++nextWrite_;
-        if (slot.failed) engine_.WriteError = 1;  // the row could not be encoded
+        if (slot.failed) {  // the row could not be finished
+            engine_.WriteError = 1;
+            const std::string message = "A row of the page could not be printed: " + failure_;
+            lock.unlock();
+            platform::ui().messageBox(platform::MessageKind::Error, message, platform::Buttons(platform::Button::Ok));
+            lock.lock();
+        }
         if (engine_.WriteError) {
             // A write error ends the job's output: rows in flight are dropped
             // once no worker holds one. Source rows are still separated, so
@@ -340,12 +348,22 @@ void RowPipeline::WorkerLoop(Worker& self) {
 void RowPipeline::Run(const Work& w) {
     try {
         RunTask(w);
+    } catch (const std::exception& e) {
+        Failed(w, e.what());
     } catch (...) {
-        if (w.slot)
-            w.slot->failed = true;
-        else
-            w.source->failed = true;
+        Failed(w, "an unknown error");
     }
+}
+
+// A task that could not finish fails its row; the first reason is shown by
+// the calling thread when that row's turn to be written comes.
+void RowPipeline::Failed(const Work& w, const char* reason) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (failure_.empty()) failure_ = reason;
+    if (w.slot)
+        w.slot->failed = true;
+    else
+        w.source->failed = true;
 }
 
 void RowPipeline::ScaleChannel(Slot& slot, int channel, std::int32_t first, std::int32_t last) {

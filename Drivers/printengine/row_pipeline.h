@@ -21,6 +21,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -121,6 +122,7 @@ private:
     struct Worker;
     void WorkerLoop(Worker& self);
     void Run(const Work& w);
+    void Failed(const Work& w, const char* reason);
     void RunTask(const Work& w);
     // Under the lock: what the work's end starts, and the work the same
     // worker goes on with at once, if any.
@@ -162,6 +164,7 @@ private:
     static int DiffusionChains(const RowPlan& plan);  // diffusion channels of a row
 
     std::mutex mutex_;
+    std::string failure_;  // why the first failed task could not finish
     std::condition_variable rowDone_;
     std::deque<Work> ready_;
     std::deque<Work> urgent_;  // diffusion segments, taken before ready_
