@@ -14,12 +14,12 @@ namespace {
 
 constexpr int kConnectTimeoutMs = 5000;
 
-}  // namespace
-
-std::vector<PrinterEntry> listPrinters() {
+// The server's destinations; `reached` tells whether the server answered.
+std::vector<PrinterEntry> queryPrinters(bool& reached) {
     std::vector<PrinterEntry> printers;
     http_t* http =
         httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectTimeoutMs, nullptr);
+    reached = http != nullptr;
     if (!http) return printers;
     cups_dest_t* dests = nullptr;
     const int count = cupsGetDests2(http, &dests);
@@ -37,6 +37,13 @@ std::vector<PrinterEntry> listPrinters() {
     cupsFreeDests(count, dests);
     httpClose(http);
     return printers;
+}
+
+}  // namespace
+
+std::vector<PrinterEntry> listPrinters() {
+    bool reached = false;
+    return queryPrinters(reached);
 }
 
 std::string queueWebPage(const std::string& queue) {
@@ -75,7 +82,12 @@ OpenResult openRawJob(int printerIndex, const std::string& docName, const std::s
         result.sink = buffered(std::move(result.sink));
         return result;
     }
-    const auto printers = listPrinters();
+    bool reached = false;
+    const auto printers = queryPrinters(reached);
+    if (!reached) {
+        detail::unreachableServer(result);
+        return result;
+    }
     const int index = printerIndex == -1 ? defaultPrinterIndex(printers) : printerIndex;
     if (index < 0 || index >= int(printers.size())) {
         result.errorCode = ENOENT;

@@ -7,6 +7,8 @@ namespace nj4::platform::detail {
 
 // Starts a raw job on CUPS queue `queue`; fills result.sink or the error.
 void openCupsJob(const std::string& queue, const std::string& docName, OpenResult& result);
+// Fills the error of a job whose print server did not answer.
+void unreachableServer(OpenResult& result);
 // Opens a temporary file next to `file`; renamed onto it by close().
 void openFileJob(const std::string& file, OpenResult& result);
 

@@ -95,11 +95,15 @@ void fail(OpenResult& result, const std::string& queue, const std::string& what)
 
 }  // namespace
 
+void unreachableServer(OpenResult& result) {
+    result.errorCode = ECONNREFUSED;
+    result.message = std::string("The print server ") + cupsServer() + " cannot be reached";
+}
+
 void openCupsJob(const std::string& queue, const std::string& docName, OpenResult& result) {
     http_t* http = connectToServer();
     if (!http) {
-        result.errorCode = ECONNREFUSED;
-        result.message = std::string("Cannot reach the print server ") + cupsServer();
+        unreachableServer(result);
         return;
     }
     const std::string title = docName.empty() ? "untitled" : docName;

@@ -48,6 +48,10 @@ QString lines(const std::string& text) {
     return s;
 }
 
+// Every box of the driver carries the driver's name as its title, whichever
+// program loaded it.
+constexpr const char* kMessageBoxTitle = "NovaJet 4";
+
 bool envSet(const char* name) {
     const char* v = std::getenv(name);
     return v && *v;
@@ -166,7 +170,7 @@ void QtUi::setBusyCursor(bool busy) {
 
 Button QtUi::showMessageBox(MessageKind kind, const std::string& text, Buttons buttons, Button defaultButton) {
     if (buttons == 0) buttons = Buttons(Button::Ok);
-    QMessageBox box(iconFor(kind), QGuiApplication::applicationDisplayName(), lines(text));
+    QMessageBox box(iconFor(kind), QString::fromLatin1(kMessageBoxTitle), lines(text));
     std::map<QAbstractButton*, Button> answers;
     for (const auto& m : kStandardButtons)
         if (buttons & Buttons(m.button)) answers[box.addButton(m.qt)] = m.button;

@@ -100,8 +100,10 @@ std::uint8_t Transfer::run() {
 
     platform::OpenResult queue = s_.openQueue(queueIndex_, kSpoolDocumentName);
     if (!queue.sink) {
+        // The queue's own account (which queue, or that the print server
+        // did not answer) says more than the bare error code.
         const int code = queue.errorCode != 0 ? queue.errorCode : lastError();
-        error(kUnableToPrint + SystemErrorText(code));
+        error(kUnableToPrint + (queue.message.empty() ? SystemErrorText(code) : queue.message));
         if (s_.view) s_.view->spoolFinished(progress_);
         return 0;
     }

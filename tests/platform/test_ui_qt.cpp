@@ -79,6 +79,17 @@ TEST(QtUi, CreatesTheApplicationOnDemandAndAnswersWithTheClickedButton) {
     EXPECT_EQ(ui().messageBox(MessageKind::Warning, "Closed", Button::Ok | Button::Cancel), Button::Cancel);
 }
 
+TEST(QtUi, BoxIsTitledWithTheDriversName) {
+    ASSERT_TRUE(installQtUiIfDisplay());
+    QString title;
+    whenShown<QMessageBox>([&](QMessageBox* box) {
+        title = box->windowTitle();
+        box->accept();
+    });
+    ui().messageBox(MessageKind::Error, "Unable to Print!", Button::Ok);
+    EXPECT_EQ(title, "NovaJet 4");
+}
+
 TEST(QtUi, InputBoxReturnsTheTextOrNothingWhenCancelled) {
     ASSERT_TRUE(installQtUiIfDisplay());
     whenShown<QInputDialog>([](QInputDialog* d) {

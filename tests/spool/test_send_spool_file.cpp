@@ -49,6 +49,7 @@ protected:
             platform::OpenResult r;
             if (openError != 0) {
                 r.errorCode = openError;
+                r.message = openMessage;
                 return r;
             }
             *sink = test::SinkLog();
@@ -80,6 +81,7 @@ protected:
     SpoolServices services;
     std::set<std::size_t> failWrites;
     int openError = 0;
+    std::string openMessage;
     std::shared_ptr<test::SinkLog> sink = std::make_shared<test::SinkLog>();
     int openedIndex = -99;
     std::string openedDocument;
@@ -117,13 +119,24 @@ TEST_F(SendSpoolFileTest, EmptyFileGivesAnEmptyJob) {
     EXPECT_EQ(view.shown.back().queueEntry, "nj4 on socket://127.0.0.1:9100");  // the default queue
 }
 
-TEST_F(SendSpoolFileTest, QueueThatCannotBeOpened) {
-    openError = ECONNREFUSED;
-    EXPECT_EQ(SendSpoolFile(file(10), 3, services), 0);
-    ASSERT_EQ(ui.questions().size(), 1u);
-    EXPECT_EQ(ui.questions()[0].kind, MessageKind::Error);
-    EXPECT_EQ(ui.questions()[0].text, "Unable to Print!\r\r" + platform::systemErrorText(ECONNREFUSED));
-    EXPECT_EQ(view.shown.back().queueEntry, "");  // no queue 3 in the list
+TEST_F(SendSpoolFileTest, QueueThatCannotBeOpenedSaysWhatFailed) {
+    // The queue's account of the failure when it gives one, else the
+    // system's text for the code.
+    const std::pair<std::string, std::string> cases[] = {
+        {"The print server /run/none.sock cannot be reached", "The print server /run/none.sock cannot be reached"},
+        {"", platform::systemErrorText(ECONNREFUSED)},
+    };
+    const auto fileName = file(10);
+    for (const auto& [reason, shown] : cases) {
+        ui.clear();
+        openError = ECONNREFUSED;
+        openMessage = reason;
+        EXPECT_EQ(SendSpoolFile(fileName, 3, services), 0);
+        ASSERT_EQ(ui.questions().size(), 1u);
+        EXPECT_EQ(ui.questions()[0].kind, MessageKind::Error);
+        EXPECT_EQ(ui.questions()[0].text, "Unable to Print!\r\r" + shown);
+        EXPECT_EQ(view.shown.back().queueEntry, "");  // no queue 3 in the list
+    }
 }
 
 TEST_F(SendSpoolFileTest, MissingOrUnreadableFileEndsTheDocumentWithResultZero) {

@@ -1,5 +1,6 @@
 // The sender against a private CUPS scheduler with a raw queue whose device
 // is a loopback listener: what the device receives is what the file holds.
+#include <cups/cups.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -60,7 +61,24 @@ TEST_F(SpoolToCupsTest, QueueThatDoesNotExistIsReportedWithResultZero) {
     SpoolServices services(ui);
     EXPECT_EQ(SendSpoolFile(file.string(), 5, services), 0);
     ASSERT_EQ(ui.questions().size(), 1u);
-    EXPECT_EQ(ui.questions()[0].text.rfind("Unable to Print!\r\r", 0), 0u) << ui.questions()[0].text;
+    EXPECT_EQ(ui.questions()[0].text, "Unable to Print!\r\rThere is no print queue number 5");
+}
+
+TEST(SpoolWithoutServer, PrintServerThatCannotBeReachedIsNamed) {
+    test::TempDir dir;
+    const auto file = dir / "saved.prn";
+    std::ofstream(file, std::ios::binary) << "data";
+    const std::string server = (dir / "no-cupsd.sock").string();
+    platform::ScriptedUi ui;
+    {
+        test::ScopedEnv env("CUPS_SERVER", server);
+        cupsSetServer(nullptr);  // read CUPS_SERVER again
+        SpoolServices services(ui);
+        EXPECT_EQ(SendSpoolFile(file.string(), -1, services), 0);
+    }
+    cupsSetServer(nullptr);
+    ASSERT_EQ(ui.questions().size(), 1u);
+    EXPECT_EQ(ui.questions()[0].text, "Unable to Print!\r\rThe print server " + server + " cannot be reached");
 }
 
 }  // namespace

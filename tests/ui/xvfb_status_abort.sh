@@ -21,13 +21,13 @@ xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" sh -c '
   "$exe" rip "$home/big.ppm" --source-dpi 1 -o "$home/big.prn" --gui 2>"$home/stderr" &
   pid=$!
   # Without a profile the driver warns first: OK.
-  box=$(timeout 20 xdotool search --sync --onlyvisible --name "^novajet4\$" | head -n 1) || true
+  box=$(timeout 20 xdotool search --sync --onlyvisible --name "^NovaJet 4\$" | head -n 1) || true
   [ -n "$box" ] && xdotool windowfocus --sync "$box" key Return
   win=$(timeout 20 xdotool search --sync --onlyvisible --name "^Printer Status...\$" | head -n 1) || true
   if [ -z "$win" ]; then echo "no status window appeared"; cat "$home/stderr"; kill $pid; exit 1; fi
   eval $(xdotool getwindowgeometry --shell "$win")
   xdotool mousemove $((X + 40)) $((Y + 68)) click 1   # the Abort button
-  question=$(timeout 10 xdotool search --sync --onlyvisible --name "^novajet4\$" | head -n 1) || true
+  question=$(timeout 10 xdotool search --sync --onlyvisible --name "^NovaJet 4\$" | head -n 1) || true
   if [ -z "$question" ]; then echo "Abort asked nothing"; kill $pid; exit 1; fi
   xdotool windowfocus --sync "$question" key Return   # Yes
   status=0
