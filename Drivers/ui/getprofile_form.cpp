@@ -65,6 +65,17 @@ std::string upper(std::string s) {
     return s;
 }
 
+// A profile's name in a form two names of the same file share: absolute,
+// with "." and ".." resolved, and in capitals (profile names are matched
+// regardless of case). The data folder may be given relative to the
+// working folder while the settings hold the absolute name.
+std::string comparableName(const fs::path& p) {
+    std::error_code ec;
+    fs::path normal = fs::weakly_canonical(p, ec);
+    if (ec) normal = fs::absolute(p, ec).lexically_normal();
+    return upper(normal.string());
+}
+
 bool isFile(const fs::path& p) {
     std::error_code ec;
     return !p.empty() && fs::is_regular_file(p, ec);
@@ -272,10 +283,11 @@ void Tfgetprofile::Preselect(const std::string& currentProfile, const std::strin
         cbFilters[ui::LevelPrinter]->setCurrentIndex(printer);
         BuildTree();
     }
-    const std::string wanted = upper(currentProfile);
+    if (currentProfile.empty()) return;
+    const std::string wanted = comparableName(currentProfile);
     for (QTreeWidgetItemIterator it(tvProfiles); *it; ++it)
         if (const QVariant v = (*it)->data(0, kProfileRole);
-            v.isValid() && upper(v.toString().toStdString()) == wanted) {
+            v.isValid() && comparableName(v.toString().toStdString()) == wanted) {
             tvProfiles->setCurrentItem(*it);
             return;
         }

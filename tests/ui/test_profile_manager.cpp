@@ -197,6 +197,25 @@ protected:
     }
 };
 
+TEST_F(ManagerTest, PreselectionFindsTheProfileWhateverFormItsFolderIsNamedIn) {
+    // The profile folder relative to the working folder while the current
+    // profile is named absolutely, and the other way round.
+    const fs::path working = fs::current_path();
+    const fs::path relative = fs::relative(folder(), working);
+    const std::pair<fs::path, fs::path> cases[] = {
+        {relative, folder() / "one.icc"},
+        {folder(), folder() / "sub" / ".." / "ONE.ICC"},
+        {folder(), relative / "one.icc"},
+    };
+    for (const auto& [profileDir, current] : cases) {
+        store.writeString(kRegistryKey, "ProfileDir", profileDir.string());
+        Tfgetprofile f(d);
+        f.Preselect(current.string(), "Novajet_4");
+        EXPECT_EQ(fs::weakly_canonical(f.CurrentProfile()), fs::weakly_canonical(folder() / "one.icc"))
+            << profileDir << " " << current;
+    }
+}
+
 TEST_F(ManagerTest, PreselectionChoosesTheDriversPrinterAndTheCurrentProfile) {
     Tfgetprofile f(d);
     EXPECT_EQ(f.pnlMatches->text(), "Matching Profiles: 2 profiles found");
