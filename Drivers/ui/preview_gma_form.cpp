@@ -31,11 +31,16 @@
 #include "Drivers/plugin/preview_calls.h"
 #include "Drivers/plugin/preview_print.h"
 #include "Drivers/ui/crtset_form.h"
+#include "Drivers/ui/eliding_label.h"
 #include "Drivers/ui/window_host.h"
 #include "platform/ui.h"
 
 namespace nj4::ui {
 namespace {
+
+// The colour status is cut between words, never inside a value; its first
+// words, "RGB r,g,b  Hue: h", are always shown.
+constexpr int kWholeColourWords = 5;
 
 using platform::Button;
 using platform::MessageKind;
@@ -217,9 +222,14 @@ void TFPREVIEWGMA::BuildControls() {
     statusBar = new QStatusBar(this);
     statusBar->setSizeGripEnabled(false);
     statusBar->setGeometry(0, kPreviewHeight - 24, kPreviewNarrowWidth, 24);
+    // On the narrow window the profile's name and the colour's last values
+    // give way, cut with an ellipsis (whole in the tooltip); the intent, the
+    // colour's RGB and its hue are always shown whole, and no value in part.
     const int stretches[3] = {1, 1, 4};
+    statusPanel[0] = new QLabel(statusBar);
+    statusPanel[1] = new ElidingLabel(statusBar);
+    statusPanel[2] = new ElidingLabel(statusBar, QStringLiteral(" "), kWholeColourWords);
     for (int i = 0; i < 3; ++i) {
-        statusPanel[i] = new QLabel(statusBar);
         statusPanel[i]->setFrameShape(QFrame::Panel);
         statusPanel[i]->setFrameShadow(QFrame::Sunken);
         statusBar->addWidget(statusPanel[i], stretches[i]);

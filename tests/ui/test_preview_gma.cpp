@@ -22,6 +22,7 @@
 #include "Drivers/Gamut/palette_preview.h"
 #include "Drivers/plugin/gma_preview_choice.h"
 #include "Drivers/plugin/settings_entry.h"
+#include "Drivers/ui/eliding_label.h"
 #include "Drivers/ui/preview_gma_form.h"
 #include "Drivers/ui/settings_form.h"
 #include "Drivers/ui/window_dialogs.h"
@@ -144,6 +145,43 @@ TEST_F(SoftProofWindow, ARecordWithGammaZeroOpensWithTheGammaSliderAtFifty) {
     EXPECT_EQ(form.lblAdjust[4]->text(), "100 %");
     form.sliderAdjust[4]->setValue(10);
     EXPECT_EQ(form.lblAdjust[4]->text(), "40 %");
+}
+
+TEST_F(SoftProofWindow, StatusPanelsCutWholeValuesOnTheNarrowWindow) {
+    // A long profile name and the colour's last values give way, cut with an
+    // ellipsis; the intent, the RGB and the hue are never cut, and no value
+    // is shown in part.
+    const auto longName = host / "Profiles" / "Generic CMYK Glossy Vinyl 720 dpi.icc";
+    std::filesystem::copy_file(profile, longName);
+    d.Data.ProfileName.set(longName.string());
+    ASSERT_TRUE(PrepareGmaPreview(d));
+    TFPREVIEWGMA form(d);
+    form.LoadRecord(d.Data.Gma);
+    form.SelectColour({255, 255, 255});
+    form.show();
+    auto* profilePanel = dynamic_cast<ui::ElidingLabel*>(form.statusPanel[1]);
+    auto* colourPanel = dynamic_cast<ui::ElidingLabel*>(form.statusPanel[2]);
+    ASSERT_TRUE(profilePanel && colourPanel);
+    const QString colour = colourPanel->text();
+    const QString rgbAndHue = colour.section("  ", 0, 1).section(" (", 0, 0);
+    ASSERT_TRUE(rgbAndHue.startsWith("RGB 255,255,255  Hue: ")) << colour.toStdString();
+    for (int page : {3, 0}) {
+        if (page == 0) QTest::mouseClick(form.btnPage[0], Qt::LeftButton);
+        QCoreApplication::processEvents();
+        SCOPED_TRACE(form.width());
+        EXPECT_GE(form.statusPanel[0]->width(), form.statusPanel[0]->sizeHint().width());
+        // Cut only where the whole text has a blank, after the hue.
+        const QString shown = colourPanel->shownText();
+        const QString kept = shown.chopped(2);
+        EXPECT_TRUE(shown == colour || (shown.endsWith(" …") && colour.startsWith(kept) &&
+                                        colour.mid(kept.size(), 1) == " " && kept.startsWith(rgbAndHue)))
+            << shown.toStdString();
+        EXPECT_EQ(profilePanel->text(), "Profile: Generic CMYK Glossy Vinyl 720 dpi.icc");
+        const QString name = profilePanel->shownText();
+        EXPECT_TRUE(name == profilePanel->text() ||
+                    (name.endsWith("…") && profilePanel->text().startsWith(name.chopped(1))))
+            << name.toStdString();
+    }
 }
 
 TEST_F(SoftProofWindow, HueTuningMovesTheNearestAnchorsShiftAndBlend) {
