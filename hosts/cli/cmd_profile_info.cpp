@@ -15,6 +15,7 @@
 #include "hosts/cli/option_reader.h"
 #include "host_folders.h"
 #include "hosts/loader/host_session.h"
+#include "hosts/loader/ucr_record.h"
 #include "novajet4/ink_sets.h"
 #include "novajet4/system_paths.h"
 #include "platform/registry.h"
@@ -60,9 +61,11 @@ StoredSettings readStoredSettings() {
     StoredSettings s;
     s.saved = true;
     s.profileName.assign(reinterpret_cast<const char*>(d.ProfileName + 1), d.ProfileName[0]);
-    static_assert(sizeof s.ucr == sizeof d.UcrSettings && sizeof s.gma == sizeof d.GmaSettings);
-    std::memcpy(&s.ucr, &d.UcrSettings, sizeof s.ucr);
-    std::memcpy(&s.gma, &d.GmaSettings, sizeof s.gma);
+    s.ucr = ucrOfRecord(d.UcrSettings);
+    // The record's GMA block holds the engine's GmaSettings byte for byte
+    // (a trivially copyable type).
+    static_assert(sizeof s.gma == sizeof d.GmaSettings);
+    std::memcpy(static_cast<void*>(&s.gma), &d.GmaSettings, sizeof s.gma);
     s.haveGma = true;
     s.xResolution = d.XResolution;
     s.inkSet = d.InkSet;

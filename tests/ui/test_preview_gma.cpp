@@ -112,8 +112,9 @@ TEST_F(SoftProofWindow, ImageAdjustmentsEditTheWorkingRecordKeepTheResetCopyAndR
         EXPECT_DOUBLE_EQ(AdjustmentValue(form.Working(), a), 0.70) << i;
         EXPECT_EQ(form.lblAdjust[i]->text().toStdString(), AdjustmentLabel(a, 70)) << i;
         EXPECT_DOUBLE_EQ(AdjustmentValue(form.ResetCopy(), a), AdjustmentValue(record, a)) << i;
-        if (a == Adjustment::Saturation || a == Adjustment::Contrast)
+        if (a == Adjustment::Saturation || a == Adjustment::Contrast) {
             EXPECT_NE(form.SoftProof(), before) << "the proof follows slider " << i;
+        }
         QTest::mouseClick(form.btnAdjustReset[i], Qt::LeftButton);
         EXPECT_DOUBLE_EQ(AdjustmentValue(form.Working(), a), AdjustmentValue(record, a)) << i;
     }
