@@ -1,6 +1,7 @@
 #include "status_model.h"
 
 #include "format_text.h"
+#include "platform/system.h"
 #include "platform/ui.h"
 
 namespace nj4::status {
@@ -90,14 +91,14 @@ void StatusModel::ClearStatusPreview() {
 void StatusModel::DrawPreviewRow(const PreviewView& preview, int row) {
     if (!drawCompositeRow(preview, row, composite_)) return;
     if (view_) view_->previewRowDrawn(*this, row);
-    processMessages();
+    processRowMessages();
     updateCoverage(preview);
 }
 
 void StatusModel::updateCoverage(const PreviewView& preview) {
     coverage_.update(preview, options_);
     if (view_) view_->coverageUpdated(*this);
-    processMessages();
+    processRowMessages();
 }
 
 void StatusModel::abortClicked(platform::UserInteraction& ui) {
@@ -130,7 +131,13 @@ void StatusModel::setGrayscale(bool on, const PreviewView& preview) {
 }
 
 void StatusModel::processMessages() {
+    lastPump_ = ticks_ ? ticks_() : platform::tickCount();
     if (view_) view_->processMessages(*this);
+}
+
+void StatusModel::processRowMessages() {
+    const std::uint32_t now = ticks_ ? ticks_() : platform::tickCount();
+    if (now - lastPump_ >= kRowMessageIntervalMs) processMessages();
 }
 
 }  // namespace nj4::status

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "composite_preview.h"
@@ -20,6 +21,12 @@ class UserInteraction;
 }
 
 namespace nj4::status {
+
+// Preview rows and coverage updates come hundreds of times a second in a
+// large job; they let pending window messages run at most this often (the
+// opening and every refresh always do), so the window stays responsive
+// without the rows waiting on it.
+inline constexpr std::uint32_t kRowMessageIntervalMs = 20;
 
 inline constexpr const char* kPrinterName = "Encad Novajet 4 Series Driver V2.0";
 inline constexpr const char* kPrinterMakerLine = "ENCAD NovaJet 4 wide-format inkjet, Linux driver";
@@ -93,10 +100,17 @@ public:
     const RgbPicture& compositePicture() const { return composite_; }
     const CoverageView& coverage() const { return coverage_; }
     const RefreshClock& clock() const { return clock_; }
+    // The milliseconds the rows' message processing is timed by
+    // (platform::tickCount unless set).
+    void setTicks(std::function<std::uint32_t()> ticks) { ticks_ = std::move(ticks); }
 
 private:
     void updateCoverage(const PreviewView& preview);
     void processMessages();
+    void processRowMessages();
+
+    std::function<std::uint32_t()> ticks_;
+    std::uint32_t lastPump_ = 0;  // tick of the last message processing
 
     StatusView* view_ = nullptr;
     bool open_ = false;

@@ -84,6 +84,36 @@ protected:
     StatusModel model;
 };
 
+// Rows let window messages run at most every 20 ms; opening and refreshing
+// always do.
+TEST(PreviewRowMessages, RunAtMostEveryTwentyMilliseconds) {
+    struct PumpCount : StatusView {
+        int pumps = 0;
+        void processMessages(StatusModel&) override { ++pumps; }
+    } view;
+    std::uint32_t now = 1000;
+    StatusModel model;
+    model.setTicks([&now] { return now; });
+    model.setView(&view);
+    SmallPreview planes;
+    PreviewView preview = planes.view();
+    StatusInputs in;
+    in.xResolution = in.yResolution = 300;
+    model.OpenStatusWindow(in, preview, now);
+    EXPECT_EQ(view.pumps, 1);
+    for (const std::uint32_t t : {1000u, 1005u, 1019u}) {
+        now = t;
+        model.DrawPreviewRow(preview, 0);
+    }
+    EXPECT_EQ(view.pumps, 1) << "rows within 20 ms of the last processing wait";
+    now = 1020;
+    model.DrawPreviewRow(preview, 1);
+    EXPECT_EQ(view.pumps, 2) << "the row and its coverage update process once";
+    now = 1030;
+    EXPECT_TRUE(model.RefreshStatus(in, 1300));
+    EXPECT_EQ(view.pumps, 3) << "a refresh always processes";
+}
+
 TEST_F(PreviewRowsTest, DrawsCompositeRowsAndIgnoresRowsOutside) {
     fillRow(0);
     const RgbPicture& p = model.compositePicture();
