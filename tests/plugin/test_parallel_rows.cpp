@@ -382,7 +382,9 @@ TEST_F(ParallelRows, HostThatStopsMidPageLeavesNoThread) {
             PrintRow(*d, src.planes[0].data(), src.planes[1].data(), src.planes[2].data(), src.planes[3].data(),
                      c.sourceWidth, n);
         EXPECT_GT(ThreadCount(), threadsBefore);
-        if (!unload) EXPECT_EQ(PreparePrintJob(*d, 10, 1, 10, 1, 5, "next"), 0);
+        if (!unload) {
+            EXPECT_EQ(PreparePrintJob(*d, 10, 1, 10, 1, 5, "next"), 0);
+        }
         d.reset();
         EXPECT_EQ(ThreadCount(), threadsBefore) << (unload ? "unloaded" : "next job");
     }

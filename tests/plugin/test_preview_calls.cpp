@@ -114,7 +114,9 @@ TEST_F(PreviewCallsTest, InitializeReadsMonitorsIniBesideTheHostAndReportsADamag
         InitializePlugin(d);
         EXPECT_EQ(d.Preview.PaletteSize, c.paletteSize);
         ASSERT_EQ(ui->questions().size(), c.warned ? 1u : 0u);
-        if (c.warned) EXPECT_NE(ui->questions()[0].text.find("RG"), std::string::npos);
+        if (c.warned) {
+            EXPECT_NE(ui->questions()[0].text.find("RG"), std::string::npos);
+        }
     }
     platform::setHostProgramFolder({});
 }

@@ -277,7 +277,7 @@ TEST_F(TableBuild, DisableCachedLutNeitherReadsNorWrites) {
 // colour to no ink (a blank page), the job gets the plain default
 // separation, as with the "Default Profile" switch.
 TEST_F(TableBuild, MissingProfileWarnsAndBuildsTheDefaultSeparation) {
-    for (const std::string name : {(dir / "absent.icc").string(), std::string()}) {
+    for (const std::string& name : {(dir / "absent.icc").string(), std::string()}) {
         job.profileName = name;
         const TableBuildResult r = prepare(kInputRgb, 4);
         EXPECT_TRUE(r.warned && r.built) << name;

@@ -270,7 +270,9 @@ TEST(GmaEditor, SlidersSetTheRecordsGlobalValuesAndShowThem) {
         cases[i].slider->setValue(7 + 11 * i);
         EXPECT_DOUBLE_EQ(e.core.gma.working.*cases[i].field, (7 + 11 * i) / 100.0) << i;
         EXPECT_EQ(e.form.sliderValue[i]->text(), QString::number((7 + 11 * i) / 100.0, 'f', 2)) << i;
-        if (i != 0) EXPECT_NE(e.form.planePanel->pixmap().toImage(), before) << "the net follows slider " << i;
+        if (i != 0) {
+            EXPECT_NE(e.form.planePanel->pixmap().toImage(), before) << "the net follows slider " << i;
+        }
     }
     e.form.comboMethod->setCurrentIndex(1);
     EXPECT_EQ(e.core.gma.working.method, kMethodKneeClip);
@@ -503,7 +505,9 @@ TEST(GmaEditor, SetPreviewAsksForColoursAndDitherLevel) {
         const auto& q = e.w.ui->questions();
         ASSERT_GE(q.size(), 1u);
         EXPECT_EQ(q[0].text, "Set Preview: Colors=") << c.colours;
-        if (*c.message) EXPECT_EQ(q.back().text, c.message) << c.colours;
+        if (*c.message) {
+            EXPECT_EQ(q.back().text, c.message) << c.colours;
+        }
     }
 }
 

@@ -122,7 +122,9 @@ TEST_F(MonitorFormTest, StepButtonsMoveByTwoAndPreviewExceptNearTheEnds) {
         EXPECT_EQ(form.tbBrightness->value(), c.to);
         const bool moved = c.to != c.from;
         EXPECT_EQ(w.ui->beeps(), moved ? 1 : 0);
-        if (moved) EXPECT_NEAR(d.Monitor.fieldBrightness, std::round(std::exp(c.to / 10.0)), 1e-9) << "previewed";
+        if (moved) {
+            EXPECT_NEAR(d.Monitor.fieldBrightness, std::round(std::exp(c.to / 10.0)), 1e-9) << "previewed";
+        }
     }
 }
 

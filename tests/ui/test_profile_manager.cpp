@@ -30,7 +30,7 @@ struct Entry {
     std::string ink = "Dye";
     std::string inkSet = "CMYK";
     std::string output = "NORMAL";
-    std::string description;
+    std::string description = "";
 };
 
 void Write(const fs::path& folder, const Entry& e) {
@@ -82,7 +82,9 @@ TEST_F(CatalogTest, ListsOnlyReadableColourProfilesWithEveryCategory) {
             EXPECT_EQ(p.categories[ui::LevelMedia], "Vinyl");
             EXPECT_EQ(p.description, "First");
         }
-        if (p.FileName.filename() == "c.icc") EXPECT_EQ(p.description, "c") << "the name without its extension";
+        if (p.FileName.filename() == "c.icc") {
+            EXPECT_EQ(p.description, "c") << "the name without its extension";
+        }
     }
 }
 

@@ -147,7 +147,7 @@ TEST_F(StatusWindowJob, SampleJobDrivesTheWindowWithTheModelsTextsAndPictures) {
     // growing to the right, magenta downwards.
     const status::PreviewView p = d.Separation->Preview();
     const status::RgbPicture& composite = model.compositePicture();
-    for (const auto [x, y] : {std::pair{0, 0}, std::pair{p.width - 1, 0}, std::pair{p.width / 2, p.height - 1}}) {
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{p.width - 1, 0}, std::pair{p.width / 2, p.height - 1}}) {
         const std::size_t i = std::size_t(y) * p.width + x;
         EXPECT_EQ(composite.at(x, y),
                   status::compositePixel(p.planes[1][i], p.planes[2][i], p.planes[3][i], p.planes[0][i]));
