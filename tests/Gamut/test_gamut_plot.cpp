@@ -64,7 +64,9 @@ TEST(GamutPlot, FillsRecoloursAndOutlines) {
     EXPECT_EQ(Pixel(p, 280, 160), expected(60, 280, 160));
     // The printer's vertices carry its black outline.
     for (const PlotPoint& v : GamutPlotPolygon(gamut.printer, w, h))
-        if (v.x >= 0 && v.x < w && v.y >= 0 && v.y < h) EXPECT_EQ(Pixel(p, v.x, v.y), (std::array<int, 3>{0, 0, 0}));
+        if (v.x >= 0 && v.x < w && v.y >= 0 && v.y < h) {
+            EXPECT_EQ(Pixel(p, v.x, v.y), (std::array<int, 3>{0, 0, 0}));
+        }
     for (const PlotPoint& v : GamutPlotPolygon(gamut.source, w, h))
         EXPECT_EQ(Pixel(p, v.x, v.y), (std::array<int, 3>{0, 0, 128}));
 }

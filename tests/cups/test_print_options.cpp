@@ -93,7 +93,9 @@ TEST(PrintOptions, ScreenAnglesAreTheDialogsDefaultUnlessSavedAreAsked) {
         const PrintOptions o = nj4::cups::parsePrintOptions({{"ScreenAngles", value}});
         nj4::cups::applyPrintOptions(d, o, nj4::cups::mediaForPage(288, 216), 300, 300);
         EXPECT_EQ(d.ScreenAngles[0], first) << value;
-        if (first == 45.0) EXPECT_EQ(d.ScreenAngles[1], 15.0);
+        if (first == 45.0) {
+            EXPECT_EQ(d.ScreenAngles[1], 15.0);
+        }
     }
     EXPECT_TRUE(nj4::cups::parsePrintOptions({}).defaultScreenAngles);
 }

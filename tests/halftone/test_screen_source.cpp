@@ -97,7 +97,9 @@ TEST_F(ScreenFiles, ModesWithoutFilesUseTheirResources) {
         const auto report = LoadScreenSource(s, c.mode, where());
         EXPECT_EQ(std::pair(s.MatrixWidth, s.MatrixHeight), std::pair(c.width, c.height)) << c.mode;
         EXPECT_EQ(s.CurrentMatrix, s.MatrixStore.data());
-        if (c.source) EXPECT_EQ(report.Sources, std::vector<std::string>{c.source}) << c.mode;
+        if (c.source) {
+            EXPECT_EQ(report.Sources, std::vector<std::string>{c.source}) << c.mode;
+        }
         EXPECT_TRUE(report.Notes.empty());
     }
     const ScreenMatrix clustered = BuiltinScreen("FINEDITHER1");

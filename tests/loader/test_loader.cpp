@@ -11,7 +11,7 @@ namespace nj4 {
 namespace {
 
 TEST(LoaderTest, MissingOrEmptyNameLoadsNothing) {
-    for (const std::string name : {std::string(), std::string("/nonexistent/Novajet_4.so")}) {
+    for (const std::string& name : {std::string(), std::string("/nonexistent/Novajet_4.so")}) {
         TPluginObject p(name);
         EXPECT_FALSE(p.loaded()) << name;
         EXPECT_FALSE(p.valid()) << name;

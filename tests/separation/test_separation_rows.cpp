@@ -41,7 +41,9 @@ TEST(PrepareSeparationRows, AllocatesNoInkRowsAndFitsThePreview) {
         EXPECT_EQ(s.SeparationRows[5].size(), std::size_t(c.w) + 8);
         EXPECT_EQ(s.PreviewPlanes[0].size(), std::size_t(c.pw) * c.ph + 8);
         EXPECT_EQ(s.PreviewRow, -1);
-        if (c.w) EXPECT_EQ(s.SeparationRows[0][c.w - 1], 255);
+        if (c.w) {
+            EXPECT_EQ(s.SeparationRows[0][c.w - 1], 255);
+        }
     }
 }
 

@@ -59,7 +59,7 @@ TEST_F(ColourChartForm, ThePreviewShowsEachPatchInItsDisplayColour) {
     ASSERT_EQ(chart.size(), QSize(303, 383));
     const ChartLayout layout(303);
     const double hue = 100 * 3.14159265358979323846 / 180;
-    for (const auto [row, column] : {std::pair{0, 0}, {19, 15}, {10, 3}}) {
+    for (const auto& [row, column] : {std::pair{0, 0}, {19, 15}, {10, 3}}) {
         const Rgb c = ChartPatchAt(colour, form.cusp(), hue, row, column).display;
         EXPECT_EQ(chart.pixel(layout.patchX(column) + 7, layout.patchY(row) + 7), qRgb(c.r, c.g, c.b))
             << row << "," << column;

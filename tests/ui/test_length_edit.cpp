@@ -70,8 +70,12 @@ TEST(LengthEntry, EveryWayOfTypingALength) {
         SCOPED_TRACE(c.text);
         const LengthEntry e = ParseLengthEntry(c.text, c.current);
         EXPECT_EQ(e.kind, c.kind);
-        if (c.kind == LengthEntry::Unit) EXPECT_EQ(e.unit, c.unit);
-        if (c.kind == LengthEntry::Length) EXPECT_FLOAT_EQ(e.mm, static_cast<float>(c.mm));
+        if (c.kind == LengthEntry::Unit) {
+            EXPECT_EQ(e.unit, c.unit);
+        }
+        if (c.kind == LengthEntry::Length) {
+            EXPECT_FLOAT_EQ(e.mm, static_cast<float>(c.mm));
+        }
     }
 }
 

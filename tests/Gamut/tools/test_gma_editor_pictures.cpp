@@ -38,11 +38,13 @@ TEST(RgbPlane, EveryBlockIsItsColourAndOutOfGamutColoursAreWhite) {
                     want = {255, 255, 255}, ++white;
                 else
                     ++coloured;
-                for (const auto [dx, dy] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}})
+                for (const auto& [dx, dy] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}})
                     ASSERT_TRUE(PixelAt(plane, 2 * j + dx, 2 * i + dy) == want)
                         << "J " << 100 - i << " C " << j << (mapped ? " mapped" : "");
             }
-        if (!mapped) EXPECT_GT(white, 1000) << "high chroma leaves the display";
+        if (!mapped) {
+            EXPECT_GT(white, 1000) << "high chroma leaves the display";
+        }
         EXPECT_GT(coloured, 1000);
     }
     EXPECT_FALSE(PixelAt(RgbPlane(core, hue, false), 2 * 120, 2 * 50) ==
