@@ -24,7 +24,6 @@ namespace {
 constexpr int kWidth = 16075;
 constexpr int kRows = 400;
 
-using nj4::test::DiscardSink;
 
 // A private home for the settings and the table cache, made once.
 const std::string& BenchHome() {
@@ -68,11 +67,7 @@ void RipPage(benchmark::State& state, bool sparse) {
     nj4::ResetSettings(d.Data, d.Profile.ucr, *d.Colour);
     d.Switches.UseDefaultSeparation = true;
     d.UiOverride = std::make_shared<nj4::platform::ScriptedUi>();
-    d.Opener = [](int, const std::string&, const std::string&) {
-        nj4::platform::OpenResult r;
-        r.sink = std::make_unique<DiscardSink>();
-        return r;
-    };
+    d.Opener = nj4::test::discardingOpener();
     for (auto _ : state) {
         nj4::PreparePrintJob(d, kWidth, kRows, kWidth, kRows, 1, "bench");
         nj4::OpenPrinter(d);

@@ -20,20 +20,12 @@
 #include "Drivers/plugin/settings_record.h"
 #include "Drivers/ui/qt_job_windows.h"
 #include "platform/ui.h"
+#include "tests/support/memory_sink.h"
 
 namespace {
 
 constexpr int kSourceWidth = 60, kSourceHeight = 40;
 constexpr int kOutWidth = 18000, kOutHeight = 12000;
-
-class DiscardSink : public nj4::platform::RawJobSink {
-public:
-    std::size_t write(const void*, std::size_t count) override { return count; }
-    bool close() override { return true; }
-    void abandon() override {}
-    bool failed() const override { return false; }
-    std::string describe() const override { return "discard"; }
-};
 
 void PrepareProcess() {
     static const bool done = [] {
@@ -71,11 +63,7 @@ void RipRamp(benchmark::State& state, bool window) {
     d.Switches.UseDefaultSeparation = true;
     d.UiOverride = std::make_shared<nj4::platform::ScriptedUi>();
     if (window) d.Windows = nj4::ui::MakeJobWindows();
-    d.Opener = [](int, const std::string&, const std::string&) {
-        nj4::platform::OpenResult r;
-        r.sink = std::make_unique<DiscardSink>();
-        return r;
-    };
+    d.Opener = nj4::test::discardingOpener();
     for (auto _ : state) {
         nj4::PreparePrintJob(d, kSourceWidth, kSourceHeight, kOutWidth, kOutHeight, 1, "ramp");
         nj4::OpenPrinter(d);

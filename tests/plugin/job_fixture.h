@@ -11,6 +11,7 @@
 #include "Drivers/plugin/driver.h"
 #include "Drivers/plugin/job.h"
 #include "Drivers/plugin/settings_record.h"
+#include "tests/support/job_steps.h"
 #include "tests/support/memory_sink.h"
 #include "platform/ui.h"
 #include "temp_home.h"
@@ -36,18 +37,8 @@ protected:
         return PrintRow(d, plane.data(), plane.data(), plane.data(), plane.data(), kW, r);
     }
     // Prepare .. StartPage of a direct-ink job of kW x kH dots.
-    void startJob() {
-        ASSERT_EQ(PreparePrintJob(d, kW, kH, kW, kH, 5, "job"), 0);
-        ASSERT_EQ(OpenPrinter(d), 0);
-        ASSERT_EQ(StartDoc(d, "doc"), 0);
-        StartPage(d, 1);
-    }
-    void endJob() {
-        EndPage(d);
-        EndDoc(d);
-        ClosePrinter(d);
-        FinalizePrintJob(d);
-    }
+    void startJob() { test::StartDirectInkJob(d, kW, kH, "job", "doc"); }
+    void endJob() { test::EndJob(d); }
     std::string sent() const { return std::string(sink->bytes.begin(), sink->bytes.end()); }
 };
 

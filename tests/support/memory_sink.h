@@ -82,6 +82,15 @@ public:
     std::string describe() const override { return "discard"; }
 };
 
+// Hands out DiscardSinks.
+inline SinkOpener discardingOpener() {
+    return [](int, const std::string&, const std::string&) {
+        platform::OpenResult o;
+        o.sink = std::make_unique<DiscardSink>();
+        return o;
+    };
+}
+
 // Hands out MemorySinks on one log, or refuses as the log says.
 inline SinkOpener memoryOpener(std::shared_ptr<SinkLog> log) {
     return [log](int index, const std::string& document, const std::string& file) {

@@ -23,6 +23,7 @@
 #include "Drivers/status/composite_preview.h"
 #include "Drivers/status/separation_view.h"
 #include "Drivers/status/status_model.h"
+#include "tests/support/job_steps.h"
 #include "Drivers/ui/print_status_form.h"
 #include "Drivers/ui/qt_job_windows.h"
 #include "Drivers/ui/rgb_image.h"
@@ -83,18 +84,8 @@ protected:
         }
         return 0;
     }
-    void startJob() {
-        ASSERT_EQ(PreparePrintJob(d, kW, kH, kW, kH, 5, "sample"), 0);
-        ASSERT_EQ(OpenPrinter(d), 0);
-        ASSERT_EQ(StartDoc(d, "sample"), 0);
-        StartPage(d, 1);
-    }
-    void endJob() {
-        EndPage(d);
-        EndDoc(d);
-        ClosePrinter(d);
-        FinalizePrintJob(d);
-    }
+    void startJob() { test::StartDirectInkJob(d, kW, kH, "sample", "sample"); }
+    void endJob() { test::EndJob(d); }
 
     test::WindowTest w;
     test::ScopedEnv windows{"OSTRANDRIP_STATUS", "window"};
