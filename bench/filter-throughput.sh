@@ -80,28 +80,49 @@ rate_of() {
 
 load() { cut -d' ' -f1-3 /proc/loadavg; }
 
+# raster_pixels FILE: the pixels of a one-page 8-bit RGB CUPS raster, without
+# its sync word and page header.
+raster_pixels() { echo $(( ($(stat -c %s "$1") - 4 - 1796) / 3 )); }
+
 run_filter() {
     OSTRANDRIP_THREADS=$1 PPD="$SRC/hosts/cups/ppd/novajet4.ppd" "$FILTER" 1 bench page 1 \
         "ProfileName=Custom.Generic\\ CMYK.icc DitherMethod=0" "$2" >"$WORK/page.prn" 2>/dev/null
 }
 
+# The other filter takes its page size from the job's options, not from the
+# raster: without PageSize it shrinks the raster onto its default page and
+# halftones a sixth of the dots.
 run_other() {
-    PPD="$WORK/other.ppd" "$OTHER_FILTER" 1 bench page 1 "StpDitherAlgorithm=Floyd" "$1" >/dev/null 2>&1
+    PPD="$WORK/other.ppd" "$OTHER_FILTER" 1 bench page 1 \
+        "PageSize=Custom.${WIDTH}x${LENGTH}in Resolution=300dpi ColorModel=RGB StpDitherAlgorithm=Floyd" "$1" \
+        >"$WORK/other.prn" 2>/dev/null
+}
+
+# printed_dots FILE: width times height of the raster the other filter
+# printed, from its start-of-raster width and height commands.
+printed_dots() {
+    esc=$(printf '\033')
+    width=$(grep -aoE "${esc}\\*r[0-9]+S" "$1" | head -n 1 | tr -dc 0-9)
+    height=$(grep -aoE "${esc}\\*r[0-9]+T" "$1" | head -n 1 | tr -dc 0-9)
+    echo $((width * height))
 }
 
 for picture in chart.png sparse.ppm; do
     cupsfilter -p "$SRC/hosts/cups/ppd/novajet4.ppd" -m application/vnd.cups-raster \
         -o PageSize=Custom.${WIDTH}x${LENGTH}in -o PrintMode=NORMAL "$WORK/$picture" >"$WORK/page.ras" 2>/dev/null
-    PIXELS=$(( $(stat -c %s "$WORK/page.ras") / 3 ))
+    PIXELS=$(raster_pixels "$WORK/page.ras")
     echo "page $picture: ${WIDTH} x ${LENGTH} in at 300 dpi, $PIXELS RGB pixels (load average $(load))"
     OTHER_RATE=""
     if [ -n "$OTHER" ]; then
         cupsfilter -p "$WORK/other.ppd" -m application/vnd.cups-raster -o PageSize=Custom.${WIDTH}x${LENGTH}in \
             -o Resolution=300dpi -o ColorModel=RGB "$WORK/$picture" >"$WORK/other.ras" 2>/dev/null
-        OTHER_PIXELS=$(( $(stat -c %s "$WORK/other.ras") / 3 ))
+        OTHER_PIXELS=$(raster_pixels "$WORK/other.ras")
         OTHER_RATE=$(rate_of "$OTHER_PIXELS" run_other "$WORK/other.ras")
+        OTHER_DOTS=$(printed_dots "$WORK/other.prn")
+        [ "$OTHER_DOTS" -ge "$OTHER_PIXELS" ] ||
+            echo "  warning: the other filter printed $OTHER_DOTS dots of $OTHER_PIXELS pixels" >&2
         echo "  rastertogutenprint (DesignJet 2500CP, Floyd-Steinberg): $OTHER_RATE MP/s" \
-             "($OTHER_PIXELS pixels; its page is capped at the model's widest medium)"
+             "($OTHER_PIXELS pixels, $OTHER_DOTS dots printed; its page is capped at the model's widest medium)"
     fi
     run_filter 1 "$WORK/page.ras"  # warms the table cache
     for t in $THREADS; do
