@@ -75,6 +75,40 @@ void BM_ErrorDiffuseRow(benchmark::State& state) {
 // {levels, noise amplitude (5: the default setting)}
 BENCHMARK(BM_ErrorDiffuseRow)->Args({1, 2})->Args({1, 5})->Args({3, 5});
 
+// Several channel rows of one width in one call, as the engine diffuses
+// the channels of a role; the rate counts the pixels of every row.
+void BM_ErrorDiffuseRows(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    nj4::HalftoneState s;
+    nj4::BuildLevelTables(s, false, static_cast<int>(state.range(1)), static_cast<int>(state.range(1)));
+    nj4::SetNoise(s, static_cast<int>(state.range(2)));
+    std::vector<std::vector<std::uint8_t>> in, rows(count);
+    std::vector<std::vector<std::int32_t>> errors(count, std::vector<std::int32_t>(kWidth + 8, 0));
+    std::vector<std::uint8_t*> rowPointers;
+    std::vector<std::int32_t*> errorPointers;
+    for (int c = 0; c < count; ++c) {
+        in.push_back(SourceRow(20 + c));
+        rows[c] = in[c];
+        rowPointers.push_back(rows[c].data());
+        errorPointers.push_back(errors[c].data());
+    }
+    int direction = 1;
+    for (auto _ : state) {
+        for (int c = 0; c < count; ++c) std::memcpy(rows[c].data(), in[c].data(), kWidth);
+        nj4::ErrorDiffuseRows(s, count, rowPointers.data(), errorPointers.data(), kWidth, direction = -direction);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kWidth * count);
+}
+// {rows, levels, noise amplitude}
+BENCHMARK(BM_ErrorDiffuseRows)
+    ->Args({1, 1, 5})
+    ->Args({2, 1, 5})
+    ->Args({3, 1, 5})
+    ->Args({4, 1, 5})
+    ->Args({4, 3, 5})
+    ->Args({4, 1, 0});
+
 // A row of paper white: the screen clears it; diffusion without noise
 // passes it at once; with noise (the default 5) every pixel still carries
 // its noise on as error, so it costs what an inked row costs.

@@ -119,31 +119,32 @@ void DiffuseLanes(const DiffusionTables& dt, const NoiseBounds& nb, RowWalk* wal
 // The carry, error and level of a pixel looked up, with both clamps, from its
 // input plus carried share (z) in a table for the pixel's noise value: the
 // chain from one pixel to the next is then the shift above and one load.
-// Usable when the noise takes few values and the levels fit four bits;
-// covers carried errors up to nine times the largest error (what the
-// diffusion itself leaves in an error row) and leaves rows with larger ones
-// to the general loop. Four bytes an entry, so the table stays in L1.
+// Usable when the noise takes few values, the levels fit a byte and the
+// errors a signed byte; covers carried errors up to nine times the largest
+// error (what the diffusion itself leaves in an error row) and leaves pixels
+// with larger ones to the general step. Four bytes an entry, so the table
+// stays in L1.
 struct ClampedStep {
     std::int16_t carry;
-    std::int16_t errorLevel;  // error * 16 + level
-    std::int32_t error() const { return errorLevel >> kLevelBits; }
-    std::uint8_t level() const { return static_cast<std::uint8_t>(errorLevel & kLevelMask); }
-    static constexpr int kLevelBits = 4;
-    static constexpr std::int32_t kLevelMask = (1 << kLevelBits) - 1;
+    std::uint8_t level;
+    std::int8_t error;
 };
 static_assert(sizeof(ClampedStep) == 4);
 constexpr std::int32_t kClampedSteps = 8192;  // 32 KB: noise amplitudes up to 7 (default 5) at one level
+constexpr int kNoiseSteps = 256;              // the noise index runs modulo this
 
 struct ClampedCarry {
     ClampedStep table[kClampedSteps];
-    const ClampedStep* base[256];  // per noise index: its noise value's table, indexed by z
+    // Per noise index: its noise value's table, indexed by z; twice over, so
+    // that the indices of a run of up to 256 pixels need no wrap.
+    const ClampedStep* base[2 * kNoiseSteps];
     std::int32_t carriedLow = 0, carriedHigh = 0;
     bool usable = false;
 
     ClampedCarry(const DiffusionTables& dt, const std::array<std::int32_t, 256>& noise) {
         const auto [eLow, eHigh] = std::minmax_element(dt.error, dt.error + 256);
         const auto [lLow, lHigh] = std::minmax_element(dt.level, dt.level + 256);
-        if (*lLow < 0 || *lHigh > ClampedStep::kLevelMask) return;
+        if (*lLow < 0 || *lHigh > UINT8_MAX || *eLow < INT8_MIN || *eHigh > INT8_MAX) return;
         const std::int32_t largest = std::max(-*eLow, *eHigh);
         carriedLow = -9 * largest;
         carriedHigh = 9 * largest;
@@ -158,13 +159,13 @@ struct ClampedCarry {
             ClampedStep* t = table + (n - *nLow) * span - zLow;
             for (std::int32_t z = zLow; z <= zHigh; ++z) {
                 const std::int32_t v = ClampByte(ClampByte(z) + n);
-                t[z] =
-                    ClampedStep{static_cast<std::int16_t>(dt.carry[v]),
-                                static_cast<std::int16_t>(dt.error[v] * (1 << ClampedStep::kLevelBits) + dt.level[v])};
+                t[z] = ClampedStep{static_cast<std::int16_t>(dt.carry[v]), static_cast<std::uint8_t>(dt.level[v]),
+                                   static_cast<std::int8_t>(dt.error[v])};
             }
         }
-        for (int k = 0; k < 256; ++k) base[k] = table + (noise[k] - *nLow) * span - zLow;
+        for (int k = 0; k < 2 * kNoiseSteps; ++k) base[k] = table + (noise[k % kNoiseSteps] - *nLow) * span - zLow;
     }
+    bool covers(std::int32_t carried) const { return carried >= carriedLow && carried <= carriedHigh; }
 };
 
 // Without noise, an input the levels reproduce exactly (0, 255, and the
@@ -226,18 +227,90 @@ std::int32_t DiffuseClamped(const ClampedCarry& cc, const QuietInputs& qi, const
             }
         }
         const std::int32_t carried = w.errors[w.slot];
-        if (carried < cc.carriedLow || carried > cc.carriedHigh) break;
+        if (!cc.covers(carried)) break;
         w.r = (w.r + 1) & 255;
         const ClampedStep& next = cc.base[w.r][CarriedShare(w.carry, carried, w.row[w.p])];
         w.carry = next.carry;
-        w.row[w.p] = next.level();
-        w.spread(next.error(), carried);
+        w.row[w.p] = next.level;
+        w.spread(next.error, carried);
         w.p += step;
         w.slot += step;
         ++k;
     }
     walk = w;
     return k;
+}
+
+// The general step of one pixel without the spread: its level, error and
+// carry from the carry before, the carried error, the input and the noise
+// index.
+struct Quantised {
+    std::int64_t carry;
+    std::int32_t level, error;
+};
+[[gnu::noinline]] Quantised GeneralQuantise(const DiffusionTables& dt, const NoiseBounds& nb, std::int64_t carry,
+                                            std::int32_t carried, std::uint8_t input, std::uint32_t r) {
+    std::int64_t v = CarriedShare(carry, carried, input + nb.noise[r]);
+    v = std::clamp<std::int64_t>(v, nb.low[r], nb.high[r]);
+    return {dt.carry[v], dt.level[v], dt.error[v]};
+}
+
+// The pixels of one run of the lanes below: at most one noise cycle, so that
+// a lane's noise tables are base[first index + j].
+constexpr std::int32_t kLaneRun = kNoiseSteps;
+
+// `steps` pixels of `Lanes` rows side by side, all at the same scan
+// position, in runs of kLaneRun pixels and two passes a run. The first pass
+// takes each pixel's level, error and carry; it holds only the carries, so
+// that the rows' short chains (shift, table load) stay in registers and
+// overlap. A pixel whose carried error the clamped tables do not cover takes
+// the general step there. The second pass spreads the errors row by row;
+// it reads each slot before it writes it, and the first pass read only
+// slots the second has not yet written. The result is that of one
+// DiffuseClamped and general loop per row.
+template <int Lanes>
+void DiffuseClampedLanes(const ClampedCarry& cc, const DiffusionTables& dt, const NoiseBounds& nb, RowWalk* walks,
+                         std::int32_t steps, std::int32_t step) {
+    std::int8_t errors[Lanes][kLaneRun];
+    for (std::int32_t done = 0; done < steps;) {
+        const std::int32_t run = std::min(kLaneRun, steps - done);
+        std::uint8_t* rows[Lanes];
+        const std::int32_t* carriedRows[Lanes];
+        const ClampedStep* const* bases[Lanes];
+        std::int64_t carry[Lanes];
+        for (int l = 0; l < Lanes; ++l) {
+            rows[l] = walks[l].row + walks[l].p;
+            carriedRows[l] = walks[l].errors + walks[l].slot;
+            bases[l] = cc.base + ((walks[l].r + 1) & 255);
+            carry[l] = walks[l].carry;
+        }
+        for (std::int32_t j = 0, x = 0; j < run; ++j, x += step) {
+#pragma GCC unroll 4
+            for (int l = 0; l < Lanes; ++l) {
+                const std::int32_t carried = carriedRows[l][x];
+                if (!cc.covers(carried)) [[unlikely]] {
+                    const Quantised q = GeneralQuantise(dt, nb, carry[l], carried, rows[l][x],
+                                                        (walks[l].r + 1 + static_cast<std::uint32_t>(j)) & 255);
+                    carry[l] = q.carry;
+                    rows[l][x] = static_cast<std::uint8_t>(q.level);
+                    errors[l][j] = static_cast<std::int8_t>(q.error);
+                    continue;
+                }
+                const ClampedStep& next = bases[l][j][CarriedShare(carry[l], carried, rows[l][x])];
+                carry[l] = next.carry;
+                rows[l][x] = next.level;
+                errors[l][j] = next.error;
+            }
+        }
+        for (int l = 0; l < Lanes; ++l) {
+            RowWalk& w = walks[l];
+            w.carry = carry[l];
+            for (std::int32_t j = 0; j < run; ++j, w.slot += step) w.spread(errors[l][j], w.errors[w.slot]);
+            w.p += run * step;
+            w.r = (w.r + static_cast<std::uint32_t>(run)) & 255;
+        }
+        done += run;
+    }
 }
 
 }  // namespace
@@ -385,11 +458,16 @@ void ErrorDiffuseRows(HalftoneState& s, int count, std::uint8_t* const* rows, st
     if (lanes == 0) return;
     const DiffusionKit kit(*s.Current, s.NoiseTable);
     const std::int32_t step = direction > 0 ? 1 : -1;
-    // Where the clamped tables apply, one row after the other on their short
-    // chain; otherwise two or four rows side by side keep the general loop's
-    // state in registers.
+    // Up to four rows side by side, through the clamped tables where they
+    // apply, so that the rows' dependency chains overlap. Inputs that keep
+    // their value without noise go in runs, which each row takes at its own
+    // pace, so such rows go one after the other.
     int done = 0;
-    if (!kit.cc.usable) {
+    if (kit.cc.usable && !kit.qi.any) {
+        for (; lanes - done >= 4; done += 4) DiffuseClampedLanes<4>(kit.cc, kit.dt, kit.nb, walks + done, width, step);
+        if (lanes - done == 3) DiffuseClampedLanes<3>(kit.cc, kit.dt, kit.nb, walks + done, width, step), done += 3;
+        if (lanes - done == 2) DiffuseClampedLanes<2>(kit.cc, kit.dt, kit.nb, walks + done, width, step), done += 2;
+    } else if (!kit.cc.usable) {
         for (; lanes - done >= 4; done += 4) DiffuseLanes<4>(kit.dt, kit.nb, walks + done, width, step);
         for (; lanes - done >= 2; done += 2) DiffuseLanes<2>(kit.dt, kit.nb, walks + done, width, step);
     }

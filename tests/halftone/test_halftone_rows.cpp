@@ -284,6 +284,56 @@ TEST(ErrorDiffuseRows, EqualsOneCallPerRow) {
     }
 }
 
+// Rows diffused side by side in one call give the step-by-step result of
+// each row in its turn, for every number of rows: random inputs with flat
+// stretches, rows longer than one pass of the side-by-side loop, and
+// carried errors now and then beyond what the diffusion leaves (so that a
+// row leaves the clamped tables for a pixel and comes back).
+TEST(ErrorDiffuseRows, SideBySideRowsMatchTheStepByStepAlgorithm) {
+    std::mt19937 rng(11);
+    constexpr int kWidth = 1203;
+    for (int noise : {0, 2, 5, 7}) {
+        for (int levels : {1, 3}) {
+            for (int count = 1; count <= kInkChannels; ++count) {
+                HalftoneState many, reference;
+                for (HalftoneState* s : {&many, &reference}) {
+                    SetNoise(*s, noise);
+                    BuildLevelTables(*s, false, levels, levels);
+                    s->Seed = static_cast<std::uint32_t>(count * 977 + noise);
+                }
+                std::vector<std::vector<std::int32_t>> em(count, std::vector<std::int32_t>(kWidth + 8, 0));
+                for (auto& e : em)
+                    for (int k = 0; k < kWidth; ++k)
+                        if (rng() % 23 == 0) e[k] = static_cast<int>(rng() % 4401) - 2200;
+                auto er = em;
+                for (int row = 0; row < 4; ++row) {
+                    const int direction = row % 2 ? 1 : -1;
+                    std::vector<std::vector<std::uint8_t>> am(count), ar;
+                    std::vector<std::uint8_t*> rows;
+                    std::vector<std::int32_t*> errors;
+                    for (int c = 0; c < count; ++c) {
+                        am[c].assign(kWidth + 8, 0);
+                        for (int k = 0; k < kWidth; ++k)
+                            am[c][k] = (k / 50 + c) % 4 == 0 ? static_cast<std::uint8_t>(((k / 50) % 2) * 255)
+                                                             : static_cast<std::uint8_t>(rng());
+                        rows.push_back(am[c].data());
+                        errors.push_back(em[c].data());
+                    }
+                    ar = am;
+                    ErrorDiffuseRows(many, count, rows.data(), errors.data(), kWidth, direction);
+                    for (int c = 0; c < count; ++c)
+                        ReferenceDiffuse(reference, ar[c].data(), er[c].data(), kWidth, direction);
+                    const auto where = ::testing::Message() << "noise " << noise << ", levels " << levels << ", rows "
+                                                            << count << ", row " << row;
+                    ASSERT_EQ(am, ar) << where;
+                    ASSERT_EQ(em, er) << where;
+                    ASSERT_EQ(many.Seed, reference.Seed) << where;
+                }
+            }
+        }
+    }
+}
+
 TEST(ScreenModulo, ExactForEverySixteenBitValue) {
     for (std::uint32_t d = 1; d <= 256; ++d)
         for (std::uint32_t x = 0; x < 65536; ++x) ASSERT_EQ(ScreenModulo(x, d), x % d) << x << " mod " << d;
