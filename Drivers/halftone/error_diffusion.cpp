@@ -447,6 +447,26 @@ void DiffusionSegments::Patch(const DiffusionKit& kit) {
     errors_[SlotAt(width_, width_, direction_)] = truth.pending;
 }
 
+namespace {
+
+// The kit for the current pair and noise table: the state's cached one when
+// it was built from the same tables, else a new one in the slot used least
+// recently.
+const DiffusionKit& CachedKit(HalftoneState& s) {
+    for (const CachedDiffusionKit& c : s.DiffusionKits)
+        if (c.Kit && c.Pair.Values == s.Current->Values && c.Pair.Levels == s.Current->Levels &&
+            c.Noise == s.NoiseTable)
+            return *c.Kit;
+    CachedDiffusionKit& c = s.DiffusionKits[static_cast<std::size_t>(s.NextDiffusionKitSlot)];
+    s.NextDiffusionKitSlot = (s.NextDiffusionKitSlot + 1) % kDiffusionKitSlots;
+    c.Pair = *s.Current;
+    c.Noise = s.NoiseTable;
+    c.Kit = MakeDiffusionKit(c.Pair, c.Noise);
+    return *c.Kit;
+}
+
+}  // namespace
+
 void ErrorDiffuseRows(HalftoneState& s, int count, std::uint8_t* const* rows, std::int32_t* const* errors,
                       std::int32_t width, std::int32_t direction) {
     RowWalk walks[kInkChannels];
@@ -456,7 +476,7 @@ void ErrorDiffuseRows(HalftoneState& s, int count, std::uint8_t* const* rows, st
         walks[lanes++] = RowWalk(rows[i], errors[i], width, direction, RandomDraw(s, 256));
     }
     if (lanes == 0) return;
-    const DiffusionKit kit(*s.Current, s.NoiseTable);
+    const DiffusionKit& kit = CachedKit(s);
     const std::int32_t step = direction > 0 ? 1 : -1;
     // Up to four rows side by side, through the clamped tables where they
     // apply, so that the rows' dependency chains overlap. Inputs that keep

@@ -48,6 +48,18 @@ struct ModuloTables {
 // per-channel screens builds each entry once.
 constexpr int kModuloCacheSlots = kInkChannels;
 
+// What error diffusion reads besides the rows (error_diffusion.cpp), kept
+// for the pair and noise table it was built from, so that a job's rows
+// reuse it instead of building it for every call.
+struct DiffusionKit;
+struct CachedDiffusionKit {
+    LevelTablePair Pair;
+    std::array<std::int32_t, 256> Noise{};
+    std::shared_ptr<const DiffusionKit> Kit;
+};
+// One for the primary and one for the split pair, used in turn on a row.
+constexpr int kDiffusionKitSlots = 2;
+
 // The clamp table covers indices -256..513.
 constexpr int kClampLow = -256;
 constexpr int kClampHigh = 513;
@@ -81,6 +93,8 @@ struct HalftoneState {
     // Derived from the matrix sizes; holds no state of its own.
     std::array<ModuloTables, kModuloCacheSlots> ModuloCache;
     int NextModuloSlot = 0;
+    std::array<CachedDiffusionKit, kDiffusionKitSlots> DiffusionKits;
+    int NextDiffusionKitSlot = 0;
 
     std::int32_t clamp(std::int32_t i) const { return ClampTable[i - kClampLow]; }
 };
