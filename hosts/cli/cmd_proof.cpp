@@ -1,11 +1,12 @@
 // `novajet4 proof PRINTER-FILE -o PROOF.png [--profile P] [--source PICTURE
-// [--source-dpi D]] [--report] [--cell DOTS] [--viewing-distance CM |
-// --footprint DOTS]`: a soft proof of a real printer file. The dots are
-// decoded, each ink's coverage averaged over a source pixel (or a square
-// cell), and the coverage sent through the profile's printer model to the
-// colour the page shows to an eye at the viewing distance (or, with
-// --footprint, the plain mean over a square of dots). With the source
-// picture the proof says how far the print lies from it.
+// [--source-dpi D]] [--report] [--error-map PNG] [--cell DOTS]
+// [--viewing-distance CM | --footprint DOTS]`: a soft proof of a real
+// printer file. The dots are decoded, each ink's coverage averaged over a
+// source pixel (or a square cell), and the coverage sent through the
+// profile's printer model to the colour the page shows to an eye at the
+// viewing distance (or, with --footprint, the plain mean over a square of
+// dots). With the source picture the proof says how far the print lies from
+// it, and --error-map shows where.
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -32,7 +33,7 @@ namespace {
 
 const char* kUsage =
     "usage: novajet4 proof PRINTER-FILE -o PROOF.png [--profile P] [--source PICTURE [--source-dpi D]]\n"
-    "                      [--report] [--cell DOTS] [--viewing-distance CM | --footprint DOTS]\n"
+    "                      [--report] [--error-map PNG] [--cell DOTS] [--viewing-distance CM | --footprint DOTS]\n"
     "\n"
     "A soft proof of a printer file: the colour its dots print, through the profile's printer model\n"
     "(default: the current settings' profile), as an sRGB picture.\n"
@@ -47,7 +48,10 @@ const char* kUsage =
     "                    luminance and colour detail too fine to see at that distance is blurred away,\n"
     "                    in the print and in the source alike\n"
     "  --footprint DOTS  instead, the plain mean over a square of DOTS x DOTS dots\n"
-    "  --report          print the figures\n";
+    "  --report          print the figures\n"
+    "  --error-map PNG   with --source: a picture of where the print differs from the source, 10 levels\n"
+    "                    per unit of CIEDE2000 (white from 25.5 on), grey where the printer can reach\n"
+    "                    the source colour, red where it cannot\n";
 
 constexpr int kDefaultCellDots = 4;
 constexpr long kDefaultMaxInk = 1020;  // no ink limit (four full inks) when the profile states none
@@ -74,7 +78,7 @@ int usage(const std::string& message) {
 }
 
 struct Options {
-    std::string file, output, profile, source;
+    std::string file, output, profile, source, errorMap;
     double sourceDpi = 0;
     int cellDots = kDefaultCellDots;
     double footprintDots = 0;  // > 0: the plain mean over that square instead of the eye
@@ -188,6 +192,22 @@ void checkSourceSize(const proof::CoverageJob& job, const Source& s, double dpi,
     }
 }
 
+// The report's first lines: the file, the profile and how the proof sees it.
+void describeJob(const Options& o, const proof::CoverageJob& job, const Viewing& viewing,
+                 const proof::LabPicture& print, const std::filesystem::path& profile,
+                 const std::filesystem::path& modelFile) {
+    std::printf("printer file  %s: %lld x %lld dots, %lld dpi\n", o.file.c_str(), (long long)job.info.rasterWidth,
+                (long long)job.info.rows, (long long)job.info.resolution);
+    std::printf("profile       %s (model %s)\n", profile.string().c_str(), modelFile.filename().string().c_str());
+    if (viewing.samplesPerDegree > 0)
+        std::printf("proof         %d x %d cells of %d x %d dots, seen from %g cm (%.0f cells per degree)\n",
+                    print.width, print.height, job.dotsPerCellAcross, job.dotsPerCellDown,
+                    o.viewingCm > 0 ? o.viewingCm : kDefaultViewingCm, viewing.samplesPerDegree);
+    else
+        std::printf("proof         %d x %d cells, each averaged over %d x %d dots\n", print.width, print.height,
+                    (2 * viewing.radius + 1) * job.dotsPerCellAcross, (2 * viewing.radius + 1) * job.dotsPerCellDown);
+}
+
 int runProof(const std::vector<std::string>& args) {
     Options o;
     OptionReader in(args);
@@ -222,6 +242,8 @@ int runProof(const std::vector<std::string>& args) {
             auto n = positive();
             if (!n || *n > kLargestViewingCm) return usage("--viewing-distance takes centimetres, up to 10000");
             o.viewingCm = *n;
+        } else if (in.is("--error-map")) {
+            if (!in.value(o.errorMap)) return usage("--error-map needs a picture file name");
         } else if (in.is("--report")) {
             o.report = true;
         } else if (in.isOption()) {
@@ -233,7 +255,9 @@ int runProof(const std::vector<std::string>& args) {
         }
     }
     if (o.file.empty()) return usage("no printer file given");
-    if (o.output.empty() && !o.report) return usage("nothing to do: give -o PROOF.png or --report");
+    if (o.output.empty() && !o.report && o.errorMap.empty())
+        return usage("nothing to do: give -o PROOF.png, --report or --error-map");
+    if (!o.errorMap.empty() && o.source.empty()) return usage("--error-map needs --source");
     if (o.sourceDpi > 0 && o.source.empty()) return usage("--source-dpi needs --source");
     if (o.viewingCm > 0 && o.footprintDots > 0) return usage("give --viewing-distance or --footprint, not both");
 
@@ -258,19 +282,8 @@ int runProof(const std::vector<std::string>& args) {
         const Viewing viewing = Viewing::of(job, o);
         const proof::LabPicture print = viewing.print(job, model);
         if (!o.output.empty()) writeProof(print, o.output);
-        if (!o.report) return kExitOk;
-
-        std::printf("printer file  %s: %lld x %lld dots, %lld dpi\n", o.file.c_str(), (long long)job.info.rasterWidth,
-                    (long long)job.info.rows, (long long)job.info.resolution);
-        std::printf("profile       %s (model %s)\n", profile.string().c_str(), modelFile.filename().string().c_str());
-        if (viewing.samplesPerDegree > 0)
-            std::printf("proof         %d x %d cells of %d x %d dots, seen from %g cm (%.0f cells per degree)\n",
-                        print.width, print.height, job.dotsPerCellAcross, job.dotsPerCellDown,
-                        o.viewingCm > 0 ? o.viewingCm : kDefaultViewingCm, viewing.samplesPerDegree);
-        else
-            std::printf("proof         %d x %d cells, each averaged over %d x %d dots\n", print.width, print.height,
-                        (2 * viewing.radius + 1) * job.dotsPerCellAcross,
-                        (2 * viewing.radius + 1) * job.dotsPerCellDown);
+        if (!o.report && o.errorMap.empty()) return kExitOk;
+        if (o.report) describeJob(o, job, viewing, print, profile, modelFile);
         if (!source) return kExitOk;
 
         const proof::LabPicture wanted = viewing.source(*source);
@@ -280,6 +293,11 @@ int runProof(const std::vector<std::string>& args) {
         const proof::PrintableTest gamut(model, std::clamp(inkLimit, 1.0, 4.0));
         std::vector<bool> printable(wanted.lab.size());
         for (std::size_t i = 0; i < printable.size(); ++i) printable[i] = gamut.printable(wanted.lab[i]);
+        if (!o.errorMap.empty())
+            platform::writePng(o.errorMap, std::uint32_t(print.width), std::uint32_t(print.height),
+                               platform::PngColour::Rgb, proof::errorMap(wanted, print, printable).data(),
+                               std::size_t(print.width) * 3);
+        if (!o.report) return kExitOk;
         proof::ProofComparison c;
         c.printable = proof::compare(wanted, print, &printable);
         if (viewing.samplesPerDegree > 0) {

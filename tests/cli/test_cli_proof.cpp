@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 
+#include "picture_reader.h"
 #include "run_command.h"
 #include "synthetic_printer.h"
 #include "temp_home.h"
@@ -78,6 +79,32 @@ void CheckInspect(const fs::path& profile, const fs::path& scratch) {
         << named.out;
 }
 
+// The error map of a proof: the source's size, grey where the printer
+// reaches the source colour (the grey ramp's middle), red where it cannot
+// (the saturated green under the ramp's dark end), brighter for a larger
+// difference.
+void CheckErrorMap(const fs::path& prn, const fs::path& picture, const fs::path& scratch) {
+    const fs::path map = scratch / "errors.png";
+    const auto r =
+        RunNovajet4({"proof", prn.string(), "--source", picture.string(), "--error-map", map.string()}, scratch);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.out.empty()) << r.out;  // no --report: the map only
+    auto reader = pictures::OpenPicture(map.string());
+    ASSERT_EQ(reader->info().width, 60);
+    ASSERT_EQ(reader->info().height, 40);
+    ASSERT_EQ(reader->info().channels, 3);
+    std::vector<std::vector<std::uint8_t>> rows(40, std::vector<std::uint8_t>(60 * 3));
+    for (auto& row : rows) reader->readRow(row.data());
+    const std::uint8_t* grey = &rows[10][30 * 3];
+    EXPECT_EQ(grey[0], grey[1]);
+    EXPECT_EQ(grey[0], grey[2]);
+    const std::uint8_t* green = &rows[30][1 * 3];
+    EXPECT_GT(green[0], 0);
+    EXPECT_EQ(green[1], 0);
+    EXPECT_EQ(green[2], 0);
+    EXPECT_GT(green[0], grey[0]);  // the unprintable green lies further from its print
+}
+
 // proof of a ripped picture against its source, and its bad arguments.
 void CheckProof(const fs::path& profile, const fs::path& scratch) {
     ASSERT_EQ(RunNovajet4({"settings", "profile", profile.string()}, scratch).status, 0);
@@ -110,6 +137,7 @@ void CheckProof(const fs::path& profile, const fs::path& scratch) {
     r = RunNovajet4({"proof", prn.string(), "--source", picture.string(), "--report", "--footprint", "9"}, scratch);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("each averaged over 9 x 9 dots"), std::string::npos) << r.out;
+    CheckErrorMap(prn, picture, scratch);
 
     struct Bad {
         std::vector<std::string> args;
@@ -124,6 +152,7 @@ void CheckProof(const fs::path& profile, const fs::path& scratch) {
         {{"proof", prn.string(), "--report", "--profile", (scratch / "none.icc").string()}, "does not exist"},
         {{"proof", prn.string(), "--report", "--viewing-distance", "0"}, "--viewing-distance takes centimetres"},
         {{"proof", prn.string(), "--report", "--viewing-distance", "50", "--footprint", "9"}, "not both"},
+        {{"proof", prn.string(), "--error-map", (scratch / "map.png").string()}, "--error-map needs --source"},
     };
     for (const Bad& b : bad) {
         const auto e = RunNovajet4(b.args, scratch);

@@ -133,6 +133,19 @@ DifferenceStats compare(const LabPicture& source, const LabPicture& print, const
     return s;
 }
 
+std::vector<std::uint8_t> errorMap(const LabPicture& source, const LabPicture& print,
+                                   const std::vector<bool>& printable) {
+    const std::size_t n = std::min({source.lab.size(), print.lab.size(), printable.size()});
+    std::vector<std::uint8_t> out(n * 3, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double level = profilebuild::deltaE2000(source.lab[i], print.lab[i]) * kErrorMapLevelsPerUnit;
+        const auto v = std::uint8_t(std::lround(std::clamp(level, 0.0, 255.0)));
+        out[i * 3] = v;
+        if (printable[i]) out[i * 3 + 1] = out[i * 3 + 2] = v;
+    }
+    return out;
+}
+
 std::vector<SweepRows> sampleChartSweepRows(const std::vector<std::uint8_t>& rgb, int width, int height) {
     if (width < 64 || height < 64) return {};
     const auto chart = samplechart::drawSampleChart(width, height);

@@ -75,6 +75,14 @@ std::vector<bool> reachableSeen(const std::vector<bool>& printable, int width, i
 
 DifferenceStats compare(const LabPicture& source, const LabPicture& print, const std::vector<bool>* only = nullptr);
 
+// Where the print differs from the source: an RGB picture (3 bytes a pixel)
+// whose level is the pixel's CIEDE2000 times kErrorMapLevelsPerUnit (full
+// from 25.5 on), grey where the source colour is printable (`printable`),
+// red where it is not.
+inline constexpr double kErrorMapLevelsPerUnit = 10.0;
+std::vector<std::uint8_t> errorMap(const LabPicture& source, const LabPicture& print,
+                                   const std::vector<bool>& printable);
+
 // Rows of the sample chart's hue sweeps when `rgb` is the sample chart, else
 // none: a few rows round the tints (a quarter down the hue field), the
 // saturated hues (half way) and the shades (three quarters).
