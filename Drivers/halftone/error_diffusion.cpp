@@ -403,10 +403,18 @@ void DiffusionSegments::Run(const DiffusionKit& kit, int k) {
     w.r = (draw_ + static_cast<std::uint32_t>(begin)) & 255;
     seg.recorded = 0;
     if (k > 0) {
-        // What the guess overwrites, for redoing the segment's first pixels.
-        for (std::int32_t j = begin; j < end; ++j) {
-            inputs_[static_cast<std::size_t>(j)] = row_[PixelAt(j, width_, direction_)];
-            slots_[static_cast<std::size_t>(j)] = errors_[SlotAt(j, width_, direction_)];
+        // What the guess overwrites, for redoing the segment's first pixels:
+        // by scan position, so a right-to-left row is copied reversed.
+        const auto [first, last] = Pixels(k);
+        std::uint8_t* inputs = inputs_.data() + begin;
+        std::int32_t* slots = slots_.data() + begin;
+        const std::int32_t firstSlot = std::min(SlotAt(begin, width_, direction_), SlotAt(end - 1, width_, direction_));
+        if (direction_ > 0) {
+            std::copy(row_ + first, row_ + last, inputs);
+            std::copy(errors_ + firstSlot, errors_ + firstSlot + (end - begin), slots);
+        } else {
+            std::reverse_copy(row_ + first, row_ + last, inputs);
+            std::reverse_copy(errors_ + firstSlot, errors_ + firstSlot + (end - begin), slots);
         }
         // The guess: no carry and no pending error; the states along the
         // first pixels are kept to find where the true run meets it.
