@@ -56,17 +56,19 @@ RowPipeline::RowPipeline(TPrintEngine_Multi& engine, int threads, AheadSeparatio
         }
     }
     for (int k = 0; k < threads; ++k) workers_.push_back(std::make_unique<Worker>());
-    for (auto& w : workers_) w->thread = std::thread([this, &self = *w] { WorkerLoop(self); });
+    for (int k = 0; k < threads; ++k)
+        workers_[static_cast<std::size_t>(k)]->thread =
+            std::thread([this, k] { WorkerLoop(*workers_[static_cast<std::size_t>(k)], k); });
 }
 
 RowPipeline::~RowPipeline() { Stop(); }
 
 void RowPipeline::Stop() {
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::unique_lock<std::mutex> lock(mutex_);
         stopping_ = true;
+        Halt(lock);
         ready_.clear();
-        urgent_.clear();
         shared_.store(0);
         for (auto& waiting : chainWaiting_) waiting.clear();
         for (auto& w : workers_) {
@@ -82,11 +84,11 @@ void RowPipeline::Stop() {
 
 void RowPipeline::Push(const Work& w) {
     const PlannedChannel* pc = w.task >= 0 ? &w.slot->plan.Channels[static_cast<std::size_t>(w.task)] : nullptr;
-    // Whole diffusion rows and patches stay on the channel's worker, so
-    // that its error row stays in that core's cache, when every channel has
-    // a worker of its own; with fewer workers any of them takes them, so
-    // that no worker waits while another has a backlog.
-    if (pc && pc->Diffuse && w.part < 0 && static_cast<int>(workers_.size()) >= DiffusionChains(w.slot->plan)) {
+    // Whole diffusion rows stay on the channel's worker, so that its error
+    // row stays in that core's cache, when every channel has a worker of
+    // its own; with fewer workers any of them takes them, so that no worker
+    // waits while another has a backlog.
+    if (pc && pc->Diffuse && static_cast<int>(workers_.size()) >= DiffusionChains(w.slot->plan)) {
         Worker& owner = *workers_[static_cast<std::size_t>(pc->Channel) % workers_.size()];
         owner.own.push_back(w);
         owner.owned.fetch_add(1, std::memory_order_release);
@@ -94,16 +96,20 @@ void RowPipeline::Push(const Work& w) {
         owner.wake.notify_one();
         return;
     }
-    // Diffusion segments lie on their channel's chain of rows: they go first.
-    (w.part >= 0 ? urgent_ : ready_).push_back(w);
+    ready_.push_back(w);
     shared_.fetch_add(1, std::memory_order_release);
     Changed();
-    for (auto& worker : workers_)
-        if (worker->idle) {
-            worker->idle = false;  // the next push wakes another one
-            worker->wake.notify_one();
-            return;
-        }
+    WakeIdle(1);
+}
+
+void RowPipeline::WakeIdle(int count) {
+    for (auto& worker : workers_) {
+        if (count == 0) return;
+        if (!worker->idle) continue;
+        worker->idle = false;  // the next one wakes another one
+        worker->wake.notify_one();
+        --count;
+    }
 }
 
 int RowPipeline::DiffusionChains(const RowPlan& plan) {
@@ -129,9 +135,89 @@ void RowPipeline::StartDiffusion(const Work& w) {
         Push(w);
         return;
     }
+    if (halted_.load()) return;  // the rows in flight are being dropped
     segments_[c].Begin(slot.rows[c].data(), errorRows_[c], slot.plan.Width, slot.plan.Direction, pc.Draw, segments);
-    segmentsLeft_[c] = segments_[c].Count();
-    for (int k = 0; k < segmentsLeft_[c]; ++k) Push({&slot, w.task, k});
+    const int count = segments_[c].Count();
+    Segmented& row = segmented_[c];
+    row.slot = &slot;
+    row.task = w.task;
+    row.left.store(count, std::memory_order_relaxed);
+    unclaimed_.fetch_add(count, std::memory_order_relaxed);
+    row.claim.store(static_cast<std::uint32_t>(count) << kClaimShift, std::memory_order_release);
+    Changed();
+    WakeIdle(count);
+}
+
+void RowPipeline::Halt(std::unique_lock<std::mutex>& lock) {
+    halted_.store(true);
+    for (Segmented& row : segmented_) row.claim.store(0);
+    unclaimed_.store(0);
+    rowDone_.wait(lock, [&] { return segmentRunners_.load() == 0; });
+}
+
+bool RowPipeline::RunSegment(int first) {
+    if (unclaimed_.load(std::memory_order_acquire) <= 0) return false;
+    // Counted before looking, so that Halt, once it has seen no runner,
+    // knows that nobody claims a segment any more.
+    segmentRunners_.fetch_add(1);
+    const auto leave = [this] {
+        if (segmentRunners_.fetch_sub(1) == 1 && halted_.load()) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            rowDone_.notify_all();
+        }
+    };
+    int channel = -1;
+    std::uint32_t part = 0;
+    for (int n = 0; n < kInkChannels && channel < 0 && !halted_.load(); ++n) {
+        const int c = (first + n) % kInkChannels;
+        std::atomic<std::uint32_t>& claim = segmented_[static_cast<std::size_t>(c)].claim;
+        std::uint32_t word = claim.load(std::memory_order_acquire);
+        while ((word & kClaimMask) < (word >> kClaimShift))
+            if (claim.compare_exchange_weak(word, word + 1, std::memory_order_acq_rel, std::memory_order_acquire)) {
+                channel = c;
+                part = word & kClaimMask;
+                break;
+            }
+    }
+    if (channel < 0) {
+        leave();
+        return false;
+    }
+    unclaimed_.fetch_sub(1, std::memory_order_relaxed);
+    Segmented& row = segmented_[static_cast<std::size_t>(channel)];
+    Slot& slot = *row.slot;
+    const int task = row.task;
+    const PlannedChannel& pc = slot.plan.Channels[static_cast<std::size_t>(task)];
+    DiffusionSegments& segments = segments_[static_cast<std::size_t>(channel)];
+    const auto guarded = [&](auto&& step) {
+        try {
+            step();
+        } catch (const std::exception& e) {
+            Failed(&slot, nullptr, e.what());
+        } catch (...) {
+            Failed(&slot, nullptr, "an unknown error");
+        }
+    };
+    guarded([&] {
+        if (slot.source) {
+            const auto [from, to] = segments.Pixels(static_cast<int>(part));
+            ScaleChannel(slot, channel, from, to);
+        }
+        segments.Run(*pc.Diffusion, static_cast<int>(part));
+    });
+    if (row.left.fetch_sub(1, std::memory_order_acq_rel) != 1) {
+        leave();
+        return true;
+    }
+    // The last segment of the row: the worker that ends it patches the row
+    // at once, since handing the patch over would put a wake-up on the
+    // channel's chain of rows.
+    guarded([&] { segments.Patch(*pc.Diffusion); });
+    std::lock_guard<std::mutex> lock(mutex_);
+    Finish({&slot, task});
+    Changed();
+    if (segmentRunners_.fetch_sub(1) == 1 && halted_.load()) rowDone_.notify_all();
+    return true;
 }
 
 void RowPipeline::Submit(ChannelRows& rows) {
@@ -223,7 +309,7 @@ bool RowPipeline::SubmitSource(const AheadSeparation::Planes& planes, std::int32
     const auto width = static_cast<std::size_t>(ahead_.SourceWidth);
     for (std::size_t p = 0; p < planes.size(); ++p) std::copy_n(planes[p], width, source->planes[p].begin());
     lock.lock();
-    Push({nullptr, kSeparate, kWhole, source});
+    Push({nullptr, kSeparate, source});
     return true;
 }
 
@@ -270,9 +356,9 @@ void RowPipeline::WriteFinished(std::unique_lock<std::mutex>& lock, bool wait) {
             // A write error ends the job's output: rows in flight are dropped
             // once no worker holds one. Source rows are still separated, so
             // that the caller can take the last one back.
+            Halt(lock);
             rowDone_.wait(lock, [&] { return running_ == 0; });
             std::erase_if(ready_, [](const Work& work) { return work.task != kSeparate; });
-            urgent_.clear();
             shared_.store(static_cast<int>(ready_.size()));
             for (auto& waiting : chainWaiting_) waiting.clear();
             for (auto& w : workers_) {
@@ -309,39 +395,45 @@ void RowPipeline::Await(std::unique_lock<std::mutex>& lock, const std::function<
     rowDone_.wait(lock, done);
 }
 
-void RowPipeline::WorkerLoop(Worker& self) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    std::optional<Work> next;
+void RowPipeline::WorkerLoop(Worker& self, int index) {
+    // Workers look at the channels' segments from different channels on.
+    const int first = index % kInkChannels;
+    std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
     for (;;) {
+        if (RunSegment(first)) continue;
+        lock.lock();
         if (stopping_) return;
-        if (!next) {
-            const auto hasWork = [&] { return stopping_ || !self.own.empty() || !urgent_.empty() || !ready_.empty(); };
+        const auto hasWork = [&] { return !self.own.empty() || !ready_.empty(); };
+        const auto wakeUp = [&] { return stopping_ || hasWork() || unclaimed_.load() > 0; };
+        if (!wakeUp()) {
             // Watched without the lock: only work this worker may take
             // ends the watch, so that idle workers do not all rush for the
             // lock at every change.
-            if (!hasWork())
-                SpinUnlocked(lock, [&] {
-                    return shared_.load(std::memory_order_acquire) > 0 ||
-                           self.owned.load(std::memory_order_acquire) > 0;
-                });
-            self.idle = true;
-            self.wake.wait(lock, hasWork);
-            self.idle = false;
+            SpinUnlocked(lock, [&] {
+                return unclaimed_.load(std::memory_order_acquire) > 0 || shared_.load(std::memory_order_acquire) > 0 ||
+                       self.owned.load(std::memory_order_acquire) > 0;
+            });
+            if (!wakeUp()) {
+                self.idle = true;
+                self.wake.wait(lock, wakeUp);
+                self.idle = false;
+            }
             if (stopping_) return;
-            std::deque<Work>& from = !urgent_.empty() ? urgent_ : !ready_.empty() ? ready_ : self.own;
-            next = from.front();
+        }
+        if (hasWork()) {
+            std::deque<Work>& from = !ready_.empty() ? ready_ : self.own;
+            const Work w = from.front();
             from.pop_front();
             (&from == &self.own ? self.owned : shared_).fetch_sub(1, std::memory_order_release);
+            ++running_;
+            lock.unlock();
+            Run(w);
+            lock.lock();
+            --running_;
+            Finish(w);
+            Changed();
         }
-        const Work w = *next;
-        next.reset();
-        ++running_;
         lock.unlock();
-        Run(w);
-        lock.lock();
-        --running_;
-        next = Finish(w);
-        Changed();
     }
 }
 
@@ -349,21 +441,21 @@ void RowPipeline::Run(const Work& w) {
     try {
         RunTask(w);
     } catch (const std::exception& e) {
-        Failed(w, e.what());
+        Failed(w.slot, w.source, e.what());
     } catch (...) {
-        Failed(w, "an unknown error");
+        Failed(w.slot, w.source, "an unknown error");
     }
 }
 
 // A task that could not finish fails its row; the first reason is shown by
 // the calling thread when that row's turn to be written comes.
-void RowPipeline::Failed(const Work& w, const char* reason) {
+void RowPipeline::Failed(Slot* slot, Source* source, const char* reason) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (failure_.empty()) failure_ = reason;
-    if (w.slot)
-        w.slot->failed = true;
+    if (slot)
+        slot->failed = true;
     else
-        w.source->failed = true;
+        source->failed = true;
 }
 
 void RowPipeline::ScaleChannel(Slot& slot, int channel, std::int32_t first, std::int32_t last) {
@@ -386,18 +478,8 @@ void RowPipeline::RunTask(const Work& w) {
     if (w.task >= 0) {
         const PlannedChannel& pc = slot.plan.Channels[static_cast<std::size_t>(w.task)];
         const auto c = static_cast<std::size_t>(pc.Channel);
-        if (w.part >= 0) {
-            if (slot.source) {
-                const auto [first, last] = segments_[c].Pixels(w.part);
-                ScaleChannel(slot, pc.Channel, first, last);
-            }
-            segments_[c].Run(*pc.Diffusion, w.part);
-        } else if (w.part == kPatch) {
-            segments_[c].Patch(*pc.Diffusion);
-        } else {
-            if (slot.source) ScaleChannel(slot, pc.Channel, 0, slot.plan.Width);
-            HalftonePlanned(slot.plan, pc, slot.rows[c].data(), errorRows_[c]);
-        }
+        if (slot.source) ScaleChannel(slot, pc.Channel, 0, slot.plan.Width);
+        HalftonePlanned(slot.plan, pc, slot.rows[c].data(), errorRows_[c]);
         return;
     }
     // The channels no task halftoned (split targets, rows left as they are)
@@ -420,29 +502,22 @@ void RowPipeline::RunTask(const Work& w) {
                                   });
 }
 
-std::optional<RowPipeline::Work> RowPipeline::Finish(const Work& w) {
+void RowPipeline::Finish(const Work& w) {
     if (w.task == kSeparate) {
         w.source->ready = true;
         --separating_;
         DispatchHeld();
         rowDone_.notify_all();
-        return std::nullopt;
+        return;
     }
     Slot& slot = *w.slot;
     if (w.task == kEncode) {
         slot.encoded = true;
         rowDone_.notify_all();
-        return std::nullopt;
+        return;
     }
     const PlannedChannel& pc = slot.plan.Channels[static_cast<std::size_t>(w.task)];
     const auto c = static_cast<std::size_t>(pc.Channel);
-    if (w.part >= 0) {
-        // The worker that ends the last segment patches the row at once:
-        // handing the patch over would put a wake-up on the channel's chain.
-        if (--segmentsLeft_[c] == 0) return Work{&slot, w.task, kPatch};
-        if (running_ == 0) rowDone_.notify_all();
-        return std::nullopt;
-    }
     if (pc.Diffuse) {
         if (!chainWaiting_[c].empty()) {
             StartDiffusion(chainWaiting_[c].front());
@@ -453,7 +528,6 @@ std::optional<RowPipeline::Work> RowPipeline::Finish(const Work& w) {
     }
     if (--slot.pending == 0) Push({&slot, kEncode});
     if (running_ == 0) rowDone_.notify_all();
-    return std::nullopt;
 }
 
 }  // namespace nj4

@@ -20,7 +20,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -107,26 +106,44 @@ private:
     };
     // A channel task (channel index into the plan) or, with -1, the split
     // and the encoding of the whole row.
-    // part: the whole task, a segment of a diffusion row (0, 1, ...), or
-    // the patch that ends a row diffused in segments.
     // task: a channel index, kEncode, or kSeparate (of `source`, no slot).
-    static constexpr int kWhole = -1, kPatch = -2;
     static constexpr int kEncode = -1, kSeparate = -2;
     struct Work {
         Slot* slot;
         int task;
-        int part = kWhole;
         Source* source = nullptr;
     };
 
+    // The segments of one channel's diffusion row, which workers claim
+    // without the lock: the claim word holds the segment count (high half)
+    // and the next segment to claim (low half), and is published last, so
+    // that claiming a segment also makes the row, its task and its
+    // segments' setup visible. The worker that ends the last segment
+    // patches the row and then finishes the channel task under the lock.
+    struct Segmented {
+        std::atomic<std::uint32_t> claim{0};
+        std::atomic<int> left{0};  // segments not yet done
+        Slot* slot = nullptr;
+        int task = 0;
+    };
+    static constexpr int kClaimShift = 16;
+    static constexpr std::uint32_t kClaimMask = (1u << kClaimShift) - 1;
+
     struct Worker;
-    void WorkerLoop(Worker& self);
+    void WorkerLoop(Worker& self, int index);
+    // A segment claimed from any channel (starting at `first`), run and,
+    // if it was the row's last, the row patched and finished; false when
+    // there was none to claim.
+    bool RunSegment(int first);
     void Run(const Work& w);
-    void Failed(const Work& w, const char* reason);
+    void Failed(Slot* slot, Source* source, const char* reason);
     void RunTask(const Work& w);
-    // Under the lock: what the work's end starts, and the work the same
-    // worker goes on with at once, if any.
-    std::optional<Work> Finish(const Work& w);
+    // Under the lock: what the work's end starts.
+    void Finish(const Work& w);
+    // Under the lock, before a write error or the end drops the rows in
+    // flight: no more segments are handed out, and the call returns once
+    // no worker runs one.
+    void Halt(std::unique_lock<std::mutex>& lock);
     void WriteFinished(std::unique_lock<std::mutex>& lock, bool wait);
     void Stop();
     // Under the lock: something a waiting thread may look for has changed.
@@ -157,6 +174,7 @@ private:
         std::thread thread;
     };
     void Push(const Work& w);  // under the lock
+    void WakeIdle(int count);  // under the lock: up to count sleeping workers
     // A channel's diffusion row that may start now: whole, or as segments
     // when there are more workers than diffusion channels.
     void StartDiffusion(const Work& w);  // under the lock
@@ -167,16 +185,18 @@ private:
     std::string failure_;  // why the first failed task could not finish
     std::condition_variable rowDone_;
     std::deque<Work> ready_;
-    std::deque<Work> urgent_;  // diffusion segments, taken before ready_
     std::atomic<std::uint64_t> changes_{0};
-    std::atomic<int> shared_{0};  // works in ready_ and urgent_
+    std::atomic<int> shared_{0};  // works in ready_
     std::vector<std::unique_ptr<Worker>> workers_;
     // Diffusion tasks of a channel wait for the one before in that channel.
     std::array<bool, kInkChannels> chainBusy_{};
     std::array<std::deque<Work>, kInkChannels> chainWaiting_;
     // One row per channel is diffused at a time: its segments live here.
     std::array<DiffusionSegments, kInkChannels> segments_;
-    std::array<int, kInkChannels> segmentsLeft_{};
+    std::array<Segmented, kInkChannels> segmented_;
+    std::atomic<int> unclaimed_{0};       // segments published and not claimed yet
+    std::atomic<int> segmentRunners_{0};  // workers claiming or running a segment
+    std::atomic<bool> halted_{false};     // no segment is handed out any more
     std::vector<std::unique_ptr<Slot>> slots_;
     AheadSeparation ahead_;
     std::vector<std::unique_ptr<Source>> sources_;
