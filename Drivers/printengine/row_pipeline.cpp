@@ -413,11 +413,14 @@ void RowPipeline::WorkerLoop(Worker& self, int index) {
                 return unclaimed_.load(std::memory_order_acquire) > 0 || shared_.load(std::memory_order_acquire) > 0 ||
                        self.owned.load(std::memory_order_acquire) > 0;
             });
-            if (!wakeUp()) {
+            // A wake-up finds the work gone when another worker took it
+            // first: the worker says again that it sleeps, so that the next
+            // work wakes it.
+            while (!wakeUp()) {
                 self.idle = true;
-                self.wake.wait(lock, wakeUp);
-                self.idle = false;
+                self.wake.wait(lock);
             }
+            self.idle = false;
             if (stopping_) return;
         }
         if (hasWork()) {
