@@ -335,26 +335,31 @@ TEST_F(ParallelRows, PauseAndAbortGiveTheBytesOfOneThread) {
 }
 
 // A write error stops the pipeline: from the first row that reports it on,
-// every row reports it, and closing the job leaves no thread behind.
+// every row reports it, and closing the job leaves no thread behind. The
+// wide diffused rows go in segments, which workers may be running when the
+// error comes.
 TEST_F(ParallelRows, WriteErrorMidPageFailsEveryLaterRowAndEndsTheThreads) {
     const int threadsBefore = ThreadCount();
-    for (const char* threads : {"1", "2", "8"}) {
-        for (const int failFrom : {1, 5, 40}) {
-            test::ScopedEnv cap("OSTRANDRIP_THREADS", threads);
-            Driver d;
-            Configure(d);
-            sink->writes.clear();
-            sink->failFromWrite = std::size_t(failFrom);
-            JobCase c = RandomJobs(static_cast<unsigned>(failFrom), 1)[0];
-            c.sourceWidth = c.outWidth = 300;
-            c.outHeight = c.sourceHeight + 60;
-            const JobResult r = RunJob(d, c, sink);
-            const auto first = std::find(r.rowResults.begin(), r.rowResults.end(), 1);
-            ASSERT_NE(first, r.rowResults.end()) << threads << " threads, failing from write " << failFrom;
-            EXPECT_TRUE(std::all_of(first, r.rowResults.end(), [](int v) { return v == 1; }))
-                << threads << " threads, failing from write " << failFrom;
+    for (const std::int32_t width : {300, 18000})
+        for (const char* threads : {"1", "2", "8", "16"}) {
+            for (const int failFrom : {1, 5, 40}) {
+                const std::string what = std::string(threads) + " threads, width " + std::to_string(width) +
+                                         ", failing from write " + std::to_string(failFrom);
+                test::ScopedEnv cap("OSTRANDRIP_THREADS", threads);
+                Driver d;
+                Configure(d);
+                sink->writes.clear();
+                sink->failFromWrite = std::size_t(failFrom);
+                JobCase c = RandomJobs(static_cast<unsigned>(failFrom), 1)[0];
+                c.sourceWidth = c.outWidth = width;
+                c.outHeight = c.sourceHeight + 60;
+                if (width > 300) c.dither = 0;
+                const JobResult r = RunJob(d, c, sink);
+                const auto first = std::find(r.rowResults.begin(), r.rowResults.end(), 1);
+                ASSERT_NE(first, r.rowResults.end()) << what;
+                EXPECT_TRUE(std::all_of(first, r.rowResults.end(), [](int v) { return v == 1; })) << what;
+            }
         }
-    }
     sink->failFromWrite = test::kNeverFails;
     EXPECT_EQ(ThreadCount(), threadsBefore);
 }
@@ -364,30 +369,32 @@ TEST_F(ParallelRows, WriteErrorMidPageFailsEveryLaterRowAndEndsTheThreads) {
 // sanitizers, nothing leaked).
 TEST_F(ParallelRows, HostThatStopsMidPageLeavesNoThread) {
     const int threadsBefore = ThreadCount();
-    test::ScopedEnv cap("OSTRANDRIP_THREADS", "6");
-    for (const bool unload : {false, true}) {
-        auto d = std::make_unique<Driver>();
-        Configure(*d);
-        JobCase c = RandomJobs(5, 1)[0];
-        c.sourceWidth = c.outWidth = 2000;
-        c.dither = 0;
-        ASSERT_EQ(PreparePrintJob(*d, c.sourceWidth, c.sourceHeight, c.outWidth, 40, c.inputType, "job"), 0);
-        ASSERT_EQ(OpenPrinter(*d), 0);
-        ASSERT_EQ(StartDoc(*d, "doc"), 0);
-        StartPage(*d, 1);
-        const SourceRow src = MakeSourceRow(c, 0);
-        PrintRow(*d, src.planes[0].data(), src.planes[1].data(), src.planes[2].data(), src.planes[3].data(),
-                 c.sourceWidth, -1);
-        for (std::int32_t n = 0; n < 20; ++n)
+    test::ScopedEnv cap("OSTRANDRIP_THREADS", "16");
+    // 18,000 pixels: diffusion rows in segments are in flight.
+    for (const bool unload : {false, true})
+        for (const std::int32_t width : {2000, 18000}) {
+            auto d = std::make_unique<Driver>();
+            Configure(*d);
+            JobCase c = RandomJobs(5, 1)[0];
+            c.sourceWidth = c.outWidth = width;
+            c.dither = 0;
+            ASSERT_EQ(PreparePrintJob(*d, c.sourceWidth, c.sourceHeight, c.outWidth, 40, c.inputType, "job"), 0);
+            ASSERT_EQ(OpenPrinter(*d), 0);
+            ASSERT_EQ(StartDoc(*d, "doc"), 0);
+            StartPage(*d, 1);
+            const SourceRow src = MakeSourceRow(c, 0);
             PrintRow(*d, src.planes[0].data(), src.planes[1].data(), src.planes[2].data(), src.planes[3].data(),
-                     c.sourceWidth, n);
-        EXPECT_GT(ThreadCount(), threadsBefore);
-        if (!unload) {
-            EXPECT_EQ(PreparePrintJob(*d, 10, 1, 10, 1, 5, "next"), 0);
+                     c.sourceWidth, -1);
+            for (std::int32_t n = 0; n < 20; ++n)
+                PrintRow(*d, src.planes[0].data(), src.planes[1].data(), src.planes[2].data(), src.planes[3].data(),
+                         c.sourceWidth, n);
+            EXPECT_GT(ThreadCount(), threadsBefore);
+            if (!unload) {
+                EXPECT_EQ(PreparePrintJob(*d, 10, 1, 10, 1, 5, "next"), 0);
+            }
+            d.reset();
+            EXPECT_EQ(ThreadCount(), threadsBefore) << (unload ? "unloaded" : "next job") << ", width " << width;
         }
-        d.reset();
-        EXPECT_EQ(ThreadCount(), threadsBefore) << (unload ? "unloaded" : "next job");
-    }
 }
 
 }  // namespace
