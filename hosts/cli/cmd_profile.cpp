@@ -53,8 +53,9 @@ const char* kUsage =
     "        The model is a profile made by build, a .fwd file, or a measurement file to fit one from;\n"
     "        --hold-out N fits on all but every N-th patch and checks on those;\n"
     "        --folds K cross-validates: K models, each fitted on all but one K-th of the patches and\n"
-    "        checked on that K-th, the figures over every patch once (--grid and --smoothness try\n"
-    "        other sizes and curvature weights of the model's finer grid);\n"
+    "        checked on that K-th, the figures over every patch once; a patch printed more than once\n"
+    "        stays in one K-th with all its prints (--grid and --smoothness try other sizes and\n"
+    "        curvature weights of the model's finer grid);\n"
     "        --separation looks each patch within the ink limit up in the profile's ink table and\n"
     "        compares the model's colour of the inks found with the measured colour\n";
 

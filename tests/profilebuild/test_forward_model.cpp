@@ -100,6 +100,31 @@ TEST(ForwardModel, CrossValidationHoldsEveryPatchOutOnceAndThePaperNever) {
     EXPECT_GE(r.dE2000.max, r.dE2000.p95);
 }
 
+TEST(ModelCheck, AFoldHoldsOutEveryPrintOfTheSameInksTogether) {
+    // Charts print some patches twice. A model that trained on one print
+    // would be judged on its twin, so every print follows the first one's fold.
+    struct Print {
+        const char* id;
+        std::array<double, 4> ink;
+    };
+    const Print prints[] = {{"paper", {0, 0, 0, 0}},     {"c", {40, 0, 0, 0}},  {"m", {0, 40, 0, 0}},
+                            {"c again", {40, 0, 0, 0}},  {"k", {0, 0, 0, 100}}, {"paper again", {0, 0, 0, 0}},
+                            {"k again", {0, 0, 0, 100}}, {"y", {0, 0, 40, 0}}};
+    std::vector<Patch> patches;
+    for (const auto& p : prints) {
+        Patch patch;
+        patch.id = p.id;
+        std::copy(p.ink.begin(), p.ink.end(), patch.ink.begin());
+        patches.push_back(patch);
+    }
+    const std::map<std::string, int> expected = {{"c", 1}, {"c again", 1}, {"m", 2},
+                                                 {"k", 1}, {"k again", 1}, {"y", 1}};
+    std::map<std::string, int> heldIn;
+    for (int fold = 0; fold < 3; ++fold)
+        for (const auto& p : foldOf(patches, 3, fold).heldOut) heldIn[p.id] = fold;
+    EXPECT_EQ(heldIn, expected);  // the paper white, twice, always trains
+}
+
 namespace {
 
 Patch rampPatch(int ink, double percent, const Vec3& lab) {
@@ -175,4 +200,31 @@ TEST(GridFit, TheCoarseScaleCarriesTheShapeIntoAnEmptyCorner) {
     // Where there are samples both fit them.
     for (const auto& s : {samples.front(), samples[samples.size() / 2], samples.back()})
         EXPECT_NEAR(interpolateGrid(twoScales.data(), 9, 1, s.at), s.value, 0.05);
+}
+
+TEST(GridFit, TensionLevelsASlopeOffWhereNoSampleHoldsIt) {
+    // Samples rise steadily along the first axis up to its middle and stop
+    // there. Left to its curvature alone, the grid runs on at that slope to
+    // the end of the axis; with a little tension it levels off instead, and
+    // still meets the samples.
+    auto f = [](const std::array<double, 4>& at) { return 40.0 * at[0] + 5.0 * at[1]; };
+    std::vector<GridSample> samples;
+    for (double a : {0.0, 0.25, 0.5})
+        for (double b : {0.0, 0.5, 1.0})
+            for (double c : {0.0, 0.5, 1.0})
+                for (double d : {0.0, 0.5, 1.0}) samples.push_back({{a, b, c, d}, f({a, b, c, d})});
+    GridFitSettings plain;
+    plain.finestSize = 5;
+    plain.smoothness = 3e-3;
+    GridFitSettings tense = plain;
+    tense.tension = 0.05;
+    const auto loose = fitGrid(samples, plain);
+    const auto held = fitGrid(samples, tense);
+    const std::array<double, 4> end{1.0, 0.5, 0.5, 0.5}, last{0.5, 0.5, 0.5, 0.5};
+    const double looseEnd = interpolateGrid(loose.data(), 5, 1, end);
+    const double heldEnd = interpolateGrid(held.data(), 5, 1, end);
+    EXPECT_NEAR(looseEnd, f(end), 0.1);
+    EXPECT_LT(heldEnd, f(end) - 2.0);
+    EXPECT_GT(heldEnd, f(last) + 10.0);
+    for (const auto& s : samples) EXPECT_NEAR(interpolateGrid(held.data(), 5, 1, s.at), s.value, 0.05);
 }

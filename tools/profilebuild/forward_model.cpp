@@ -63,6 +63,7 @@ ForwardModel ForwardModel::fit(const std::vector<Patch>& patches, const FitOptio
     GridFitSettings base;
     base.finestSize = options.baseGridSize;
     base.smoothness = options.baseSmoothness;
+    base.tension = options.baseTension;
     GridFitSettings detail;
     detail.finestSize = options.gridSize;
     detail.smoothness = options.smoothness;

@@ -30,6 +30,11 @@ struct FitOptions {
     double smoothness = 1e-2;      // weight of its curvature term
     int baseGridSize = 5;          // nodes per ink axis of the coarse grid (≥ gridSize: one grid)
     double baseSmoothness = 3e-3;  // weight of its curvature term
+    // ... and of its slopes, relative to that: where no patch holds the
+    // coarse grid (a corner of ink space, a mix under full black that the
+    // chart leaves out) it then levels off towards its neighbours rather
+    // than running on at the slope it had where the patches were.
+    double baseTension = 0.05;
     // The finer grid's curvature along black weighs this much more: charts
     // sample black coarsely (often only 0, 20 ... 100, a few mixes under
     // full black), and the detail of a dark colour is then better taken from

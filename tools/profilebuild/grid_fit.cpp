@@ -17,9 +17,12 @@ struct SampleWeights {
 class GridSystem {
 public:
     GridSystem(const std::vector<GridSample>& samples, int size, double smoothness,
-               const std::array<double, 4>& axisWeight)
+               const std::array<double, 4>& axisWeight, double tension)
         : size_(size), count_(size * size * size * size) {
-        for (int a = 0; a < 4; ++a) smoothness_[a] = smoothness * axisWeight[a];
+        for (int a = 0; a < 4; ++a) {
+            smoothness_[a] = smoothness * axisWeight[a];
+            tension_[a] = tension * smoothness_[a];
+        }
         for (const auto& s : samples) {
             SampleWeights sw{};
             int k = 0;
@@ -42,7 +45,7 @@ public:
         return b;
     }
 
-    // out = (Φᵀ W Φ + λ Dᵀ D) x
+    // out = (Φᵀ W Φ + λ D₂ᵀ D₂ + τ D₁ᵀ D₁) x
     void apply(const std::vector<double>& x, std::vector<double>& out) const {
         std::fill(out.begin(), out.end(), 0.0);
         for (const auto& s : samples_) {
@@ -59,6 +62,13 @@ public:
                 out[n] -= 2.0 * d;
                 out[n + step] += d;
             }
+            if (tension_[axis] <= 0.0) return;
+            for (int i = 0; i + 1 < size_; ++i) {
+                int n = start + i * step;
+                double d = tension_[axis] * (x[n + step] - x[n]);
+                out[n] -= d;
+                out[n + step] += d;
+            }
         });
     }
 
@@ -72,6 +82,10 @@ public:
                 diag[start + (i - 1) * step] += s;
                 diag[start + i * step] += 4.0 * s;
                 diag[start + (i + 1) * step] += s;
+            }
+            for (int i = 0; i + 1 < size_; ++i) {
+                diag[start + i * step] += tension_[axis];
+                diag[start + (i + 1) * step] += tension_[axis];
             }
         });
         for (double& d : diag)
@@ -92,7 +106,7 @@ private:
     }
 
     int size_, count_;
-    std::array<double, 4> smoothness_;
+    std::array<double, 4> smoothness_, tension_;
     std::vector<SampleWeights> samples_;
 };
 
@@ -164,8 +178,8 @@ std::vector<double> fitGrid(const std::vector<GridSample>& samples, const GridFi
             x.assign(static_cast<std::size_t>(size) * size * size * size, mean);
         else
             x = refine(x, previous, size);
-        solve(GridSystem(samples, size, settings.smoothness, settings.axisWeight), x, settings.tolerance,
-              settings.maxIterations);
+        solve(GridSystem(samples, size, settings.smoothness, settings.axisWeight, settings.tension), x,
+              settings.tolerance, settings.maxIterations);
         previous = size;
     }
     return x;

@@ -1,7 +1,8 @@
 // Regularised least-squares fit of a function of four variables on a regular
 // grid: the multilinear interpolation of the grid at each sample point should
-// equal the sample's value, and the grid's second differences along every
-// axis should be small. One output channel at a time.
+// equal the sample's value, and the grid's second differences (and, if asked,
+// its first differences) along every axis should be small. One output channel
+// at a time.
 #pragma once
 
 #include <array>
@@ -19,8 +20,13 @@ struct GridFitSettings {
     int finestSize = 17;                           // nodes per axis; coarse levels halve the spacing down to 5 (or 3)
     double smoothness = 1e-4;                      // weight of the squared second differences, per node ...
     std::array<double, 4> axisWeight{1, 1, 1, 1};  // ... times this along each axis
-    double tolerance = 1e-7;                       // relative residual at which conjugate gradients stop
-    int maxIterations = 4000;                      // per level
+    // Weight of the squared first differences, relative to the curvature's:
+    // a grid that only minds its curvature continues its slopes straight
+    // into regions without samples; a little tension bends them flatter
+    // there instead, as colour does towards the solids of the inks.
+    double tension = 0.0;
+    double tolerance = 1e-7;   // relative residual at which conjugate gradients stop
+    int maxIterations = 4000;  // per level
 };
 
 // Returns size^4 node values, index ((i0·size + i1)·size + i2)·size + i3.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace nj4::profilebuild {
 
@@ -45,12 +46,17 @@ Split holdOut(const std::vector<Patch>& patches, int every) {
 }
 
 Split foldOf(const std::vector<Patch>& patches, int folds, int fold) {
+    // A patch printed more than once falls in the fold of its first print:
+    // a model that trained on one print of it would be judged on its twin.
+    std::map<std::array<double, kModelInks>, std::size_t> firstPrint;
     Split split;
     for (std::size_t i = 0; i < patches.size(); ++i) {
-        // The paper white always trains: every model needs it.
         const auto& ink = patches[i].ink;
-        const bool white = std::all_of(ink.begin(), ink.begin() + kModelInks, [](double v) { return v == 0; });
-        const bool held = !white && folds > 1 && int(i % std::size_t(folds)) == fold;
+        const std::array<double, kModelInks> inks{ink[0], ink[1], ink[2], ink[3]};
+        const std::size_t first = firstPrint.emplace(inks, i).first->second;
+        // The paper white always trains: every model needs it.
+        const bool white = std::all_of(inks.begin(), inks.end(), [](double v) { return v == 0; });
+        const bool held = !white && folds > 1 && int(first % std::size_t(folds)) == fold;
         (held ? split.heldOut : split.training).push_back(patches[i]);
     }
     return split;

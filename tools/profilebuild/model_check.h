@@ -35,8 +35,9 @@ struct Split {
 };
 Split holdOut(const std::vector<Patch>& patches, int every);
 
-// Fold `fold` of `folds`: every folds-th patch from the fold-th is held out
-// (the paper white always trains).
+// Fold `fold` of `folds`: every folds-th patch from the fold-th is held out,
+// and with it every later print of the same inks (the paper white always
+// trains).
 Split foldOf(const std::vector<Patch>& patches, int folds, int fold);
 
 // k-fold cross-validation: a model fitted on all but each fold, checked on
