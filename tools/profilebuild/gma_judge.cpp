@@ -106,13 +106,19 @@ GmaFigures GmaJudge::judge(const nj4::GmaSettings& g, const GmaWeights& w) const
     use(g);
     GmaFigures f;
     std::vector<double> dE;
+    int unprintable = 0;
     for (const Sample& s : cube_) {
         const Vec3 p = printedNow(s.rgb);
         f.chromaChange += (chroma(p) - chroma(s.lab)) / double(cube_.size());
-        if (!s.printable) continue;
+        if (!s.printable) {
+            f.unprintableMean += deltaE2000(s.lab, p);
+            ++unprintable;
+            continue;
+        }
         dE.push_back(deltaE2000(s.lab, p));
         f.lightnessShift += p[0] - s.lab[0];
     }
+    if (unprintable) f.unprintableMean /= unprintable;
     if (!dE.empty()) {
         f.lightnessShift /= double(dE.size());
         const ErrorStats stats = errorStats(dE);
@@ -167,12 +173,13 @@ std::string describe(const GmaFigures& f) {
     char text[480];
     std::snprintf(
         text, sizeof text,
-        "printable CIEDE2000 mean %.2f 95%% %.2f, greys %.2f, L* %+.2f, sweep hue error %.1f deg, plateaus %.0f deg, "
+        "printable CIEDE2000 mean %.2f 95%% %.2f, unprintable %.2f, greys %.2f, L* %+.2f, sweep hue error %.1f deg, "
+        "plateaus %.0f deg, "
         "jumps %d, reversals %d, ridges %d, grey reversals %d, solids %.0f %%, C* %+.1f, hue gains %.2f-%.2f, score "
         "%.2f",
-        f.printableMean, f.printableP95, f.greyMean, f.lightnessShift, f.sweepHueError, f.plateauDegrees, f.jumps,
-        f.reversals, f.ridges, f.greyReversals, 100.0 * f.solidUse, f.chromaChange, f.smallestHueGain, f.largestHueGain,
-        f.score);
+        f.printableMean, f.printableP95, f.unprintableMean, f.greyMean, f.lightnessShift, f.sweepHueError,
+        f.plateauDegrees, f.jumps, f.reversals, f.ridges, f.greyReversals, 100.0 * f.solidUse, f.chromaChange,
+        f.smallestHueGain, f.largestHueGain, f.score);
     return text;
 }
 

@@ -32,6 +32,7 @@ struct GmaFigures {
     int ridges = 0;                                  // narrow lines of lightness or chroma along the sweeps
     int greyReversals = 0;                           // steps of the grey ramp that print darker than the one before
     double greyMean = 0;                             // CIEDE2000 over the printable steps of the grey ramp
+    double unprintableMean = 0;                      // CIEDE2000 over the unprintable cube samples (not scored)
     double solidUse = 0;                             // display primaries: share of their printer solid's inks, 0..1
     double chromaChange = 0;                         // mean C*ab of the print minus the source, all cube samples
     double largestHueGain = 1, smallestHueGain = 1;  // the hue shifts' gains between neighbouring anchors

@@ -45,6 +45,22 @@ nj4::GmaPresetKind presetOf(int intent) {
     }
 }
 
+// A focal band that starts above the printer's cusp lightness at a hue
+// (blue, whose most saturated colour lies near the printer's black, under a
+// band kept well above black) would compress that hue towards a grey
+// lighter than the printer's most saturated colour there: display blue
+// would print a pale, light blue instead of the deep one the printer can
+// make. Such a band is lowered onto the cusp.
+void keepFocalBandsAtOrBelowCusps(nj4::GmaSettings& g, const nj4::GamutGrid& printer) {
+    for (auto& a : g.anchors) {
+        const double cusp = nj4::PrinterCusp(printer, a.hue).J;
+        const double low = 50.0 * (1.0 + a.params[nj4::kParamTarget] - a.params[nj4::kParamTargetSpread]);
+        if (low <= cusp) continue;
+        a.params[nj4::kParamTarget] = (cusp - 50.0) / 50.0;
+        a.params[nj4::kParamTargetSpread] = 0.0;
+    }
+}
+
 }  // namespace
 
 nj4::GmaSettings gmaFromRecipe(int intent, const GmaRecipe& r, const nj4::GamutGrid& printer,
@@ -58,6 +74,7 @@ nj4::GmaSettings gmaFromRecipe(int intent, const GmaRecipe& r, const nj4::GamutG
     g.clipping = r.clipping;
     g.saturation = r.saturation;
     nj4::SetFocalRange(g, printer, r.cuspShare, r.aboveBlack);
+    keepFocalBandsAtOrBelowCusps(g, printer);
     PrimaryHues turned = primaries.display;
     for (int i = 0; i < kPrimaries; ++i)
         turned[i] += r.hueTurn[i] * std::remainder(primaries.printer[i] - primaries.display[i], 2 * std::numbers::pi);
