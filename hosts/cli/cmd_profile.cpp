@@ -17,6 +17,7 @@
 #include "platform/ini.h"
 #include "platform/ui.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -37,7 +38,7 @@ const char* kUsage =
     "       novajet4 profile build MEASUREMENTS -o PROFILE.icc [--ink-limit PERCENT] [--ink-set NAME]\n"
     "                              [--description TEXT] [--resolution DPI] [--threads N] [--chart DESC]\n"
     "       novajet4 profile check PROFILE-OR-MODEL MEASUREMENTS [--list] [--hold-out N]\n"
-    "       novajet4 profile check MEASUREMENTS --folds K [--grid N] [--smoothness S] [--list]\n"
+    "       novajet4 profile check MEASUREMENTS --folds K [--shuffle N] [--grid N] [--smoothness S] [--list]\n"
     "       novajet4 profile check PROFILE MEASUREMENTS --separation [--list]\n"
     "       novajet4 profile info ...\n"
     "       novajet4 profile find ...\n"
@@ -54,8 +55,9 @@ const char* kUsage =
     "        --hold-out N fits on all but every N-th patch and checks on those;\n"
     "        --folds K cross-validates: K models, each fitted on all but one K-th of the patches and\n"
     "        checked on that K-th, the figures over every patch once; a patch printed more than once\n"
-    "        stays in one K-th with all its prints (--grid and --smoothness try other sizes and\n"
-    "        curvature weights of the model's finer grid);\n"
+    "        stays in one K-th with all its prints; --shuffle N deals the patches to the K-ths in an\n"
+    "        order drawn from N (1 or more) instead of the chart's (--grid and --smoothness try\n"
+    "        other sizes and curvature weights of the model's finer grid);\n"
     "        --separation looks each patch within the ink limit up in the profile's ink table and\n"
     "        compares the model's colour of the inks found with the measured colour\n";
 
@@ -258,6 +260,7 @@ int runCheck(const std::vector<std::string>& args) {
     std::vector<std::string> files;
     bool list = false, separation = false;
     int holdOutEvery = 0, folds = 0;
+    unsigned shuffle = 0;
     pb::FitOptions fit;
     OptionReader in(args, 1);
     // The number after the current option.
@@ -279,6 +282,11 @@ int runCheck(const std::vector<std::string>& args) {
             auto n = number();
             if (!n || *n < 2 || *n > 1000) return usage("--folds needs a number from 2 to 1000");
             folds = static_cast<int>(*n);
+        } else if (a == "--shuffle") {
+            auto n = number();
+            if (!n || *n < 1 || *n > 4294967295.0 || *n != std::floor(*n))
+                return usage("--shuffle needs a whole number from 1 to 4294967295");
+            shuffle = static_cast<unsigned>(*n);
         } else if (a == "--list") {
             list = true;
         } else if (a == "--separation") {
@@ -295,6 +303,7 @@ int runCheck(const std::vector<std::string>& args) {
     }
     if (folds && (files.size() != 1 || separation || holdOutEvery))
         return usage("--folds takes one measurement file, without --separation or --hold-out");
+    if (shuffle && !folds) return usage("--shuffle goes with --folds");
     if (!folds && files.size() != 2) return usage("check needs a profile or model and a measurement file");
     try {
         const std::filesystem::path source = files[0];
@@ -303,7 +312,7 @@ int runCheck(const std::vector<std::string>& args) {
         if (holdOutEvery) test = pb::holdOut(measured.patches, holdOutEvery).heldOut;
         pb::ForwardModel model;
         if (folds) {
-            const pb::CheckReport r = pb::crossValidate(measured.patches, folds, fit);
+            const pb::CheckReport r = pb::crossValidate(measured.patches, folds, fit, shuffle);
             printCheck(r, list);
             return kExitOk;
         }

@@ -117,12 +117,23 @@ TEST(ModelCheck, AFoldHoldsOutEveryPrintOfTheSameInksTogether) {
         std::copy(p.ink.begin(), p.ink.end(), patch.ink.begin());
         patches.push_back(patch);
     }
-    const std::map<std::string, int> expected = {{"c", 1}, {"c again", 1}, {"m", 2},
-                                                 {"k", 1}, {"k again", 1}, {"y", 1}};
-    std::map<std::string, int> heldIn;
-    for (int fold = 0; fold < 3; ++fold)
-        for (const auto& p : foldOf(patches, 3, fold).heldOut) heldIn[p.id] = fold;
-    EXPECT_EQ(heldIn, expected);  // the paper white, twice, always trains
+    auto foldOfEach = [&](unsigned shuffle) {
+        std::map<std::string, int> heldIn;
+        for (int fold = 0; fold < 3; ++fold)
+            for (const auto& p : foldOf(patches, 3, fold, shuffle).heldOut) {
+                EXPECT_FALSE(heldIn.count(p.id)) << p.id << " held out twice";
+                heldIn[p.id] = fold;
+            }
+        return heldIn;
+    };
+    // The paper white, twice, always trains. In the chart's order:
+    const std::map<std::string, int> chartOrder = {{"c", 1}, {"c again", 1}, {"m", 2},
+                                                   {"k", 1}, {"k again", 1}, {"y", 1}};
+    EXPECT_EQ(foldOfEach(0), chartOrder);
+    // Shuffled: another deal, the same on every machine, twins still together.
+    const std::map<std::string, int> shuffled = {{"c", 1}, {"c again", 1}, {"m", 0},
+                                                 {"k", 2}, {"k again", 2}, {"y", 1}};
+    EXPECT_EQ(foldOfEach(7), shuffled);
 }
 
 namespace {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <numeric>
+#include <random>
 
 namespace nj4::profilebuild {
 
@@ -45,28 +47,51 @@ Split holdOut(const std::vector<Patch>& patches, int every) {
     return split;
 }
 
-Split foldOf(const std::vector<Patch>& patches, int folds, int fold) {
+namespace {
+
+using InkKey = std::array<double, kModelInks>;
+
+InkKey inkKey(const Patch& p) { return {p.ink[0], p.ink[1], p.ink[2], p.ink[3]}; }
+
+// Each patch's place in the deal: the rank of the first print of its inks,
+// in the chart's order or in one shuffled by `shuffle`.
+std::vector<std::size_t> dealOrder(const std::vector<Patch>& patches, unsigned shuffle) {
+    std::map<InkKey, std::size_t> firstPrint;
+    std::vector<std::size_t> first(patches.size());
+    for (std::size_t i = 0; i < patches.size(); ++i) first[i] = firstPrint.emplace(inkKey(patches[i]), i).first->second;
+    if (shuffle == 0) return first;
+    // Fisher–Yates on the raw output of the engine, whose sequence the
+    // language fixes (the library's distributions may differ between builds).
+    std::vector<std::size_t> rank(patches.size());
+    std::iota(rank.begin(), rank.end(), std::size_t{0});
+    std::mt19937 engine(shuffle);
+    for (std::size_t i = rank.size(); i > 1; --i) std::swap(rank[i - 1], rank[engine() % i]);
+    for (std::size_t& f : first) f = rank[f];
+    return first;
+}
+
+}  // namespace
+
+Split foldOf(const std::vector<Patch>& patches, int folds, int fold, unsigned shuffle) {
     // A patch printed more than once falls in the fold of its first print:
     // a model that trained on one print of it would be judged on its twin.
-    std::map<std::array<double, kModelInks>, std::size_t> firstPrint;
+    const std::vector<std::size_t> deal = dealOrder(patches, shuffle);
     Split split;
     for (std::size_t i = 0; i < patches.size(); ++i) {
-        const auto& ink = patches[i].ink;
-        const std::array<double, kModelInks> inks{ink[0], ink[1], ink[2], ink[3]};
-        const std::size_t first = firstPrint.emplace(inks, i).first->second;
+        const InkKey inks = inkKey(patches[i]);
         // The paper white always trains: every model needs it.
         const bool white = std::all_of(inks.begin(), inks.end(), [](double v) { return v == 0; });
-        const bool held = !white && folds > 1 && int(first % std::size_t(folds)) == fold;
+        const bool held = !white && folds > 1 && int(deal[i] % std::size_t(folds)) == fold;
         (held ? split.heldOut : split.training).push_back(patches[i]);
     }
     return split;
 }
 
-CheckReport crossValidate(const std::vector<Patch>& patches, int folds, const FitOptions& options) {
+CheckReport crossValidate(const std::vector<Patch>& patches, int folds, const FitOptions& options, unsigned shuffle) {
     CheckReport all;
     std::vector<double> e76, e00;
     for (int fold = 0; fold < folds; ++fold) {
-        const Split split = foldOf(patches, folds, fold);
+        const Split split = foldOf(patches, folds, fold, shuffle);
         if (split.heldOut.empty()) continue;
         const CheckReport r = checkModel(ForwardModel::fit(split.training, options), split.heldOut);
         for (const auto& p : r.patches) {

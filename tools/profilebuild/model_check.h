@@ -37,11 +37,14 @@ Split holdOut(const std::vector<Patch>& patches, int every);
 
 // Fold `fold` of `folds`: every folds-th patch from the fold-th is held out,
 // and with it every later print of the same inks (the paper white always
-// trains).
-Split foldOf(const std::vector<Patch>& patches, int folds, int fold);
+// trains). With a shuffle other than 0 the patches are dealt to the folds
+// in an order drawn from that number instead of the chart's, the same on
+// every machine.
+Split foldOf(const std::vector<Patch>& patches, int folds, int fold, unsigned shuffle = 0);
 
 // k-fold cross-validation: a model fitted on all but each fold, checked on
 // that fold; the figures over every patch once held out.
-CheckReport crossValidate(const std::vector<Patch>& patches, int folds, const FitOptions& options = {});
+CheckReport crossValidate(const std::vector<Patch>& patches, int folds, const FitOptions& options = {},
+                          unsigned shuffle = 0);
 
 }  // namespace nj4::profilebuild
