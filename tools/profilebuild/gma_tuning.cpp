@@ -36,6 +36,18 @@ std::vector<Axis> axesFor(int intent) {
     return axes;
 }
 
+// Where the search starts. The focal band has two separate good regions (a
+// band high up towards each hue's cusp, and a band low down near the
+// printer's black, which keeps dark and saturated colours deep), and a
+// search along one axis at a time stays in the region it starts in: it
+// starts once in each and keeps the better end.
+std::vector<GmaRecipe> searchStarts() {
+    GmaRecipe nearBlack;
+    nearBlack.cuspShare = 0.3;
+    nearBlack.aboveBlack = 10.0;
+    return {GmaRecipe{}, nearBlack};
+}
+
 nj4::GmaPresetKind presetOf(int intent) {
     switch (intent) {
     case kAccurate: return nj4::GmaPresetKind::Accurate;
@@ -119,20 +131,31 @@ GmaChoice chooseGmaSection(const GmaJudge& judge, int intent, const nj4::GamutGr
     c.preset = judge.judge(preset, weights);
 
     GmaRecipe best;
-    GmaFigures bestFigures = judge.judge(gmaFromRecipe(intent, best, printer, primaries), weights);
-    c.evaluations = 2;
-    for (int round = 0; round < kSearchRounds; ++round)
-        for (const Axis& axis : axesFor(intent))
-            for (double v = axis.from; v <= axis.to + 1e-9; v += axis.step) {
-                GmaRecipe trial = best;
-                axis.of(trial) = v;
-                const GmaFigures f = judge.judge(gmaFromRecipe(intent, trial, printer, primaries), weights);
-                ++c.evaluations;
-                if (f.score < bestFigures.score) {
-                    best = trial;
-                    bestFigures = f;
+    GmaFigures bestFigures;
+    bool first = true;
+    c.evaluations = 1;
+    for (const GmaRecipe& start : searchStarts()) {
+        GmaRecipe here = start;
+        GmaFigures figures = judge.judge(gmaFromRecipe(intent, here, printer, primaries), weights);
+        ++c.evaluations;
+        for (int round = 0; round < kSearchRounds; ++round)
+            for (const Axis& axis : axesFor(intent))
+                for (double v = axis.from; v <= axis.to + 1e-9; v += axis.step) {
+                    GmaRecipe trial = here;
+                    axis.of(trial) = v;
+                    const GmaFigures f = judge.judge(gmaFromRecipe(intent, trial, printer, primaries), weights);
+                    ++c.evaluations;
+                    if (f.score < figures.score) {
+                        here = trial;
+                        figures = f;
+                    }
                 }
-            }
+        if (first || figures.score < bestFigures.score) {
+            best = here;
+            bestFigures = figures;
+            first = false;
+        }
+    }
     c.tuned = bestFigures.score < c.preset.score;
     c.settings = c.tuned ? gmaFromRecipe(intent, best, printer, primaries) : preset;
     c.chosen = c.tuned ? bestFigures : c.preset;
