@@ -105,6 +105,9 @@ inline std::uint32_t RandomDraw(HalftoneState& s, std::uint32_t r) {
     return static_cast<std::uint32_t>((static_cast<std::uint64_t>(s.Seed) * r) >> 32);
 }
 
+// The noise amplitude of a new job's settings.
+constexpr std::int32_t kDefaultNoiseAmplitude = 5;
+
 // Refills NoiseTable with 256 draws in -A..A and the clamp table.
 void SetNoise(HalftoneState& s, std::int32_t amplitude);
 

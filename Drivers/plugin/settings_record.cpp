@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Drivers/Gamut/gamut_transform.h"
+#include "Drivers/halftone/halftone_state.h"
 #include "platform/registry.h"
 
 namespace nj4 {
@@ -15,7 +16,6 @@ constexpr std::int32_t kDefaultRollWidthIndex = 2;
 constexpr std::int32_t kDefaultResolution = 300;
 constexpr std::int32_t kDefaultPasses = 4;
 constexpr float kDefaultCustomWidth = 902.4f;
-constexpr std::int32_t kDefaultNoise = 5;
 
 std::vector<std::uint8_t> RecordBytes(const PluginDataRecord& d) {
     const auto b = ToBytes(d);
@@ -53,7 +53,7 @@ void ResetSettings(PluginDataRecord& d, UcrSettings& workingUcr, ColourCore& col
     d.Ucr = workingUcr;
     LoadGmaForIntent(colour, d.Gma, 0);
     d.DitherMethod = 0;
-    d.Noise = kDefaultNoise;
+    d.Noise = kDefaultNoiseAmplitude;
     ResetPrinterSettings(d);
 }
 

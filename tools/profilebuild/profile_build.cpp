@@ -7,6 +7,7 @@
 #include "platform/atomic_file.h"
 #include "platform/ini.h"
 #include "black_generation_curves.h"
+#include "halftone_linearisation.h"
 #include "gamut_surface.h"
 #include "ink_table_builder.h"
 #include "primary_alignment.h"
@@ -103,6 +104,7 @@ BuildReport buildProfile(const BuildOptions& options, const BuildProgress& progr
     content.black = limit.black();
     content.boundary = gamutBoundary(surface, limit.blackJ());
     content.blackGeneration = blackGenerationCurves(model);
+    content.inkCurves.fill(defaultHalftoneInkCurve(options.threads));
     report("gamut boundary", 1, 1);
     out.boundarySeconds = secondsSince(start);
 

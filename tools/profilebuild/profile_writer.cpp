@@ -14,9 +14,6 @@ namespace nj4::profilebuild {
 
 namespace {
 
-constexpr std::array<const char*, 8> kInkCurveKeys = {"Black",  "Cyan",  "Magenta", "Yellow",
-                                                      "Orange", "Green", "Red",     "Blue"};
-
 std::string curveList(const Curve& curve) {
     std::string text;
     for (std::size_t i = 0; i < curve.size(); ++i) {
@@ -66,9 +63,8 @@ std::string profileText(const ProfileContent& c) {
     ini.writeInteger(printed, kUcrMode, 1);
     ini.writeInteger(printed, kInkSetIndex, std::max(0, nj4::FindInkSet(c.inkSet)));
 
-    Curve identity{};
-    for (int i = 0; i < 256; ++i) identity[i] = static_cast<std::uint8_t>(i);
-    for (const char* key : kInkCurveKeys) ini.writeString(kCurvesSection, key, curveList(identity));
+    for (std::size_t i = 0; i < c.inkCurves.size(); ++i)
+        ini.writeString(nj4::kCurvesSection, nj4::kInkCurveKeys[i], curveList(c.inkCurves[i]));
     for (std::size_t i = 0; i < kBlackGenerationKeys.size(); ++i)
         ini.writeString(kBlackGenerationSection, kBlackGenerationKeys[i], curveList(c.blackGeneration[i]));
 

@@ -9,10 +9,17 @@
 #include "Drivers/Gamut/color_types.h"
 #include "Drivers/Gamut/gamut_boundary.h"
 #include "Drivers/Gamut/gma_settings.h"
+#include "Drivers/Gamut/profile/ink_curves.h"
 
 #include <string>
 
 namespace nj4::profilebuild {
+
+inline std::array<Curve, 8> identityCurves() {
+    std::array<Curve, 8> curves{};
+    curves.fill(nj4::IdentityCurve());
+    return curves;
+}
 
 struct ProfileContent {
     std::string description = "Generic CMYK";
@@ -31,6 +38,7 @@ struct ProfileContent {
     // settings, is GMA_0's.
     std::array<nj4::GmaSettings, 4> intents = {nj4::DefaultGmaSettings(), nj4::DefaultGmaSettings(),
                                                nj4::DefaultGmaSettings(), nj4::DefaultGmaSettings()};
+    std::array<Curve, 8> inkCurves = identityCurves();
     std::array<Curve, 8> blackGeneration{};
     // How it was built, so that it can be built again ("Build" section).
     std::string measurements, chart;  // absolute paths; chart may be empty
