@@ -98,6 +98,13 @@ void removeStaleTemporaries(const std::filesystem::path& folder) {
     }
 }
 
+// An existing character or block device, pipe or socket (after links).
+bool isDeviceOrPipe(const std::filesystem::path& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) return false;
+    return S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode);
+}
+
 }  // namespace
 
 FileWriteError::FileWriteError(std::filesystem::path file, std::string reason, int error)
@@ -126,6 +133,18 @@ AtomicFile::AtomicFile(std::filesystem::path target, AtomicOptions options)
         std::filesystem::create_directories(target_.parent_path(), ec);
         if (ec) throw FileWriteError(target_, "creating its folder: " + ec.message());
     }
+    if (isDeviceOrPipe(target_)) {
+        // Renaming over a device or a pipe would put a plain file in its
+        // place (/dev/null, a printer port): such targets take the bytes
+        // straight away, as any program writing to them does.
+        fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        if (fd_ < 0) {
+            const int error = errno;
+            throw FileWriteError(target_, std::string("opening it: ") + std::strerror(error), error);
+        }
+        direct_ = true;
+        return;
+    }
     removeStaleTemporaries(folderOf(target_));
     fd_ = createTemporary(target_, temp_);
     if (fd_ < 0) {
@@ -136,7 +155,8 @@ AtomicFile::AtomicFile(std::filesystem::path target, AtomicOptions options)
 }
 
 AtomicFile::AtomicFile(AtomicFile&& other) noexcept
-    : target_(std::move(other.target_)), temp_(std::move(other.temp_)), options_(other.options_), fd_(other.fd_) {
+    : target_(std::move(other.target_)), temp_(std::move(other.temp_)), options_(other.options_), fd_(other.fd_),
+      direct_(other.direct_) {
     other.fd_ = -1;
     other.temp_.clear();
 }
@@ -185,15 +205,17 @@ void AtomicFile::write(const void* data, std::size_t size) {
 void AtomicFile::seal() {
     if (fd_ < 0) throw FileWriteError(target_, "the file is already closed");
     struct stat existing {};
-    if (::stat(target_.c_str(), &existing) == 0 && ::fchmod(fd_, existing.st_mode & 07777) != 0)
+    if (!direct_ && ::stat(target_.c_str(), &existing) == 0 && ::fchmod(fd_, existing.st_mode & 07777) != 0)
         fail("setting permissions", errno);
-    if (options_.sync != Sync::None && ::fsync(fd_) != 0) fail("flushing", errno);
+    // Devices and pipes that cannot be flushed say so with EINVAL.
+    if (options_.sync != Sync::None && ::fsync(fd_) != 0 && !(direct_ && errno == EINVAL)) fail("flushing", errno);
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) fail("closing", errno);
 }
 
 void AtomicFile::rename() {
+    if (direct_) return;
     if (::rename(temp_.c_str(), target_.c_str()) != 0) fail("replacing the file", errno);
     temp_.clear();
     if (options_.sync == Sync::DataAndFolder) syncFolder(folderOf(target_), target_);

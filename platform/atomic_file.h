@@ -11,6 +11,9 @@
 //   - commit() flushes the data to disk, gives the file the target's current
 //     permissions (or the umask's default for a new file) and renames it over
 //     the target. Readers see the old file or the new one, never half of one.
+//   - A target that is a device or a pipe (/dev/null, a printer port, a
+//     FIFO) has no contents to keep and must stay what it is: it is opened
+//     and written directly, with no temporary and no rename.
 //   - Any failure, or destruction without commit(), removes the temporary
 //     and leaves the target as it was. Temporaries a killed process left
 //     (its process is gone, or older than a day) are removed when their
@@ -111,6 +114,7 @@ private:
     std::filesystem::path target_, temp_;
     AtomicOptions options_;
     int fd_ = -1;
+    bool direct_ = false;  // a device or pipe, written in place
 };
 
 // One file, whole.

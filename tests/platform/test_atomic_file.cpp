@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -72,6 +73,27 @@ TEST(AtomicFile, ReplacesTheTargetAndKeepsItsPermissions) {
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
     EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"settings.ini"});
+}
+
+// A pipe or device target (here a FIFO; /dev/null is the common one) is
+// written in place: renaming over it would leave a plain file where it was.
+TEST(AtomicFile, APipeTargetGetsTheBytesAndStaysAPipe) {
+    nj4::test::TempDir dir;
+    const fs::path pipe = dir / "printer-port";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // The reading end, open before the write, holds what the pipe took.
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    writeFileAtomically(pipe, "plot data");
+    char buffer[64] = {};
+    const ssize_t n = ::read(reader, buffer, sizeof buffer);
+    ::close(reader);
+    const std::string received(buffer, n > 0 ? std::size_t(n) : 0);
+    EXPECT_EQ(received, "plot data");
+    struct stat st {};
+    ASSERT_EQ(::stat(pipe.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"printer-port"});
 }
 
 TEST(AtomicFile, StreamsAndCreatesMissingFolders) {
