@@ -66,7 +66,7 @@ RowPipeline::~RowPipeline() { Stop(); }
 void RowPipeline::Stop() {
     {
         std::unique_lock<std::mutex> lock(mutex_);
-        stopping_ = true;
+        stopping_.store(true);
         Halt(lock);
         ready_.clear();
         shared_.store(0);
@@ -399,45 +399,69 @@ void RowPipeline::WorkerLoop(Worker& self, int index) {
     // Workers look at the channels' segments from different channels on.
     const int first = index % kInkChannels;
     std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
-    for (;;) {
-        if (RunSegment(first)) continue;
+    while (!stopping_.load()) {
+        if (RunSegment(first) || RunQueued(self, lock) || Watch(self)) continue;
         lock.lock();
-        if (stopping_) return;
-        const auto hasWork = [&] { return !self.own.empty() || !ready_.empty(); };
-        const auto wakeUp = [&] { return stopping_ || hasWork() || unclaimed_.load() > 0; };
-        if (!wakeUp()) {
-            // Watched without the lock: only work this worker may take
-            // ends the watch, so that idle workers do not all rush for the
-            // lock at every change.
-            SpinUnlocked(lock, [&] {
-                return unclaimed_.load(std::memory_order_acquire) > 0 || shared_.load(std::memory_order_acquire) > 0 ||
-                       self.owned.load(std::memory_order_acquire) > 0;
-            });
-            // A wake-up finds the work gone when another worker took it
-            // first: the worker says again that it sleeps, so that the next
-            // work wakes it.
-            while (!wakeUp()) {
-                self.idle = true;
-                self.wake.wait(lock);
-            }
-            self.idle = false;
-            if (stopping_) return;
+        // A wake-up finds the work gone when another worker took it first:
+        // the worker says again that it sleeps, so that the next work
+        // wakes it.
+        while (!stopping_.load() && !WorthLooking(self)) {
+            self.idle = true;
+            self.wake.wait(lock);
         }
-        if (hasWork()) {
-            std::deque<Work>& from = !ready_.empty() ? ready_ : self.own;
-            const Work w = from.front();
-            from.pop_front();
-            (&from == &self.own ? self.owned : shared_).fetch_sub(1, std::memory_order_release);
-            ++running_;
-            lock.unlock();
-            Run(w);
-            lock.lock();
-            --running_;
-            Finish(w);
-            Changed();
-        }
+        self.idle = false;
         lock.unlock();
     }
+}
+
+bool RowPipeline::WorthLooking(const Worker& self) const {
+    return unclaimed_.load(std::memory_order_acquire) > 0 || shared_.load(std::memory_order_acquire) > 0 ||
+           self.owned.load(std::memory_order_acquire) > 0;
+}
+
+bool RowPipeline::Watch(const Worker& self) const {
+    const auto until = std::chrono::steady_clock::now() + kSpinFor;
+    for (int k = 0;; ++k) {
+        if (stopping_.load(std::memory_order_relaxed) || WorthLooking(self)) return true;
+        CpuRelax();
+        if (k % 64 == 63 && std::chrono::steady_clock::now() > until) return false;
+    }
+}
+
+namespace {
+
+// Takes one of the works a count says are queued, without the lock.
+bool Reserve(std::atomic<int>& queued) {
+    int n = queued.load(std::memory_order_acquire);
+    while (n > 0)
+        if (queued.compare_exchange_weak(n, n - 1, std::memory_order_acq_rel, std::memory_order_acquire)) return true;
+    return false;
+}
+
+}  // namespace
+
+bool RowPipeline::RunQueued(Worker& self, std::unique_lock<std::mutex>& lock) {
+    // A work is reserved before the lock is taken, so that of the workers
+    // watching only as many come for the lock as there are works queued.
+    const bool shared = Reserve(shared_);
+    if (!shared && !Reserve(self.owned)) return false;
+    lock.lock();
+    std::deque<Work>& from = shared ? ready_ : self.own;
+    if (from.empty() || stopping_.load()) {  // dropped after a write error, or the end
+        lock.unlock();
+        return true;
+    }
+    const Work w = from.front();
+    from.pop_front();
+    ++running_;
+    lock.unlock();
+    Run(w);
+    lock.lock();
+    --running_;
+    Finish(w);
+    Changed();
+    lock.unlock();
+    return true;
 }
 
 void RowPipeline::Run(const Work& w) {

@@ -131,6 +131,14 @@ private:
 
     struct Worker;
     void WorkerLoop(Worker& self, int index);
+    // Work the worker may take: segments to claim, queued works.
+    bool WorthLooking(const Worker& self) const;
+    // Watches a short while, without the lock, for WorthLooking (or the
+    // end); false when the watch ran out.
+    bool Watch(const Worker& self) const;
+    // A queued work (the shared queue first, then the worker's own) run
+    // and finished; false when none was queued.
+    bool RunQueued(Worker& self, std::unique_lock<std::mutex>& lock);
     // A segment claimed from any channel (starting at `first`), run and,
     // if it was the row's last, the row patched and finished; false when
     // there was none to claim.
@@ -207,7 +215,7 @@ private:
     int separating_ = 0;  // source rows not yet separated
     std::uint64_t nextSeq_ = 0, nextWrite_ = 0;
     int running_ = 0;
-    bool stopping_ = false;
+    std::atomic<bool> stopping_{false};
 };
 
 }  // namespace nj4
