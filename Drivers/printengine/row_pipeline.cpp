@@ -424,7 +424,12 @@ bool RowPipeline::Watch(const Worker& self) const {
     for (int k = 0;; ++k) {
         if (stopping_.load(std::memory_order_relaxed) || WorthLooking(self)) return true;
         CpuRelax();
-        if (k % 64 == 63 && std::chrono::steady_clock::now() > until) return false;
+        if (k % 64 == 63) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            // With as many threads as cores, a watching worker would keep
+            // the calling thread (or a worker with work) off its core.
+            std::this_thread::yield();
+        }
     }
 }
 
