@@ -86,8 +86,9 @@ void BM_ErrorDiffuseRows(benchmark::State& state) {
     std::vector<std::vector<std::int32_t>> errors(count, std::vector<std::int32_t>(kWidth + 8, 0));
     std::vector<std::uint8_t*> rowPointers;
     std::vector<std::int32_t*> errorPointers;
+    const bool white = state.range(3) != 0;
     for (int c = 0; c < count; ++c) {
-        in.push_back(SourceRow(20 + c));
+        in.push_back(white ? std::vector<std::uint8_t>(kWidth + 8, 255) : SourceRow(20 + c));
         rows[c] = in[c];
         rowPointers.push_back(rows[c].data());
         errorPointers.push_back(errors[c].data());
@@ -100,14 +101,15 @@ void BM_ErrorDiffuseRows(benchmark::State& state) {
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kWidth * count);
 }
-// {rows, levels, noise amplitude}
+// {rows, levels, noise amplitude, 1: paper white instead of a ramp}
 BENCHMARK(BM_ErrorDiffuseRows)
-    ->Args({1, 1, 5})
-    ->Args({2, 1, 5})
-    ->Args({3, 1, 5})
-    ->Args({4, 1, 5})
-    ->Args({4, 3, 5})
-    ->Args({4, 1, 0});
+    ->Args({1, 1, 5, 0})
+    ->Args({2, 1, 5, 0})
+    ->Args({3, 1, 5, 0})
+    ->Args({4, 1, 5, 0})
+    ->Args({4, 3, 5, 0})
+    ->Args({4, 1, 0, 0})
+    ->Args({4, 1, 5, 1});
 
 // A row of paper white: the screen clears it; diffusion without noise
 // passes it at once; with noise (the default 5) every pixel still carries

@@ -96,6 +96,8 @@ void separateThroughTables(const SeparationState& s, const SeparatedRowPointers&
             c3 = s3 & kCarryMask;
         }
         const std::size_t index = GridIndex(s1 >> kQuantShift, s2 >> kQuantShift, s3 >> kQuantShift);
+        // Unrolled, so that the tables and rows stay in registers.
+#pragma GCC unroll 8
         for (int n = 0; n < N; ++n) out[n][x] = table[n][index];
     }
 }
