@@ -195,6 +195,7 @@ void BM_ScaleRowToEngine(benchmark::State& state) {
 BENCHMARK(BM_ScaleRowToEngine)
     ->Args({kRowPixels, kRowPixels})
     ->Args({kRowPixels / 2, kRowPixels})
+    ->Args({kRowPixels / 10, kRowPixels})  // a 30 dpi picture on the 300 dpi device
     ->Args({kRowPixels, kRowPixels / 3});
 
 }  // namespace

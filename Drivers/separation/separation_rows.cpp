@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
 
 #include "Drivers/halftone/channel_rows.h"
@@ -60,6 +61,44 @@ void forEachNearest(std::int32_t from, std::int32_t to, std::int32_t first, std:
 template <typename Fn>
 void forEachNearest(std::int32_t from, std::int32_t to, Fn&& fn) {
     forEachNearest(from, to, 0, to, std::forward<Fn>(fn));
+}
+
+// out[x] = in[x * (from - 1) / (to - 1)] for x = first..last-1, as
+// forEachNearest gives it, writing nothing outside. An enlargement of three
+// times or more fills each source pixel's run of outputs at once (below
+// that, the runs are too short to pay): source pixel i covers the x from
+// ceil(i * den / num) to ceil((i + 1) * den / num) - 1, and that end is
+// stepped without division like the quotient above.
+void copyNearest(const std::uint8_t* in, std::int32_t from, std::uint8_t* out, std::int32_t to, std::int32_t first,
+                 std::int32_t last) {
+    constexpr std::int64_t kRunsFrom = 3;
+    const std::int64_t num = from - 1, den = to - 1;
+    if (num <= 0 || num * kRunsFrom > den) {
+        forEachNearest(from, to, first, last, [&](std::int32_t x, std::int32_t source) { out[x] = in[source]; });
+        return;
+    }
+    constexpr std::int32_t kRunStore = 16;  // one store covers a run this long
+    std::int64_t i = first * num / den;
+    const std::int64_t b = (i + 1) * den + num - 1;
+    std::int64_t end = b / num, rem = b % num;
+    const std::int64_t step = den / num, extra = den % num;
+    for (std::int32_t x = first; x < last;) {
+        const auto stop = static_cast<std::int32_t>(std::min<std::int64_t>(end, last));
+        // A longer store than the run is overwritten by the runs after it,
+        // as long as it stays within the range.
+        if (stop - x <= kRunStore && last - x >= kRunStore)
+            std::memset(out + x, in[i], kRunStore);
+        else
+            std::memset(out + x, in[i], static_cast<std::size_t>(stop - x));
+        x = stop;
+        ++i;
+        end += step;
+        rem += extra;
+        if (rem >= num) {
+            ++end;
+            rem -= num;
+        }
+    }
 }
 
 SeparatedRowPointers rowsOf(SeparationState& s) {
@@ -237,7 +276,7 @@ void SeparateInkBitmapRow(SeparationState& s, const std::uint8_t* pixels1, const
 }
 
 void ScaleRowNearest(const std::uint8_t* in, std::int32_t inWidth, std::uint8_t* out, std::int32_t outWidth) {
-    forEachNearest(inWidth, outWidth, [&](std::int32_t x, std::int32_t from) { out[x] = in[from]; });
+    copyNearest(in, inWidth, out, outWidth, 0, outWidth);
 }
 
 void ScaleSeparatedRange(const SeparationState& s, int channel, const std::uint8_t* separated, std::uint8_t* out,
@@ -252,8 +291,7 @@ void ScaleSeparatedRange(const SeparationState& s, int channel, const std::uint8
     else if (s.SourceWidth == width)  // 1:1, the scale of most jobs
         std::copy(separated + first, separated + last, out + first);
     else
-        forEachNearest(s.SourceWidth, width, first, last,
-                       [&](std::int32_t x, std::int32_t from) { out[x] = separated[from]; });
+        copyNearest(separated, s.SourceWidth, out, width, first, last);
 }
 
 void ScaleRowToEngine(const SeparationState& s, ChannelRows& rows) {

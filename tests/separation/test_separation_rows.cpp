@@ -205,6 +205,40 @@ TEST(ScaleRowNearest, TakesTheNearestFormulaPixel) {
     }
 }
 
+// Ranges of a scaled row, as the workers scale them, each written exactly
+// and nothing past its ends: enlargements (runs of outputs per source
+// pixel, long and short), reductions, and ranges ending short of a run.
+TEST(ScaleSeparatedRange, EachRangeTakesTheNearestFormulaPixelAndNoMore) {
+    struct Case {
+        int from, to;
+    };
+    const Case cases[] = {{1620, 16200}, {1000, 2998}, {1000, 2997}, {1000, 2000}, {1000, 1001}, {3, 1000},
+                          {2, 90},       {700, 1401},  {1203, 600},  {100, 100},   {2, 2},       {40000, 65539}};
+    for (const Case& c : cases) {
+        SeparationState s = preparedState(c.from, 4, kInputRgb);
+        for (int x = 0; x < c.from; ++x) s.SeparationRows[1][x] = static_cast<std::uint8_t>((x * 37 + x / 256) | 1);
+        std::vector<std::uint8_t> expected(c.to);
+        for (int x = 0; x < c.to; ++x)
+            expected[x] = s.SeparationRows[1][c.to == 1 ? 0 : std::int64_t(x) * (c.from - 1) / (c.to - 1)];
+        // Around the row: a value the row never holds (its values are odd).
+        constexpr std::uint8_t kUntouched = 0xEE;
+        std::vector<std::uint8_t> out(c.to + 32, kUntouched);
+        // Uneven pieces, each scaled on its own, in reverse order: a piece
+        // writing past its end would spoil the pieces done before it.
+        std::vector<int> cuts{0};
+        for (int x = 7; x < c.to; x = x * 3 + 5) cuts.push_back(x);
+        cuts.push_back(c.to);
+        for (std::size_t k = cuts.size() - 1; k > 0; --k) {
+            const int first = cuts[k - 1], last = cuts[k];
+            ScaleSeparatedRange(s, 1, s.SeparationRows[1].data(), out.data() + 16, c.to, first, last);
+            const auto where = ::testing::Message() << c.from << " -> " << c.to << ", range " << first << ".." << last;
+            for (int x = -16; x < first; ++x) ASSERT_EQ(out[16 + x], kUntouched) << where << " wrote " << x;
+            for (int x = first; x < c.to; ++x) ASSERT_EQ(out[16 + x], expected[x]) << where << " at " << x;
+            for (int x = c.to; x < c.to + 16; ++x) ASSERT_EQ(out[16 + x], kUntouched) << where << " wrote " << x;
+        }
+    }
+}
+
 TEST(ScaleRowToEngine, EqualWidthsGiveWhatTheGeneralPathGives) {
     for (int inks : {4, 6, 8})
         for (int width : {1, 2, 9, 18000}) {
