@@ -136,21 +136,46 @@ void RowPipeline::StartDiffusion(const Work& w) {
         return;
     }
     if (halted_.load()) return;  // the rows in flight are being dropped
-    segments_[c].Begin(slot.rows[c].data(), errorRows_[c], slot.plan.Width, slot.plan.Direction, pc.Draw, segments);
-    const int count = segments_[c].Count();
-    Segmented& row = segmented_[c];
+    const std::uint32_t word = Prepare(w, active_[c]);
+    Publish(c, active_[c], word);
+    WakeIdle(static_cast<int>(word >> kClaimShift));
+}
+
+std::uint32_t RowPipeline::Prepare(const Work& w, int set) {
+    Slot& slot = *w.slot;
+    const PlannedChannel& pc = slot.plan.Channels[static_cast<std::size_t>(w.task)];
+    const auto c = static_cast<std::size_t>(pc.Channel);
+    DiffusionSegments& segments = segments_[c][static_cast<std::size_t>(set)];
+    segments.Begin(slot.rows[c].data(), errorRows_[c], slot.plan.Width, slot.plan.Direction, pc.Draw,
+                   SegmentsFor(slot.plan));
+    Segmented& row = segmented_[c][static_cast<std::size_t>(set)];
     row.slot = &slot;
     row.task = w.task;
-    row.left.store(count, std::memory_order_relaxed);
-    unclaimed_.fetch_add(count, std::memory_order_relaxed);
-    row.claim.store(static_cast<std::uint32_t>(count) << kClaimShift, std::memory_order_release);
+    row.left.store(segments.Count(), std::memory_order_relaxed);
+    return static_cast<std::uint32_t>(segments.Count()) << kClaimShift;
+}
+
+void RowPipeline::Publish(std::size_t channel, int set, std::uint32_t word) {
+    unclaimed_.fetch_add(static_cast<int>(word >> kClaimShift), std::memory_order_relaxed);
+    segmented_[channel][static_cast<std::size_t>(set)].claim.store(word, std::memory_order_release);
     Changed();
-    WakeIdle(count);
+}
+
+void RowPipeline::StageNext(std::size_t channel) {
+    // Not while the running row's patcher has taken what was staged: its
+    // successor may already run in the other set.
+    if (halted_.load() || staged_[channel].load() != 0 || chainWaiting_[channel].empty()) return;
+    const Work& next = chainWaiting_[channel].front();
+    if (SegmentsFor(next.slot->plan) <= 1) return;
+    std::uint32_t none = 0;
+    staged_[channel].compare_exchange_strong(none, Prepare(next, 1 - active_[channel]), std::memory_order_acq_rel);
 }
 
 void RowPipeline::Halt(std::unique_lock<std::mutex>& lock) {
     halted_.store(true);
-    for (Segmented& row : segmented_) row.claim.store(0);
+    for (auto& sets : segmented_)
+        for (Segmented& row : sets) row.claim.store(0);
+    for (auto& word : staged_) word.store(0);
     unclaimed_.store(0);
     rowDone_.wait(lock, [&] { return segmentRunners_.load() == 0; });
 }
@@ -166,15 +191,16 @@ bool RowPipeline::RunSegment(int first) {
             rowDone_.notify_all();
         }
     };
-    int channel = -1;
+    int channel = -1, set = 0;
     std::uint32_t part = 0;
-    for (int n = 0; n < kInkChannels && channel < 0 && !halted_.load(); ++n) {
-        const int c = (first + n) % kInkChannels;
-        std::atomic<std::uint32_t>& claim = segmented_[static_cast<std::size_t>(c)].claim;
+    for (int n = 0; n < 2 * kInkChannels && channel < 0 && !halted_.load(); ++n) {
+        const int c = (first + n / 2) % kInkChannels;
+        std::atomic<std::uint32_t>& claim = segmented_[static_cast<std::size_t>(c)][std::size_t(n % 2)].claim;
         std::uint32_t word = claim.load(std::memory_order_acquire);
         while ((word & kClaimMask) < (word >> kClaimShift))
             if (claim.compare_exchange_weak(word, word + 1, std::memory_order_acq_rel, std::memory_order_acquire)) {
                 channel = c;
+                set = n % 2;
                 part = word & kClaimMask;
                 break;
             }
@@ -184,11 +210,12 @@ bool RowPipeline::RunSegment(int first) {
         return false;
     }
     unclaimed_.fetch_sub(1, std::memory_order_relaxed);
-    Segmented& row = segmented_[static_cast<std::size_t>(channel)];
+    const auto c = static_cast<std::size_t>(channel);
+    Segmented& row = segmented_[c][static_cast<std::size_t>(set)];
     Slot& slot = *row.slot;
     const int task = row.task;
     const PlannedChannel& pc = slot.plan.Channels[static_cast<std::size_t>(task)];
-    DiffusionSegments& segments = segments_[static_cast<std::size_t>(channel)];
+    DiffusionSegments& segments = segments_[c][static_cast<std::size_t>(set)];
     const auto guarded = [&](auto&& step) {
         try {
             step();
@@ -213,8 +240,17 @@ bool RowPipeline::RunSegment(int first) {
     // at once, since handing the patch over would put a wake-up on the
     // channel's chain of rows.
     guarded([&] { segments.Patch(*pc.Diffusion); });
-    std::lock_guard<std::mutex> lock(mutex_);
-    Finish({&slot, task});
+    // The channel's next row, staged while this one ran, starts at once.
+    std::uint32_t started = staged_[c].exchange(kTaken, std::memory_order_acq_rel);
+    if (started != 0 && started != kTaken && !halted_.load())
+        Publish(c, 1 - set, started);
+    else
+        started = 0;
+    std::unique_lock<std::mutex> lock(mutex_);
+    // A row started from the staged set ends after the row before it has
+    // handed the channel over, which the lock may have kept waiting.
+    chainTurn_.wait(lock, [&] { return active_[c] == set; });
+    Finish({&slot, task}, started);
     Changed();
     if (segmentRunners_.fetch_sub(1) == 1 && halted_.load()) rowDone_.notify_all();
     return true;
@@ -261,6 +297,7 @@ void RowPipeline::Dispatch(Slot& slot) {
         const auto c = static_cast<std::size_t>(pc.Channel);
         if (pc.Diffuse && chainBusy_[c]) {
             chainWaiting_[c].push_back({&slot, t});
+            StageNext(c);
             continue;
         }
         if (pc.Diffuse) {
@@ -415,8 +452,8 @@ void RowPipeline::WorkerLoop(Worker& self, int index) {
 }
 
 bool RowPipeline::WorthLooking(const Worker& self) const {
-    return unclaimed_.load(std::memory_order_acquire) > 0 || shared_.load(std::memory_order_acquire) > 0 ||
-           self.owned.load(std::memory_order_acquire) > 0;
+    return (unclaimed_.load(std::memory_order_acquire) > 0 && !halted_.load(std::memory_order_relaxed)) ||
+           shared_.load(std::memory_order_acquire) > 0 || self.owned.load(std::memory_order_acquire) > 0;
 }
 
 bool RowPipeline::Watch(const Worker& self) const {
@@ -534,7 +571,7 @@ void RowPipeline::RunTask(const Work& w) {
                                   });
 }
 
-void RowPipeline::Finish(const Work& w) {
+void RowPipeline::Finish(const Work& w, std::uint32_t started) {
     if (w.task == kSeparate) {
         w.source->ready = true;
         --separating_;
@@ -551,7 +588,14 @@ void RowPipeline::Finish(const Work& w) {
     const PlannedChannel& pc = slot.plan.Channels[static_cast<std::size_t>(w.task)];
     const auto c = static_cast<std::size_t>(pc.Channel);
     if (pc.Diffuse) {
-        if (!chainWaiting_[c].empty()) {
+        staged_[c].store(0);  // taken, or prepared but started below
+        if (started != 0) {   // the first waiting row runs now, in the other set
+            chainWaiting_[c].pop_front();
+            active_[c] = 1 - active_[c];
+            chainTurn_.notify_all();
+            WakeIdle(static_cast<int>(started >> kClaimShift));
+            StageNext(c);
+        } else if (!chainWaiting_[c].empty()) {
             StartDiffusion(chainWaiting_[c].front());
             chainWaiting_[c].pop_front();
         } else {

@@ -146,8 +146,9 @@ private:
     void Run(const Work& w);
     void Failed(Slot* slot, Source* source, const char* reason);
     void RunTask(const Work& w);
-    // Under the lock: what the work's end starts.
-    void Finish(const Work& w);
+    // Under the lock: what the work's end starts. `started`: the claim
+    // word of the channel's staged row, published as this row ended.
+    void Finish(const Work& w, std::uint32_t started = 0);
     // Under the lock, before a write error or the end drops the rows in
     // flight: no more segments are handed out, and the call returns once
     // no worker runs one.
@@ -186,6 +187,14 @@ private:
     // A channel's diffusion row that may start now: whole, or as segments
     // when there are more workers than diffusion channels.
     void StartDiffusion(const Work& w);  // under the lock
+    // Under the lock: sets up the segments of a channel's diffusion row in
+    // one of the channel's sets; returns its claim word.
+    std::uint32_t Prepare(const Work& w, int set);
+    // Makes a prepared row's segments claimable.
+    void Publish(std::size_t channel, int set, std::uint32_t word);
+    // Under the lock: stages the channel's first waiting row, if it goes in
+    // segments and none is staged.
+    void StageNext(std::size_t channel);
     int SegmentsFor(const RowPlan& plan) const;
     static int DiffusionChains(const RowPlan& plan);  // diffusion channels of a row
 
@@ -199,12 +208,21 @@ private:
     // Diffusion tasks of a channel wait for the one before in that channel.
     std::array<bool, kInkChannels> chainBusy_{};
     std::array<std::deque<Work>, kInkChannels> chainWaiting_;
-    // One row per channel is diffused at a time: its segments live here.
-    std::array<DiffusionSegments, kInkChannels> segments_;
-    std::array<Segmented, kInkChannels> segmented_;
-    std::atomic<int> unclaimed_{0};       // segments published and not claimed yet
-    std::atomic<int> segmentRunners_{0};  // workers claiming or running a segment
-    std::atomic<bool> halted_{false};     // no segment is handed out any more
+    // One row per channel is diffused at a time, and the channel's next row
+    // may wait staged beside it: each in one of two sets of segments.
+    std::array<std::array<DiffusionSegments, 2>, kInkChannels> segments_;
+    std::array<std::array<Segmented, 2>, kInkChannels> segmented_;
+    std::array<int, kInkChannels> active_{};  // the set of the channel's running row
+    std::condition_variable chainTurn_;       // active_ has changed
+    // The claim word of the channel's next row, staged in the other set
+    // while the running row is diffused (0: none). The worker that patches
+    // the running row publishes it at once, before it takes the lock, so
+    // that the lock is off the channel's chain of rows.
+    std::array<std::atomic<std::uint32_t>, kInkChannels> staged_{};
+    static constexpr std::uint32_t kTaken = 1;  // in staged_: the patcher has taken it, no claim word
+    std::atomic<int> unclaimed_{0};             // segments published and not claimed yet
+    std::atomic<int> segmentRunners_{0};        // workers claiming or running a segment
+    std::atomic<bool> halted_{false};           // no segment is handed out any more
     std::vector<std::unique_ptr<Slot>> slots_;
     AheadSeparation ahead_;
     std::vector<std::unique_ptr<Source>> sources_;

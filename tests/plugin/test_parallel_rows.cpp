@@ -293,6 +293,26 @@ TEST_F(ParallelRows, WideRowsAndWhitePagesGiveTheBytesOfOneThread) {
     for (const char* threads : {"0", "16"}) ExpectSameBytes(jobs, threads);
 }
 
+// Tall pages of wide diffused rows: each channel's next row is set up
+// while the row before is diffused in segments and starts as that row is
+// patched, rows after rows in both directions, with 2, 3 and up to eight
+// segments a row.
+TEST_F(ParallelRows, TallWideDiffusedPagesGiveTheBytesOfOneThread) {
+    std::vector<JobCase> jobs;
+    for (const Picture picture : {Picture::Random, Picture::WhiteMargins, Picture::FlatBands}) {
+        JobCase c;
+        c.seed = static_cast<unsigned>(jobs.size()) + 100;
+        c.sourceWidth = c.outWidth = 18000;
+        c.sourceHeight = 9;
+        c.outHeight = 40;
+        c.inkSet = static_cast<std::int32_t>(jobs.size() * 2);
+        c.picture = picture;
+        c.pages = picture == Picture::FlatBands ? 2 : 1;
+        jobs.push_back(c);
+    }
+    for (const char* threads : {"8", "12", "0", "16"}) ExpectSameBytes(jobs, threads);
+}
+
 // Pages tall enough that most source rows fill no preview row are
 // separated and scaled on the workers: through the tables (RGB, Lab) and
 // from the lightness (black only), with the page scaled up and down both
