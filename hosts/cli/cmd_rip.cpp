@@ -24,6 +24,7 @@
 #include "Drivers/status/headless_status_options.h"
 #include "hosts/cli/option_reader.h"
 #include "hosts/loader/host_job.h"
+#include "hosts/loader/read_ahead_rows.h"
 #include "hosts/loader/host_session.h"
 #include "command.h"
 #include "host_folders.h"
@@ -249,7 +250,7 @@ int runJob(nj4::TPluginObject& p, nj4::pictures::PictureReader& picture, Input i
     job.pages = s.RenderSettings;
 
     PictureRows rows(picture, input);
-    const std::string failure = jobFailure(nj4::runHostJob(nj4::jobEntryPoints(p), job, rows));
+    const std::string failure = jobFailure(nj4::runHostJobReadingAhead(nj4::jobEntryPoints(p), job, rows));
     if (failure.empty()) return kExitOk;
     std::fprintf(stderr, "novajet4 rip: %s\n", failure.c_str());
     return rows.unreadable() ? kExitUsage : kExitFailed;

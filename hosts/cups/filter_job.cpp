@@ -17,6 +17,7 @@
 #include "raster_rows.h"
 #include "roll_fit.h"
 #include "hosts/loader/plugin_object.h"
+#include "hosts/loader/read_ahead_rows.h"
 #include "novajet4/input_types.h"
 
 namespace nj4::cups {
@@ -173,7 +174,7 @@ JobResult PageJob::run() {
     // starts (the job loop ends a started job in any case).
     PageRows rows(s_, in_, page_, format, placement, job.sourceWidth);
     p_.loadProfile();
-    const HostJobResult r = runHostJob(p_, job, rows);
+    const HostJobResult r = runHostJobReadingAhead(p_, job, rows);
     // A job the driver cannot prepare has had its reason written as an
     // ERROR: line by the driver itself; an ERROR: line of ours after it
     // would take its place as the job's state, so ours is for the log.

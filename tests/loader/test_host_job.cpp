@@ -7,7 +7,10 @@
 
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
+
+#include "hosts/loader/read_ahead_rows.h"
 
 namespace nj4 {
 namespace {
@@ -53,6 +56,7 @@ JobEntryPoints recordingEntryPoints() {
 // Source row s has the value 10 * s in its first plane.
 class NumberedRows : public JobRows {
 public:
+    static constexpr std::size_t kPlaneBytes = 8;  // at least the jobs' source width
     std::int32_t failAt = -1, throwAt = -1, cancelAfterLoad = -1;
     bool load(std::int32_t source, std::string& why) override {
         if (source == throwAt) throw std::runtime_error("out of memory");
@@ -60,7 +64,7 @@ public:
             why = "row " + std::to_string(source) + " is damaged";
             return false;
         }
-        planes_.assign(4, std::vector<std::uint8_t>(1, std::uint8_t(10 * source)));
+        planes_.assign(4, std::vector<std::uint8_t>(kPlaneBytes, std::uint8_t(10 * source)));
         loaded_ = source;
         return true;
     }
@@ -169,6 +173,56 @@ TEST_F(HostJobTest, EveryEndingClosesTheJob) {
         if (c.failed == JobStep::LoadRow) {
             EXPECT_EQ(r.why, "row 1 is damaged");
         }
+    }
+}
+
+// Rows read ahead on a thread of their own give the job loop the very calls
+// and results of rows read in turn: page passes, source rows spread over
+// more or fewer output rows, a ring smaller than the page, a row that cannot
+// be had, one that throws, a driver that fails or cancels mid-page.
+TEST_F(HostJobTest, RowsReadAheadGiveTheCallsAndResultsOfRowsReadInTurn) {
+    struct Case {
+        const char* name;
+        std::int32_t sourceHeight, outHeight, pages;
+        std::string failAt;
+        std::int32_t loadFailsAt, throwAt, statusAfterRow;
+        int depth;
+    };
+    const Case cases[] = {
+        {"two page passes", 2, 4, 2, "", -1, -1, -1, 8},
+        {"fewer output rows", 25, 7, 1, "", -1, -1, -1, 8},
+        {"more output rows, a small ring", 9, 40, 1, "", -1, -1, -1, 2},
+        {"a row that cannot be had", 12, 12, 1, "", 5, -1, -1, 3},
+        {"a row that throws", 12, 12, 1, "", -1, 4, -1, 3},
+        {"the driver fails a row", 12, 30, 1, "row 7", -1, -1, -1, 2},
+        {"the driver cancels", 12, 30, 1, "", -1, -1, 9, 2},
+    };
+    for (const Case& c : cases) {
+        job.sourceHeight = c.sourceHeight;
+        job.outHeight = c.outHeight;
+        job.pages = c.pages;
+        auto runOnce = [&](bool ahead) {
+            recorder = Recorder{};
+            recorder.failAt = c.failAt;
+            recorder.statusAfterRow = c.statusAfterRow;
+            NumberedRows rows;
+            rows.failAt = c.loadFailsAt;
+            rows.throwAt = c.throwAt;
+            HostJobResult r;
+            std::string thrown;
+            try {
+                if (ahead) {
+                    ReadAheadRows readAhead(rows, job, c.depth);
+                    r = runHostJob(recordingEntryPoints(), job, readAhead);
+                } else {
+                    r = run(rows);
+                }
+            } catch (const std::exception& e) {
+                thrown = e.what();
+            }
+            return std::tuple{recorder.calls, static_cast<int>(r.failed), r.row, r.why, r.stopped, thrown};
+        };
+        EXPECT_EQ(runOnce(true), runOnce(false)) << c.name;
     }
 }
 
