@@ -57,9 +57,10 @@ fault-injection: build
 fuzz-seeds: build
 	fuzz/make-seeds $(BUILD)
 
-# The tests that run work on several threads (the row pipeline, the table
-# build, the halftoning it uses) under ThreadSanitizer.
-TSAN_TESTS ?= ParallelRows|TableBuild|ErrorDiffuse|DiffuseDrawnRow|ScreenRow|PluginHostTest|JobTest|InkTable|ForwardModel|GmaJudge|GmaPresets|ProfileBuild
+# The tests that run work on several threads (the row pipeline, the hosts'
+# rows read ahead, the table build, the halftoning it uses) under
+# ThreadSanitizer.
+TSAN_TESTS ?= ParallelRows|RowsReadAhead|TableBuild|ErrorDiffuse|DiffuseDrawnRow|ScreenRow|PluginHostTest|JobTest|InkTable|ForwardModel|GmaJudge|GmaPresets|ProfileBuild
 
 test-tsan: deps
 	cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNJ4_SANITIZE_THREAD=ON -DNJ4_BUILD_BENCH=OFF
