@@ -75,6 +75,27 @@ void BM_ErrorDiffuseRow(benchmark::State& state) {
 // {levels, noise amplitude (5: the default setting)}
 BENCHMARK(BM_ErrorDiffuseRow)->Args({1, 2})->Args({1, 5})->Args({3, 5});
 
+// One channel row with its draw taken, as a worker of the row pipeline
+// diffuses a channel.
+void BM_DiffuseDrawnRow(benchmark::State& state) {
+    nj4::HalftoneState s;
+    nj4::BuildLevelTables(s, false, 1, 1);
+    nj4::SetNoise(s, static_cast<int>(state.range(0)));
+    const auto kit = nj4::MakeDiffusionKit(*s.Current, s.NoiseTable);
+    const auto in = SourceRow(3);
+    std::vector<std::uint8_t> row(in.size());
+    std::vector<std::int32_t> errors(kWidth + 8, 0);
+    int direction = 1;
+    for (auto _ : state) {
+        std::memcpy(row.data(), in.data(), kWidth);
+        nj4::DiffuseDrawnRow(*kit, row.data(), errors.data(), kWidth, direction = -direction, nj4::RandomDraw(s, 256));
+        benchmark::ClobberMemory();
+    }
+    Pixels(state);
+}
+// {noise amplitude}
+BENCHMARK(BM_DiffuseDrawnRow)->Arg(5)->Arg(0);
+
 // Several channel rows of one width in one call, as the engine diffuses
 // the channels of a role; the rate counts the pixels of every row.
 void BM_ErrorDiffuseRows(benchmark::State& state) {

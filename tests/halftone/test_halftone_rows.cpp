@@ -190,8 +190,12 @@ TEST(DiffuseDrawnRow, EqualsErrorDiffuseRowWithTheSameDraw) {
                 BuildLevelTables(*s, false, levels, levels);
             }
             const auto kit = MakeDiffusionKit(*drawn.Current, drawn.NoiseTable);
-            for (int width : {1, 2, 3, 17, 1000}) {
-                std::vector<std::int32_t> ea(width + 8, 0), eb(width + 8, 0);
+            // 5000 and 16075: long enough to go in two halves side by side.
+            for (int width : {1, 2, 3, 17, 1000, 5000, 16075}) {
+                std::vector<std::int32_t> ea(width + 8, 0);
+                // Now and then a carried error beyond what the clamped tables take.
+                for (int k = 50; k < width; k += 397) ea[k] = static_cast<int>(rng() % 4401) - 2200;
+                auto eb = ea;
                 for (int row = 0; row < 5; ++row) {
                     std::vector<std::uint8_t> a(width + 8, 0);
                     for (int k = 0; k < width; ++k) a[k] = k % 50 < 20 ? 255 : static_cast<std::uint8_t>(rng());
