@@ -386,7 +386,12 @@ void DiffusionSegments::Begin(std::uint8_t* row, std::int32_t* errors, std::int3
 }
 
 std::int32_t DiffusionSegments::Start(int k) const {
-    return static_cast<std::int32_t>(static_cast<std::int64_t>(width_) * k / count_);
+    if (k == 0) return 0;
+    // Segment 0 starts from the true state and needs no guess, no saved
+    // pixels and no patch: it takes that much more of the row, so that the
+    // segments end at about the same time.
+    const std::int64_t lead = std::min<std::int64_t>(kFirstSegmentLead, width_ / (2 * count_));
+    return static_cast<std::int32_t>(lead + (width_ - lead) * k / count_);
 }
 
 std::pair<std::int32_t, std::int32_t> DiffusionSegments::Pixels(int k) const {

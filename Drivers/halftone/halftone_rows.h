@@ -66,6 +66,9 @@ public:
 
 private:
     static constexpr int kRecordedStates = 128;
+    // Pixels segment 0 takes on beyond an equal share: about what a later
+    // segment's guess, saved pixels and patch cost.
+    static constexpr std::int32_t kFirstSegmentLead = 1536;
     struct Segment {
         std::array<State, kRecordedStates> states;  // before each of the first pixels of the guess
         std::int32_t recorded = 0;
