@@ -6,28 +6,27 @@
 
 namespace nj4 {
 
-QImage LabImage(const ColourPicture& lab) {
-    QImage image(lab.width, lab.height, QImage::Format_RGB32);
-    for (int y = 0; y < lab.height; ++y) {
+namespace {
+
+// A picture's pixels as an RGB32 image, each made by `pixel` from its three bytes.
+template <class Pixel>
+QImage ImageOf(const ColourPicture& picture, Pixel pixel) {
+    QImage image(picture.width, picture.height, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height; ++y) {
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < lab.width; ++x) {
-            const std::uint8_t* p = lab.at(x, y);
-            row[x] = LabPixel(p[0], p[1], p[2]);
-        }
+        for (int x = 0; x < picture.width; ++x) row[x] = pixel(picture.at(x, y));
     }
     return image;
 }
 
+}  // namespace
+
+QImage LabImage(const ColourPicture& lab) {
+    return ImageOf(lab, [](const std::uint8_t* p) { return LabPixel(p[0], p[1], p[2]); });
+}
+
 QImage DisplayImage(const ColourPicture& picture) {
-    QImage image(picture.width, picture.height, QImage::Format_RGB32);
-    for (int y = 0; y < picture.height; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < picture.width; ++x) {
-            const std::uint8_t* p = picture.at(x, y);
-            row[x] = qRgb(p[0], p[1], p[2]);
-        }
-    }
-    return image;
+    return ImageOf(picture, [](const std::uint8_t* p) { return qRgb(p[0], p[1], p[2]); });
 }
 
 ColourPicture PictureFromImage(const QImage& image) {
